@@ -1,0 +1,223 @@
+#include "Control.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "Form.h"
+
+namespace tk {
+
+namespace {
+Platform* g_platform = nullptr;
+}
+
+Platform& CurrentPlatform() {
+    if (!g_platform) throw std::logic_error("no platform installed");
+    return *g_platform;
+}
+
+void SetPlatform(Platform* platform) { g_platform = platform; }
+
+// ---- TControl ----
+
+void TControl::SetBounds(int32_t left, int32_t top, int32_t width, int32_t height) {
+    if (maxWidth_ > 0 && width > maxWidth_) width = maxWidth_;
+    if (maxHeight_ > 0 && height > maxHeight_) height = maxHeight_;
+    const Rect next{left, top, left + width, top + height};
+    if (next == bounds_) return;
+    const Rect old = bounds_;
+    bounds_ = next;
+    BoundsChanged(old);
+}
+
+void TControl::SetMaxSize(int32_t maxWidth, int32_t maxHeight) {
+    maxWidth_ = maxWidth;
+    maxHeight_ = maxHeight;
+    SetBounds(Left(), Top(), Width(), Height());
+}
+
+void TControl::BoundsChanged(const Rect&) {
+    // A graphic control lives on its parent's surface; repainting the parent covers old and new place.
+    if (parent_) parent_->Invalidate();
+}
+
+void TControl::SetVisible(bool visible) {
+    if (visible_ == visible) return;
+    visible_ = visible;
+    if (parent_) parent_->Invalidate();
+}
+
+void TControl::SetEnabled(bool enabled) {
+    if (enabled_ == enabled) return;
+    enabled_ = enabled;
+    Invalidate();
+}
+
+void TControl::SetParent(TWinControl* parent) {
+    if (parent_ == parent) return;
+    if (parent_) parent_->RemoveControl(this);
+    parent_ = parent;
+    if (parent_) parent_->InsertControl(this);
+}
+
+TForm* TControl::Form() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (auto* f = dynamic_cast<TForm*>(const_cast<TControl*>(c))) return f;
+    return nullptr;
+}
+
+void TControl::SetColor(TColor color) {
+    parentColor_ = false;
+    if (color_ == color) return;
+    color_ = color;
+    Invalidate();
+}
+
+void TControl::SetParentColor(bool v) {
+    parentColor_ = v;
+    Invalidate();
+}
+
+TColor TControl::EffectiveColor() const {
+    return parentColor_ && parent_ ? parent_->EffectiveColor() : color_;
+}
+
+void TControl::SetFont(const TFont& font) {
+    if (font_ == font) return;
+    font_ = font;
+    Invalidate();
+}
+
+void TControl::SetFontColor(TColor color) {
+    TFont f = font_;
+    f.Color = color;
+    SetFont(f);
+}
+
+void TControl::MouseDown(TMouseButton button, TShiftState shift, Point p) {
+    if (OnMouseDown) OnMouseDown(this, button, shift, p.X, p.Y);
+}
+
+void TControl::MouseUp(TMouseButton button, TShiftState shift, Point p) {
+    if (OnMouseUp) OnMouseUp(this, button, shift, p.X, p.Y);
+}
+
+void TControl::Invalidate() {
+    if (IsWindowed()) {
+        auto* self = static_cast<TWinControl*>(this);
+        if (self->HandleAllocated()) CurrentPlatform().Invalidate(self->GetHandle());
+    } else if (parent_) {
+        parent_->Invalidate();
+    }
+}
+
+// ---- TWinControl ----
+
+TWinControl::~TWinControl() { DestroyHandle(); }
+
+WindowSpec TWinControl::Spec() const {
+    WindowSpec spec;
+    spec.Kind = WindowKind::Child;
+    spec.Parent = Parent() ? Parent()->GetHandle() : 0;
+    spec.Bounds = BoundsRect();
+    spec.TabStop = tabStop_;
+    return spec;
+}
+
+void TWinControl::CreateHandle() {
+    if (!handle_) {
+        handle_ = CurrentPlatform().CreateNativeWindow(Spec(), *this);
+        // Top-level windows are shown by their form's show sequence.
+        if (Parent() && Visible()) CurrentPlatform().SetVisible(handle_, true);
+    }
+    for (TControl* c : controls_)
+        if (c->IsWindowed()) static_cast<TWinControl*>(c)->CreateHandle();
+}
+
+void TWinControl::DestroyHandle() {
+    if (!handle_) return;
+    for (TControl* c : controls_)
+        if (c->IsWindowed()) static_cast<TWinControl*>(c)->DestroyHandle();
+    if (g_platform) g_platform->DestroyNativeWindow(handle_);
+    handle_ = 0;
+}
+
+void TWinControl::RemoveControl(TControl* c) { controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end()); }
+
+bool TWinControl::CanFocus() const {
+    for (const TControl* c = this; c; c = c->Parent())
+        if (!c->Visible() || !c->Enabled()) return false;
+    return tabStop_;
+}
+
+void TWinControl::SetFocus() {
+    if (HandleAllocated() && CanFocus()) CurrentPlatform().SetFocus(handle_);
+}
+
+void TWinControl::SetVisible(bool visible) {
+    if (Visible() == visible) return;
+    TControl::SetVisible(visible);
+    if (handle_) CurrentPlatform().SetVisible(handle_, visible);
+}
+
+void TWinControl::BoundsChanged(const Rect&) {
+    if (handle_) CurrentPlatform().SetBounds(handle_, BoundsRect());
+}
+
+void TWinControl::PaintWindow(TCanvas&) {}
+
+void TWinControl::NativePaint(Surface& surface) {
+    TCanvas canvas(surface, {0, 0}, ClientRect());
+    canvas.FillRect(ClientRect(), EffectiveColor());
+    PaintWindow(canvas);
+    for (TControl* c : controls_) {
+        if (c->IsWindowed() || !c->Visible()) continue;
+        TCanvas inner = canvas.Inner(c->BoundsRect());
+        c->Paint(inner);
+    }
+}
+
+TControl* TWinControl::GraphicAt(Point p) const {
+    for (auto it = controls_.rbegin(); it != controls_.rend(); ++it) {
+        TControl* c = *it;
+        if (!c->IsWindowed() && c->Visible() && c->Enabled() && c->BoundsRect().Contains(p)) return c;
+    }
+    return nullptr;
+}
+
+void TWinControl::NativeMouseDown(TMouseButton button, TShiftState shift, Point client) {
+    if (TControl* g = GraphicAt(client)) {
+        g->MouseDown(button, shift, {client.X - g->Left(), client.Y - g->Top()});
+        return;
+    }
+    if (button == TMouseButton::mbLeft && FocusOnClick() && !focused_) SetFocus();
+    MouseDown(button, shift, client);
+}
+
+void TWinControl::NativeMouseUp(TMouseButton button, TShiftState shift, Point client) {
+    if (TControl* g = GraphicAt(client)) {
+        g->MouseUp(button, shift, {client.X - g->Left(), client.Y - g->Top()});
+        return;
+    }
+    MouseUp(button, shift, client);
+}
+
+void TWinControl::NativeMouseMove(TShiftState shift, Point client) { MouseMove(shift, client); }
+
+bool TWinControl::NativeKeyDown(int key, TShiftState shift) {
+    if (KeyDown(key, shift)) return true;
+    if (key == Key::Tab) {
+        if (TForm* f = Form()) {
+            f->SelectNext(this, (shift & ssShift) == 0);
+            return true;
+        }
+    }
+    return false;
+}
+
+void TWinControl::NativeFocusChanged(bool focused) {
+    focused_ = focused;
+    FocusChanged();
+}
+
+}  // namespace tk

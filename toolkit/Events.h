@@ -1,0 +1,22 @@
+#pragma once
+// Event signatures of the toolkit's controls.
+#include <functional>
+
+#include "Types.h"
+
+namespace tk {
+
+class TObject {
+public:
+    virtual ~TObject() = default;
+};
+
+enum class TUDBtnType { btNext, btPrev };
+enum class TCloseAction { caNone, caHide, caFree, caMinimize };
+
+using TNotifyEvent = std::function<void(TObject* Sender)>;
+using TMouseEvent = std::function<void(TObject* Sender, TMouseButton Button, TShiftState Shift, int32_t X, int32_t Y)>;
+using TUDClickEvent = std::function<void(TObject* Sender, TUDBtnType Button)>;
+using TCloseEvent = std::function<void(TObject* Sender, TCloseAction& CloseAction)>;
+
+}  // namespace tk

@@ -1,0 +1,116 @@
+#pragma once
+// A top-level window built from its registered layout, with its handlers bound by name.
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "Control.h"
+#include "Layout.h"
+
+namespace tk {
+
+class TForm;
+
+// One handler method of a form, reachable under its name from the layout's event bindings.
+struct HandlerBinding {
+    using Notify = std::function<void(TForm&, TObject*)>;
+    using Mouse = std::function<void(TForm&, TObject*, TMouseButton, TShiftState, int32_t, int32_t)>;
+    using UDClick = std::function<void(TForm&, TObject*, TUDBtnType)>;
+    using Close = std::function<void(TForm&, TObject*, TCloseAction&)>;
+    std::string Name;
+    std::variant<Notify, Mouse, UDClick, Close> Fn;
+};
+
+template <class F>
+HandlerBinding Handler(std::string name, void (F::*m)(TObject*)) {
+    return {std::move(name), HandlerBinding::Notify([m](TForm& f, TObject* s) { (static_cast<F&>(f).*m)(s); })};
+}
+template <class F>
+HandlerBinding Handler(std::string name, void (F::*m)(TObject*, TMouseButton, TShiftState, int32_t, int32_t)) {
+    return {std::move(name), HandlerBinding::Mouse([m](TForm& f, TObject* s, TMouseButton b, TShiftState sh, int32_t x,
+                                                       int32_t y) { (static_cast<F&>(f).*m)(s, b, sh, x, y); })};
+}
+template <class F>
+HandlerBinding Handler(std::string name, void (F::*m)(TObject*, TUDBtnType)) {
+    return {std::move(name),
+            HandlerBinding::UDClick([m](TForm& f, TObject* s, TUDBtnType b) { (static_cast<F&>(f).*m)(s, b); })};
+}
+template <class F>
+HandlerBinding Handler(std::string name, void (F::*m)(TObject*, TCloseAction&)) {
+    return {std::move(name),
+            HandlerBinding::Close([m](TForm& f, TObject* s, TCloseAction& a) { (static_cast<F&>(f).*m)(s, a); })};
+}
+
+class TForm : public TWinControl {
+public:
+    // Builds the window from the layout registered under className, hidden.
+    explicit TForm(const std::string& className);
+    ~TForm() override;
+
+    const std::string& ClassName() const { return className_; }
+    const std::string& Caption() const { return caption_; }
+    void SetCaption(const std::string& caption);
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    TPosition Position() const { return position_; }
+    // The layout's "visible" setting; the window itself stays hidden until shown.
+    bool LayoutVisible() const { return layoutVisible_; }
+
+    // Hidden to shown: placement rule, native window, OnShow, then on screen.
+    void SetVisible(bool visible) override;
+    void Show() { SetVisible(true); }
+    void Close();
+
+    void SelectNext(TWinControl* current, bool forward);
+    TWinControl* ActiveControl() const;
+
+    TComponent* FindComponent(const std::string& name) const;
+    template <class T>
+    T* Find(const std::string& name) const {
+        auto* c = dynamic_cast<T*>(FindComponent(name));
+        if (!c) throw std::logic_error("layout has no control " + name + " of the expected kind");
+        return c;
+    }
+    // Destroys a component of this form and clears the caller's reference; a cleared one is left alone.
+    template <class T>
+    void Free(T*& component) {
+        if (component) DestroyComponent(component);
+        component = nullptr;
+    }
+
+    // Resolves the layout's event bindings against Handlers(); run once the derived form exists.
+    void BindEvents();
+
+    TNotifyEvent OnCreate;
+    TNotifyEvent OnShow;
+    TCloseEvent OnClose;
+
+    void NativeCloseRequest() override { Close(); }
+    void NativeMoved(Point outerTopLeft) override;
+    void NativeFocusChanged(bool) override {}
+
+protected:
+    virtual std::vector<HandlerBinding> Handlers() const { return {}; }
+    WindowSpec Spec() const override;
+
+private:
+    struct PendingBinding {
+        TComponent* Target;
+        std::string Event;
+        std::string Handler;
+    };
+    void Build(const FormLayout& layout);
+    void DestroyComponent(TComponent* component);
+    void CollectTabStops(TWinControl& parent, std::vector<TWinControl*>& out) const;
+
+    std::string className_;
+    std::string caption_;
+    TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
+    TPosition position_ = TPosition::poDesigned;
+    bool layoutVisible_ = false;
+    std::vector<std::unique_ptr<TComponent>> components_;
+    std::vector<PendingBinding> bindings_;
+};
+
+}  // namespace tk

@@ -1,0 +1,19 @@
+#pragma once
+#include "Control.h"
+
+namespace tk {
+
+// A container window; a raised one-pixel bevel unless switched off.
+class TPanel : public TWinControl {
+public:
+    bool Bevel() const { return bevel_; }
+    void SetBevel(bool v) { bevel_ = v; Invalidate(); }
+
+protected:
+    void PaintWindow(TCanvas& canvas) override;
+
+private:
+    bool bevel_ = true;
+};
+
+}  // namespace tk

@@ -1,0 +1,33 @@
+#pragma once
+#include "Control.h"
+#include "Layout.h"
+
+namespace tk {
+
+// An ellipse, diamond or rectangle drawn on the parent's surface.
+class TShape : public TGraphicControl {
+public:
+    TShapeType Shape() const { return shape_; }
+    void SetShape(TShapeType s);
+    TColor BrushColor() const { return brush_; }
+    void SetBrushColor(TColor c);
+    bool BrushClear() const { return brushClear_; }
+    void SetBrushClear(bool clear);
+    TColor PenColor() const { return pen_; }
+    void SetPenColor(TColor c);
+    int32_t PenWidth() const { return penWidth_; }
+    void SetPenWidth(int32_t w);
+
+    // The box the figure is drawn in, from the pen width (right and bottom exclusive).
+    Rect FigureRect() const;
+    void Paint(TCanvas& canvas) override;
+
+private:
+    TShapeType shape_ = TShapeType::stRectangle;
+    TColor brush_ = clWhite;
+    bool brushClear_ = false;
+    TColor pen_ = clBlack;
+    int32_t penWidth_ = 1;
+};
+
+}  // namespace tk

@@ -1,0 +1,66 @@
+#pragma once
+// Plain value types shared by the toolkit, the forms and the platforms.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace tk {
+
+struct Point {
+    int32_t X = 0;
+    int32_t Y = 0;
+    friend bool operator==(const Point&, const Point&) = default;
+};
+
+// Right and Bottom are exclusive, as in GDI.
+struct Rect {
+    int32_t Left = 0;
+    int32_t Top = 0;
+    int32_t Right = 0;
+    int32_t Bottom = 0;
+    int32_t Width() const { return Right - Left; }
+    int32_t Height() const { return Bottom - Top; }
+    bool Contains(Point p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
+    Rect Offset(int32_t dx, int32_t dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+    friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// 0x00BBGGRR, the layout of a Windows COLORREF.
+using TColor = uint32_t;
+constexpr TColor clRed = 0x0000FF;
+constexpr TColor clLime = 0x00FF00;
+constexpr TColor clBlue = 0xFF0000;
+constexpr TColor clAqua = 0xFFFF00;
+constexpr TColor clYellow = 0x00FFFF;
+constexpr TColor clBlack = 0x000000;
+constexpr TColor clWhite = 0xFFFFFF;
+// A system colour, resolved by the platform when it paints.
+constexpr TColor clBtnFace = 0x8000000F;
+constexpr TColor clWindowText = 0x80000008;
+constexpr bool IsSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
+
+constexpr TColor RGBColor(uint8_t r, uint8_t g, uint8_t b) { return TColor(r) | TColor(g) << 8 | TColor(b) << 16; }
+
+enum class TMouseButton { mbLeft, mbRight, mbMiddle };
+
+// Modifier and button state delivered with mouse events.
+enum TShiftFlag : uint32_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+using TShiftState = uint32_t;
+
+enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
+
+// Key codes are the virtual-key numbers, so the Win32 platform passes them through.
+namespace Key {
+constexpr int Tab = 0x09, Return = 0x0D, Space = 0x20, PageUp = 0x21, PageDown = 0x22, End = 0x23,
+              Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
+}
+
+// A 32-bit top-down image; each pixel 0x00RRGGBB.
+struct Bitmap {
+    int32_t Width = 0;
+    int32_t Height = 0;
+    std::vector<uint32_t> Pixels;
+    uint32_t At(int32_t x, int32_t y) const { return Pixels[std::size_t(y) * std::size_t(Width) + std::size_t(x)]; }
+};
+
+}  // namespace tk

@@ -1,0 +1,331 @@
+#include "HeadlessPlatform.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace tk::headless {
+
+namespace {
+std::string Str(const Rect& r) {
+    return std::to_string(r.Left) + " " + std::to_string(r.Top) + " " + std::to_string(r.Width()) + " " +
+           std::to_string(r.Height());
+}
+}  // namespace
+
+// ---- RecordingSurface ----
+
+PaintOp& RecordingSurface::Add(const char* kind) {
+    Ops.push_back({});
+    Ops.back().Kind = kind;
+    Ops.back().Clip = clip_;
+    return Ops.back();
+}
+
+void RecordingSurface::FillRect(const Rect& r, TColor color) {
+    PaintOp& op = Add("FillRect");
+    op.Box = r;
+    op.Color = color;
+}
+
+void RecordingSurface::Ellipse(const Rect& r, TColor pen, int32_t penWidth) {
+    PaintOp& op = Add("Ellipse");
+    op.Box = r;
+    op.Pen = pen;
+    op.PenWidth = penWidth;
+}
+
+void RecordingSurface::Polygon(const std::vector<Point>& points, TColor brush, TColor pen, int32_t penWidth) {
+    PaintOp& op = Add("Polygon");
+    op.Points = points;
+    op.Color = brush;
+    op.Pen = pen;
+    op.PenWidth = penWidth;
+}
+
+void RecordingSurface::Rectangle(const Rect& r, TColor pen, int32_t penWidth, TColor brush) {
+    PaintOp& op = Add("Rectangle");
+    op.Box = r;
+    op.Color = brush;
+    op.Pen = pen;
+    op.PenWidth = penWidth;
+}
+
+void RecordingSurface::Text(const Rect& box, const std::string& text, const TFont& font, uint32_t flags,
+                            std::optional<TColor> background) {
+    PaintOp& op = Add("Text");
+    op.Box = box;
+    op.Text = text;
+    op.Font = font;
+    op.Flags = flags;
+    op.Background = background;
+}
+
+void RecordingSurface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) {
+    PaintOp& op = Add("Glyph");
+    op.Box = {x, y, x + image.Width, y + image.Height};
+    op.Color = transparent;
+    op.Effect = effect;
+}
+
+void RecordingSurface::DrawPart(Part part, uint32_t state, const Rect& r) {
+    PaintOp& op = Add("Part");
+    op.PartKind = part;
+    op.Flags = state;
+    op.Box = r;
+}
+
+// ---- HeadlessPlatform ----
+
+HeadlessPlatform::HeadlessPlatform(int32_t screenWidth, int32_t screenHeight)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+
+HeadlessPlatform::~HeadlessPlatform() = default;
+
+void HeadlessPlatform::SetScreenSize(int32_t width, int32_t height) {
+    screenWidth_ = width;
+    screenHeight_ = height;
+}
+
+void HeadlessPlatform::SetApplicationTitle(const std::string& title) {
+    Title = title;
+    Record("SetApplicationTitle " + title);
+}
+
+// A fixed, simple metric: 7 pixels a character, the font's height plus 4 a line.
+Point HeadlessPlatform::MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) {
+    const int32_t width = int32_t(text.size()) * 7;
+    const int32_t line = std::abs(font.Height) + 4;
+    if (maxWidth <= 0 || width <= maxWidth) return {width, line};
+    return {maxWidth, line * ((width + maxWidth - 1) / maxWidth)};
+}
+
+WindowState& HeadlessPlatform::Live(Handle h) {
+    auto it = windows_.find(h);
+    if (it == windows_.end() || it->second.Destroyed) throw std::logic_error("call on a window that does not exist");
+    return it->second;
+}
+
+Handle HeadlessPlatform::CreateNativeWindow(const WindowSpec& spec, NativeSink& sink) {
+    const Handle h = nextHandle_++;
+    WindowState& w = windows_[h];
+    w.Spec = spec;
+    w.Sink = &sink;
+    w.Bounds = spec.Bounds;
+    w.Caption = spec.Caption;
+    Record("CreateNativeWindow " + std::to_string(h) + " " + Str(spec.Bounds));
+    return h;
+}
+
+void HeadlessPlatform::DestroyNativeWindow(Handle h) {
+    WindowState& w = Live(h);
+    w.Destroyed = true;
+    w.Visible = false;
+    w.Sink = nullptr;
+    if (focus_ == h) focus_ = 0;
+    if (capture_ == h) capture_ = 0;
+    Record("DestroyNativeWindow " + std::to_string(h));
+}
+
+void HeadlessPlatform::SetBounds(Handle h, const Rect& bounds) {
+    Live(h).Bounds = bounds;
+    Record("SetBounds " + std::to_string(h) + " " + Str(bounds));
+}
+
+void HeadlessPlatform::SetVisible(Handle h, bool visible) {
+    Live(h).Visible = visible;
+    Record(std::string("SetVisible ") + std::to_string(h) + (visible ? " 1" : " 0"));
+}
+
+void HeadlessPlatform::SetCaption(Handle h, const std::string& caption) { Live(h).Caption = caption; }
+
+void HeadlessPlatform::Invalidate(Handle h) { ++Live(h).Invalidations; }
+
+void HeadlessPlatform::BringToForeground(Handle h) {
+    Live(h);
+    foreground_ = h;
+    Record("BringToForeground " + std::to_string(h));
+}
+
+void HeadlessPlatform::SetFocus(Handle h) {
+    if (focus_ == h) return;
+    const Handle old = focus_;
+    focus_ = h;
+    if (old && windows_[old].Sink) windows_[old].Sink->NativeFocusChanged(false);
+    if (h && Live(h).Sink) windows_[h].Sink->NativeFocusChanged(true);
+}
+
+void HeadlessPlatform::SetCapture(Handle h) { capture_ = h; }
+
+void HeadlessPlatform::ReleaseCapture() {
+    const Handle old = capture_;
+    capture_ = 0;
+    if (old && windows_[old].Sink) windows_[old].Sink->NativeCaptureLost();
+}
+
+Point HeadlessPlatform::ClientToScreen(Handle h, Point client) {
+    // Client areas start at the outer corner here: the headless frame has no thickness.
+    for (Handle w = h; w;) {
+        const WindowState& s = windows_.at(w);
+        client = {client.X + s.Bounds.Left, client.Y + s.Bounds.Top};
+        w = s.Spec.Parent;
+    }
+    return client;
+}
+
+int32_t HeadlessPlatform::GetWindowLongA(Handle h, int32_t index) {
+    Record("GetWindowLongA " + std::to_string(h) + " " + std::to_string(index));
+    return index == GwlExStyle ? Live(h).ExStyle : 0;
+}
+
+int32_t HeadlessPlatform::SetWindowLongA(Handle h, int32_t index, int32_t value) {
+    Record("SetWindowLongA " + std::to_string(h) + " " + std::to_string(index) + " " + std::to_string(value));
+    if (index != GwlExStyle) return 0;
+    WindowState& w = Live(h);
+    const int32_t old = w.ExStyle;
+    w.ExStyle = value;
+    return old;
+}
+
+bool HeadlessPlatform::SetLayeredWindowAttributes(Handle h, TColor key, uint8_t alpha, uint32_t flags) {
+    Record("SetLayeredWindowAttributes " + std::to_string(h) + " " + std::to_string(key) + " " +
+           std::to_string(alpha) + " " + std::to_string(flags));
+    WindowState& w = Live(h);
+    if (!(w.ExStyle & WsExLayered)) return false;
+    w.Layered = true;
+    w.ColorKey = key;
+    w.Alpha = alpha;
+    w.LayeredFlags = flags;
+    return true;
+}
+
+TimerId HeadlessPlatform::StartTimer(uint32_t intervalMs, std::function<void()> onTick) {
+    const TimerId id = nextTimer_++;
+    // Like the Windows timer service: nothing shorter than 10 ms.
+    const uint32_t interval = std::max<uint32_t>(intervalMs, 10);
+    timers_[id] = {interval, now_ + interval, std::move(onTick)};
+    Record("StartTimer " + std::to_string(id) + " " + std::to_string(intervalMs));
+    return id;
+}
+
+void HeadlessPlatform::StopTimer(TimerId id) {
+    timers_.erase(id);
+    Record("StopTimer " + std::to_string(id));
+}
+
+void HeadlessPlatform::Step(uint32_t ms, bool dispatch) {
+    const uint64_t end = now_ + ms;
+    for (;;) {
+        auto next = std::min_element(timers_.begin(), timers_.end(),
+                                     [](const auto& a, const auto& b) { return a.second.Due < b.second.Due; });
+        if (next == timers_.end() || next->second.Due > end) break;
+        now_ = next->second.Due;
+        TimerState& t = next->second;
+        t.Due += t.Interval;
+        if (!t.Waiting) {
+            t.Waiting = true;
+            const TimerId id = next->first;
+            queue_.push_back([this, id] {
+                auto it = timers_.find(id);
+                if (it == timers_.end()) return;  // stopped while waiting: no tick follows
+                it->second.Waiting = false;
+                auto tick = it->second.OnTick;
+                tick();
+            });
+        }
+        if (dispatch)
+            while (DispatchEvent(false)) {
+            }
+    }
+    now_ = end;
+}
+
+void HeadlessPlatform::Advance(uint32_t ms) { Step(ms, true); }
+void HeadlessPlatform::AdvanceBusy(uint32_t ms) { Step(ms, false); }
+
+bool HeadlessPlatform::DispatchEvent(bool wait) {
+    if (queue_.empty() && wait) {
+        // Nothing waits: let the clock run to the next tick, as the real loop would sleep until then.
+        if (timers_.empty()) throw std::logic_error("the loop would wait for ever");
+        auto next = std::min_element(timers_.begin(), timers_.end(),
+                                     [](const auto& a, const auto& b) { return a.second.Due < b.second.Due; });
+        Step(uint32_t(next->second.Due - now_), false);
+    }
+    if (queue_.empty()) return false;
+    auto event = std::move(queue_.front());
+    queue_.pop_front();
+    event();
+    return true;
+}
+
+std::pair<Handle, Point> HeadlessPlatform::Route(Handle h, Point client) {
+    Live(h);
+    if (!capture_ || capture_ == h) return {h, client};
+    const Point screen = ClientToScreen(h, client);
+    const Point origin = ClientToScreen(capture_, {0, 0});
+    return {capture_, {screen.X - origin.X, screen.Y - origin.Y}};
+}
+
+void HeadlessPlatform::MouseDown(Handle h, Point client, TMouseButton button, TShiftState shift) {
+    cursor_ = ClientToScreen(h, client);
+    auto [target, p] = Route(h, client);
+    windows_.at(target).Sink->NativeMouseDown(button, shift, p);
+}
+
+void HeadlessPlatform::MouseUp(Handle h, Point client, TMouseButton button, TShiftState shift) {
+    cursor_ = ClientToScreen(h, client);
+    auto [target, p] = Route(h, client);
+    if (NativeSink* sink = windows_.at(target).Sink) sink->NativeMouseUp(button, shift, p);
+}
+
+void HeadlessPlatform::MouseMove(Handle h, Point client) {
+    cursor_ = ClientToScreen(h, client);
+    auto [target, p] = Route(h, client);
+    windows_.at(target).Sink->NativeMouseMove(0, p);
+}
+
+void HeadlessPlatform::MouseLeave(Handle h) { Live(h).Sink->NativeMouseLeave(); }
+
+void HeadlessPlatform::Click(Handle h, Point client, TMouseButton button) {
+    MouseDown(h, client, button);
+    MouseUp(h, client, button);
+}
+
+void HeadlessPlatform::KeyDown(int key, TShiftState shift) {
+    if (focus_) Live(focus_).Sink->NativeKeyDown(key, shift);
+}
+
+void HeadlessPlatform::RequestClose(Handle h) { Live(h).Sink->NativeCloseRequest(); }
+
+RecordingSurface HeadlessPlatform::Paint(Handle h) {
+    RecordingSurface surface;
+    Live(h).Sink->NativePaint(surface);
+    return surface;
+}
+
+std::vector<Handle> HeadlessPlatform::TopLevelWindows() const {
+    std::vector<Handle> out;
+    for (const auto& [h, w] : windows_)
+        if (!w.Destroyed && w.Spec.Parent == 0) out.push_back(h);
+    return out;
+}
+
+void HeadlessPlatform::ShowMessageBox(Handle, const std::string& text, const std::string& caption, MessageIcon icon) {
+    MessageBoxes.push_back({text, caption, icon});
+    Record("ShowMessageBox " + caption + ": " + text);
+}
+
+ProcessStart HeadlessPlatform::StartProcess(const std::string& applicationName, const std::string& commandLine) {
+    Record("StartProcess " + applicationName + " | " + commandLine);
+    if (RefuseProcesses) return {};
+    StartedProcesses.emplace_back(applicationName, commandLine);
+    OpenProcessHandles += 2;
+    return {true, Handle(1000 + StartedProcesses.size()), Handle(2000 + StartedProcesses.size())};
+}
+
+void HeadlessPlatform::CloseProcessHandles(const ProcessStart& started) {
+    if (started.Process) --OpenProcessHandles;
+    if (started.Thread) --OpenProcessHandles;
+}
+
+}  // namespace tk::headless

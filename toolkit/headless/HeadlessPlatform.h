@@ -1,0 +1,162 @@
+#pragma once
+// A platform without a screen, for unit tests: the test chooses the screen size, moves a manual
+// clock, sends synthetic input and reads back every window and call the toolkit made.
+#include <deque>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "../Platform.h"
+
+namespace tk::headless {
+
+// One drawing call, in the painted window's client coordinates.
+struct PaintOp {
+    std::string Kind;  // "FillRect", "Ellipse", "Polygon", "Rectangle", "Text", "Glyph", "Part"
+    Rect Box;
+    std::vector<Point> Points;
+    TColor Color = 0;  // fill, or pen when there is no fill
+    TColor Pen = 0;
+    int32_t PenWidth = 0;
+    std::string Text;
+    TFont Font;
+    uint32_t Flags = 0;  // text flags, part state, or Part value in Part ops... see Part
+    Part PartKind = Part::PushButton;
+    GlyphEffect Effect = GlyphEffect::Normal;
+    std::optional<TColor> Background;
+    Rect Clip;
+};
+
+class RecordingSurface : public Surface {
+public:
+    std::vector<PaintOp> Ops;
+    void SetClip(const Rect& clip) override { clip_ = clip; }
+    void FillRect(const Rect& r, TColor color) override;
+    void Ellipse(const Rect& r, TColor pen, int32_t penWidth) override;
+    void Polygon(const std::vector<Point>& points, TColor brush, TColor pen, int32_t penWidth) override;
+    void Rectangle(const Rect& r, TColor pen, int32_t penWidth, TColor brush) override;
+    void Text(const Rect& box, const std::string& text, const TFont& font, uint32_t flags,
+              std::optional<TColor> background) override;
+    void Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) override;
+    void DrawPart(Part part, uint32_t state, const Rect& r) override;
+
+private:
+    PaintOp& Add(const char* kind);
+    Rect clip_;
+};
+
+struct WindowState {
+    WindowSpec Spec;
+    NativeSink* Sink = nullptr;
+    Rect Bounds;
+    bool Visible = false;
+    std::string Caption;
+    int32_t ExStyle = 0;
+    bool Layered = false;
+    TColor ColorKey = 0;
+    uint8_t Alpha = 0;
+    uint32_t LayeredFlags = 0;
+    int Invalidations = 0;
+    bool Destroyed = false;
+};
+
+struct MessageBoxRecord {
+    std::string Text, Caption;
+    MessageIcon Icon;
+};
+
+class HeadlessPlatform : public Platform {
+public:
+    HeadlessPlatform(int32_t screenWidth, int32_t screenHeight);
+    ~HeadlessPlatform() override;
+
+    // ---- test controls ----
+    void SetScreenSize(int32_t width, int32_t height);
+    uint64_t Now() const { return now_; }
+    // Moves the clock forward; each tick that falls due is dispatched at its moment, as an idle loop would.
+    void Advance(uint32_t ms);
+    // Moves the clock forward with the loop busy: ticks fall due and wait, at most one per timer.
+    void AdvanceBusy(uint32_t ms);
+    size_t WaitingEvents() const { return queue_.size(); }
+    void Post(std::function<void()> event) { queue_.push_back(std::move(event)); }
+    // Synthetic input, delivered to the window under capture when there is one, as on a real screen.
+    void MouseDown(Handle h, Point client, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = 0);
+    void MouseUp(Handle h, Point client, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = 0);
+    void MouseMove(Handle h, Point client);
+    void MouseLeave(Handle h);
+    void Click(Handle h, Point client, TMouseButton button = TMouseButton::mbLeft);
+    // Sent to the focused window, as a keyboard would.
+    void KeyDown(int key, TShiftState shift = 0);
+    void RequestClose(Handle h);
+    RecordingSurface Paint(Handle h);
+
+    const WindowState& Window(Handle h) const { return windows_.at(h); }
+    std::vector<Handle> TopLevelWindows() const;
+    Handle Focused() const { return focus_; }
+    Handle Captured() const { return capture_; }
+    Handle Foreground() const { return foreground_; }
+    size_t ActiveTimers() const { return timers_.size(); }
+    // Every platform call, as "Name args", in order.
+    std::vector<std::string> Calls;
+    std::vector<MessageBoxRecord> MessageBoxes;
+    std::vector<std::pair<std::string, std::string>> StartedProcesses;  // application name, command line
+    bool RefuseProcesses = false;
+    int OpenProcessHandles = 0;
+    std::string ModulePathValue = "C:\\Apps\\Reruzere.exe";
+    std::string WindowsDirectoryValue = "C:\\windows";
+    std::string Title;
+
+    // ---- Platform ----
+    int32_t ScreenWidth() override { return screenWidth_; }
+    int32_t ScreenHeight() override { return screenHeight_; }
+    void SetApplicationTitle(const std::string& title) override;
+    Point MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) override;
+    Handle CreateNativeWindow(const WindowSpec& spec, NativeSink& sink) override;
+    void DestroyNativeWindow(Handle h) override;
+    void SetBounds(Handle h, const Rect& bounds) override;
+    void SetVisible(Handle h, bool visible) override;
+    void SetCaption(Handle h, const std::string& caption) override;
+    void Invalidate(Handle h) override;
+    void BringToForeground(Handle h) override;
+    void SetFocus(Handle h) override;
+    void SetCapture(Handle h) override;
+    void ReleaseCapture() override;
+    Point CursorPos() override { return cursor_; }
+    Point ClientToScreen(Handle h, Point client) override;
+    int32_t GetWindowLongA(Handle h, int32_t index) override;
+    int32_t SetWindowLongA(Handle h, int32_t index, int32_t value) override;
+    bool SetLayeredWindowAttributes(Handle h, TColor key, uint8_t alpha, uint32_t flags) override;
+    TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) override;
+    void StopTimer(TimerId id) override;
+    bool DispatchEvent(bool wait) override;
+    void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
+    ProcessStart StartProcess(const std::string& applicationName, const std::string& commandLine) override;
+    void CloseProcessHandles(const ProcessStart& started) override;
+    std::string ModulePath() override { return ModulePathValue; }
+    std::string WindowsDirectory() override { return WindowsDirectoryValue; }
+
+private:
+    struct TimerState {
+        uint32_t Interval;
+        uint64_t Due;
+        std::function<void()> OnTick;
+        bool Waiting = false;
+    };
+    void Record(std::string call) { Calls.push_back(std::move(call)); }
+    void Step(uint32_t ms, bool dispatch);
+    // The window that receives mouse input aimed at h, and the point in its coordinates.
+    std::pair<Handle, Point> Route(Handle h, Point client);
+    WindowState& Live(Handle h);
+
+    int32_t screenWidth_, screenHeight_;
+    uint64_t now_ = 0;
+    std::map<Handle, WindowState> windows_;
+    std::map<TimerId, TimerState> timers_;
+    std::deque<std::function<void()>> queue_;
+    Handle nextHandle_ = 1;
+    TimerId nextTimer_ = 1;
+    Handle focus_ = 0, capture_ = 0, foreground_ = 0;
+    Point cursor_;
+};
+
+}  // namespace tk::headless
