@@ -1,0 +1,51 @@
+#include "Overlay.h"
+
+#include "Nudge.h"
+#include "toolkit/Control.h"
+
+TForm1* Form1 = nullptr;
+
+int32_t MoveDir = 0, MinTop = 0, MaxTop = 0, MinLeft = 0, MaxLeft = 0;
+int32_t HStretch = 0, VStretch = 0;
+
+std::vector<tk::HandlerBinding> TForm1::Handlers() const {
+    return {
+        tk::Handler("FormCreate", &TForm1::FormCreate),
+        tk::Handler("FormShow", &TForm1::FormShow),
+        tk::Handler("FormClose", &TForm1::FormClose),
+        tk::Handler("Timer1Timer", &TForm1::Timer1Timer),
+    };
+}
+
+void TForm1::FormCreate(tk::TObject*) {
+    tk::Platform& screen = tk::CurrentPlatform();
+    SetHeight(screen.ScreenHeight() * 90 / 100);
+    SetWidth(Height());
+    SetTop(screen.ScreenHeight() / 2 - Height() / 2);
+    SetLeft(screen.ScreenWidth() / 2 - Width() / 2);
+    SetNudgeLimits(*this);
+    HStretch = 0;
+    VStretch = 0;
+}
+
+void TForm1::FormShow(tk::TObject*) {
+    // Runs before the window is first on screen, so the overlay is never seen opaque.
+    tk::Platform& platform = tk::CurrentPlatform();
+    const int32_t exStyle = platform.GetWindowLongA(GetHandle(), tk::GwlExStyle);
+    platform.SetWindowLongA(GetHandle(), tk::GwlExStyle, exStyle | tk::WsExLayered);
+    platform.SetLayeredWindowAttributes(GetHandle(), tk::clWhite, 255, tk::LwaColorKey);
+    CentreOuterCircle();
+    CentreInnerCircle();
+}
+
+void TForm1::FormClose(tk::TObject*, tk::TCloseAction&) { Free(Timer1); }
+
+void TForm1::CentreOuterCircle() {
+    Shape1->SetLeft(Width() / 2 - Shape1->Width() / 2);
+    Shape1->SetTop(Height() / 2 - Shape1->Height() / 2);
+}
+
+void TForm1::CentreInnerCircle() {
+    Shape2->SetLeft(Width() / 2 - Shape2->Width() / 2);
+    Shape2->SetTop(Height() / 2 - Shape2->Height() / 2);
+}

@@ -1,0 +1,45 @@
+#pragma once
+// The whole program started on the headless platform, up to the point where the loop would run.
+#include <algorithm>
+#include <string>
+
+#include "app/Program.h"
+#include "overlay/Overlay.h"
+#include "panel/TelColControls.h"
+#include "toolkit/Application.h"
+#include "toolkit/headless/HeadlessPlatform.h"
+
+struct Program {
+    tk::headless::HeadlessPlatform platform;
+    tk::TApplication app;
+
+    Program(int32_t screenWidth, int32_t screenHeight) : platform(screenWidth, screenHeight) {
+        tk::SetPlatform(&platform);
+        MoveDir = 0;
+        StartProgram();
+    }
+    ~Program() {
+        Form1 = nullptr;
+        Form2 = nullptr;
+    }
+
+    tk::Handle Overlay() const { return Form1->GetHandle(); }
+    tk::Handle Panel() const { return Form2->GetHandle(); }
+    tk::Handle Of(const tk::TWinControl* c) const { return c->GetHandle(); }
+    // Index of the first recorded call starting with prefix, or -1.
+    long IndexOf(const std::string& prefix) const {
+        auto it = std::find_if(platform.Calls.begin(), platform.Calls.end(),
+                               [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+        return it == platform.Calls.end() ? -1 : long(it - platform.Calls.begin());
+    }
+    long Count(const std::string& prefix) const {
+        return std::count_if(platform.Calls.begin(), platform.Calls.end(),
+                             [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
+    }
+    // Runs the loop with termination already requested: it shows the main window again, finishes
+    // what is waiting and returns.
+    void RunToEnd() {
+        app.Terminate();
+        app.Run();
+    }
+};
