@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "Printers.h"
 #include "app/Program.h"
 #include "overlay/Overlay.h"
 #include "panel/TelColControls.h"

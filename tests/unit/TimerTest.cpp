@@ -1,0 +1,74 @@
+// The timer's Enabled and Interval rules on the manual clock.
+#include <gtest/gtest.h>
+
+#include "toolkit/Timer.h"
+#include "toolkit/headless/HeadlessPlatform.h"
+
+namespace {
+
+class TimerRules : public testing::Test {
+protected:
+    void SetUp() override {
+        tk::SetPlatform(&platform);
+        timer.SetInterval(50);
+        timer.OnTimer = [this](tk::TObject*) { ticks.push_back(platform.Now()); };
+    }
+    tk::headless::HeadlessPlatform platform{800, 600};
+    tk::TTimer timer;
+    std::vector<uint64_t> ticks;
+};
+
+TEST_F(TimerRules, EnablingStartsOneIntervalLaterAndReEnablingKeepsThePhase) {
+    timer.SetEnabled(true);
+    platform.Advance(30);
+    timer.SetEnabled(true);  // already enabled: not restarted
+    platform.Advance(80);
+    EXPECT_EQ(ticks, (std::vector<uint64_t>{50, 100}));
+}
+
+TEST_F(TimerRules, DisablingStopsEvenATickAlreadyWaiting) {
+    timer.SetEnabled(true);
+    platform.AdvanceBusy(60);
+    ASSERT_EQ(platform.WaitingEvents(), 1u);
+    timer.SetEnabled(false);
+    platform.Advance(200);
+    EXPECT_TRUE(ticks.empty());
+}
+
+TEST_F(TimerRules, NewIntervalRestartsAnEnabledTimerSameIntervalDoesNothing) {
+    timer.SetEnabled(true);
+    platform.Advance(30);
+    timer.SetInterval(50);  // unchanged: phase kept
+    platform.Advance(30);   // t = 60
+    timer.SetInterval(20);  // restart: next tick at 80
+    platform.Advance(45);
+    EXPECT_EQ(ticks, (std::vector<uint64_t>{50, 80, 100}));
+}
+
+TEST_F(TimerRules, NewIntervalOnADisabledTimerIsOnlyStored) {
+    timer.SetInterval(20);
+    platform.Advance(100);
+    EXPECT_TRUE(ticks.empty());
+    EXPECT_EQ(timer.Interval(), 20u);
+    timer.SetEnabled(true);
+    platform.Advance(45);
+    EXPECT_EQ(ticks, (std::vector<uint64_t>{120, 140}));
+}
+
+TEST_F(TimerRules, AtMostOneTickWaitsWhileTheLoopIsBusy) {
+    timer.SetEnabled(true);
+    platform.AdvanceBusy(500);
+    EXPECT_EQ(platform.WaitingEvents(), 1u);
+    while (platform.DispatchEvent(false)) {
+    }
+    EXPECT_EQ(ticks.size(), 1u) << "missed ticks are not made up";
+}
+
+TEST_F(TimerRules, IntervalsBelowThePlatformMinimumAreRaisedToIt) {
+    timer.SetInterval(1);
+    timer.SetEnabled(true);
+    platform.Advance(35);
+    EXPECT_EQ(ticks, (std::vector<uint64_t>{10, 20, 30}));
+}
+
+}  // namespace
