@@ -1,0 +1,24 @@
+#!/usr/bin/env bash
+# Installs what building, running and testing need on a Debian machine (as root, or with sudo).
+set -euo pipefail
+
+packages=(
+  cmake ninja-build g++ libgtest-dev python3        # native build and unit tests
+  g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows executable
+  fp-utils                                          # chmcmd, the help compiler
+  wine wine64 xvfb xauth xdotool x11-apps imagemagick # running it, end-to-end tests, screenshots
+  fonts-liberation                                  # Arial metrics for Wine
+  zip                                               # the release bundle
+)
+
+missing=()
+for p in "${packages[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
+export DEBIAN_FRONTEND=noninteractive
+$sudo apt-get update -qq
+$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"

@@ -1,0 +1,20 @@
+#!/usr/bin/env bash
+# Installs what is missing, builds everything and runs every test: the unit tests (also under
+# AddressSanitizer and UndefinedBehaviorSanitizer) and the end-to-end tests of the real
+# executable under Wine on a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup-debian.sh
+
+cmake --preset windows >/dev/null
+cmake --build --preset windows -j2
+
+cmake --preset native -DRZ_E2E_EXE="$PWD/build/windows/app/Reruzere.exe" >/dev/null
+cmake --build --preset native -j2
+
+cmake --preset native-sanitize >/dev/null
+cmake --build --preset native-sanitize -j2 --target rz_unit_tests
+
+ctest --preset native-sanitize -j2
+ctest --preset native --output-on-failure
