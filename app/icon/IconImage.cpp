@@ -1,0 +1,106 @@
+#include "app/icon/IconImage.h"
+
+#include <cstddef>
+
+namespace {
+
+constexpr int32_t kWidth = 100;
+constexpr int32_t kHeight = 102;
+
+// Geometry in eighths of a pixel; each pixel averages a 4 x 4 grid of samples at the odd eighths,
+// which softens the rings' edges against the black with integer arithmetic only.
+constexpr int32_t kSub = 8;
+constexpr int32_t kSamplesPerAxis = kSub / 2;
+constexpr int32_t kSamples = kSamplesPerAxis * kSamplesPerAxis;
+constexpr int32_t kCentreX = kWidth * kSub / 2;
+constexpr int32_t kCentreY = kHeight * kSub / 2;
+
+struct Ring {
+    int32_t inner, outer;  // radii in pixels
+};
+constexpr Ring kRedRing{40, 48};
+constexpr Ring kGreenRing{17, 24};
+
+constexpr int32_t kRowBytes = (kWidth * 3 + 3) / 4 * 4;
+constexpr int32_t kMaskRowBytes = (kWidth + 31) / 32 * 4;
+constexpr int32_t kDirSize = 6 + 16;
+constexpr int32_t kInfoSize = 40;
+constexpr int32_t kPixelBytes = kRowBytes * kHeight + kMaskRowBytes * kHeight;
+
+bool InRing(const Ring& ring, int32_t x, int32_t y) {
+    const int32_t dx = x - kCentreX, dy = y - kCentreY;
+    const int32_t d2 = dx * dx + dy * dy;
+    return d2 >= ring.inner * ring.inner * kSub * kSub && d2 <= ring.outer * ring.outer * kSub * kSub;
+}
+
+struct Coverage {
+    int32_t red = 0, green = 0;
+};
+
+Coverage Sample(int32_t col, int32_t row) {
+    Coverage c;
+    for (int32_t sy = 0; sy < kSamplesPerAxis; ++sy) {
+        for (int32_t sx = 0; sx < kSamplesPerAxis; ++sx) {
+            const int32_t x = col * kSub + 2 * sx + 1, y = row * kSub + 2 * sy + 1;
+            c.red += InRing(kRedRing, x, y);
+            c.green += InRing(kGreenRing, x, y);
+        }
+    }
+    return c;
+}
+
+uint8_t Level(int32_t samples) { return uint8_t((255 * samples + kSamples / 2) / kSamples); }
+
+void Put16(std::vector<uint8_t>& out, uint32_t v) {
+    out.push_back(uint8_t(v));
+    out.push_back(uint8_t(v >> 8));
+}
+
+void Put32(std::vector<uint8_t>& out, uint32_t v) {
+    Put16(out, v & 0xFFFF);
+    Put16(out, v >> 16);
+}
+
+}  // namespace
+
+std::vector<uint8_t> MakeMainIconFile() {
+    std::vector<uint8_t> out;
+    out.reserve(kDirSize + kInfoSize + kPixelBytes);
+
+    // Icon directory with its single entry.
+    Put16(out, 0);
+    Put16(out, 1);  // an icon, not a cursor
+    Put16(out, 1);
+    out.push_back(uint8_t(kWidth));
+    out.push_back(uint8_t(kHeight));
+    out.push_back(0);  // no palette
+    out.push_back(0);
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, kInfoSize + kPixelBytes);
+    Put32(out, kDirSize);
+
+    // The image's header counts the colour rows and the mask rows together, hence twice the height.
+    Put32(out, kInfoSize);
+    Put32(out, kWidth);
+    Put32(out, 2 * kHeight);
+    Put16(out, 1);
+    Put16(out, 24);
+    Put32(out, 0);  // uncompressed
+    Put32(out, kPixelBytes);
+    for (int i = 0; i < 4; ++i) Put32(out, 0);  // resolution and palette counts unused
+
+    // Colour rows bottom-up, blue-green-red.
+    for (int32_t row = kHeight - 1; row >= 0; --row) {
+        for (int32_t col = 0; col < kWidth; ++col) {
+            const Coverage c = Sample(col, row);
+            out.push_back(0);
+            out.push_back(Level(c.green));
+            out.push_back(Level(c.red));
+        }
+        out.resize(out.size() + (kRowBytes - kWidth * 3));
+    }
+    // The mask is all clear: the black ground is part of the picture, so every pixel is opaque.
+    out.resize(out.size() + size_t(kMaskRowBytes) * kHeight);
+    return out;
+}
