@@ -1,0 +1,52 @@
+#include "GdiCache.h"
+
+#include <cstring>
+
+namespace tk::win32 {
+
+COLORREF ToColorRef(TColor color) {
+    // A system colour carries its GetSysColor index in the low byte.
+    return IsSystemColor(color) ? GetSysColor(int(color & 0xFF)) : COLORREF(color & 0xFFFFFF);
+}
+
+GdiCache::~GdiCache() {
+    for (auto& [key, font] : fonts_) DeleteObject(font);
+    for (auto& [key, pen] : pens_) DeleteObject(pen);
+    for (auto& [key, brush] : brushes_) DeleteObject(brush);
+}
+
+HFONT GdiCache::Font(const TFont& font) {
+    const FontKey key{font.Name, font.Height, font.Bold, font.Italic, font.AnsiVariablePitch, font.Quality};
+    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
+    LOGFONTA lf{};
+    lf.lfHeight = font.Height;
+    lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = font.Italic ? TRUE : FALSE;
+    lf.lfCharSet = font.AnsiVariablePitch ? ANSI_CHARSET : DEFAULT_CHARSET;
+    lf.lfPitchAndFamily = font.AnsiVariablePitch ? VARIABLE_PITCH : DEFAULT_PITCH;
+    lf.lfQuality = font.Quality == TFontQuality::Draft ? DRAFT_QUALITY : DEFAULT_QUALITY;
+    lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    std::strncpy(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE - 1);
+    HFONT made = CreateFontIndirectA(&lf);
+    fonts_.emplace(key, made);
+    return made;
+}
+
+HPEN GdiCache::Pen(TColor color, int32_t width) {
+    const std::pair key{ToColorRef(color), width};
+    if (auto it = pens_.find(key); it != pens_.end()) return it->second;
+    HPEN made = CreatePen(PS_SOLID, width, key.first);
+    pens_.emplace(key, made);
+    return made;
+}
+
+HBRUSH GdiCache::Brush(TColor color) {
+    const COLORREF key = ToColorRef(color);
+    if (auto it = brushes_.find(key); it != brushes_.end()) return it->second;
+    HBRUSH made = CreateSolidBrush(key);
+    brushes_.emplace(key, made);
+    return made;
+}
+
+}  // namespace tk::win32

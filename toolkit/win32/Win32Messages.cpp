@@ -1,0 +1,141 @@
+// The window procedure: Windows messages of our windows, handed to the control that owns the window.
+#include <windowsx.h>
+
+#include "Win32Platform.h"
+#include "Win32Surface.h"
+
+namespace tk::win32 {
+
+namespace {
+
+TShiftState KeyShift() {
+    TShiftState shift = 0;
+    if (GetKeyState(VK_SHIFT) < 0) shift |= ssShift;
+    if (GetKeyState(VK_CONTROL) < 0) shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    return shift;
+}
+
+TShiftState MouseShift(WPARAM keys) {
+    TShiftState shift = 0;
+    if (keys & MK_SHIFT) shift |= ssShift;
+    if (keys & MK_CONTROL) shift |= ssCtrl;
+    if (GetKeyState(VK_MENU) < 0) shift |= ssAlt;
+    if (keys & MK_LBUTTON) shift |= ssLeft;
+    if (keys & MK_RBUTTON) shift |= ssRight;
+    if (keys & MK_MBUTTON) shift |= ssMiddle;
+    return shift;
+}
+
+// Client coordinates; negative outside the window while the mouse is captured.
+Point MousePoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)}; }
+
+}  // namespace
+
+LRESULT CALLBACK Win32Platform::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
+        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* data = reinterpret_cast<WindowData*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
+    if (!data) return DefWindowProcA(hwnd, message, wParam, lParam);
+    return data->Owner->HandleMessage(hwnd, *data, message, wParam, lParam);
+}
+
+LRESULT CALLBACK Win32Platform::HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_TIMER) {
+        if (auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA))) self->Tick(wParam);
+        return 0;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, WPARAM wParam, LPARAM lParam) {
+    NativeSink* sink = data.Sink;
+    if (message == WM_PAINT) {
+        if (sink) PaintWindow(hwnd, *sink, gdi_, parts_);
+        else ValidateRect(hwnd, nullptr);
+        return 0;
+    }
+    if (message == WM_ERASEBKGND) return 1;  // WM_PAINT covers every pixel; erasing first would flicker
+    if (!sink) return DefWindowProcA(hwnd, message, wParam, lParam);
+
+    switch (message) {
+    case WM_LBUTTONDOWN:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_LBUTTONUP:
+    case WM_RBUTTONUP:
+    case WM_MBUTTONUP: {
+        // Pressing does not move the focus here: the toolkit decides which control takes it.
+        const TMouseButton button = message == WM_LBUTTONDOWN || message == WM_LBUTTONUP ? TMouseButton::mbLeft
+                                    : message == WM_RBUTTONDOWN || message == WM_RBUTTONUP ? TMouseButton::mbRight
+                                                                                            : TMouseButton::mbMiddle;
+        const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
+        if (down) sink->NativeMouseDown(button, MouseShift(wParam), MousePoint(lParam));
+        else sink->NativeMouseUp(button, MouseShift(wParam), MousePoint(lParam));
+        return 0;
+    }
+    case WM_MOUSEMOVE:
+        if (!data.TrackingLeave) {
+            TRACKMOUSEEVENT track{sizeof(track), TME_LEAVE, hwnd, 0};
+            data.TrackingLeave = TrackMouseEvent(&track) != FALSE;
+        }
+        sink->NativeMouseMove(MouseShift(wParam), MousePoint(lParam));
+        return 0;
+    case WM_MOUSELEAVE:
+        data.TrackingLeave = false;
+        sink->NativeMouseLeave();
+        return 0;
+    case WM_CAPTURECHANGED:
+        sink->NativeCaptureLost();
+        return 0;
+    case WM_KEYDOWN:
+        if (sink->NativeKeyDown(int(wParam), KeyShift())) return 0;
+        break;
+    case WM_SETFOCUS:
+        if (!data.TopLevel) {
+            if (auto root = windows_.find(GetAncestor(hwnd, GA_ROOT)); root != windows_.end())
+                root->second->LastFocus = hwnd;
+        }
+        sink->NativeFocusChanged(true);
+        return 0;
+    case WM_KILLFOCUS:
+        sink->NativeFocusChanged(false);
+        return 0;
+    case WM_ACTIVATE:
+        // Coming back to a window gives the focus back to the control that had it, not to the window.
+        if (data.TopLevel && LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && data.LastFocus &&
+            IsWindowVisible(data.LastFocus) && IsWindowEnabled(data.LastFocus)) {
+            ::SetFocus(data.LastFocus);
+            return 0;
+        }
+        break;
+    case WM_CLOSE:
+        // The toolkit decides whether the window hides or the program ends.
+        if (data.TopLevel) {
+            sink->NativeCloseRequest();
+            return 0;
+        }
+        break;
+    case WM_WINDOWPOSCHANGED:
+        // A minimised window is parked far off screen; that is no position of the form's.
+        if (data.TopLevel && !data.PlacingItself && !IsIconic(hwnd) &&
+            !(reinterpret_cast<WINDOWPOS*>(lParam)->flags & SWP_NOMOVE)) {
+            RECT outer;
+            GetWindowRect(hwnd, &outer);
+            sink->NativeMoved({outer.left, outer.top});
+        }
+        break;
+    case WM_THEMECHANGED:
+        parts_.ThemeChanged();
+        RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ALLCHILDREN);
+        break;
+    default:
+        break;
+    }
+    return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+}  // namespace tk::win32

@@ -1,0 +1,215 @@
+#include "Win32Platform.h"
+
+namespace tk::win32 {
+
+namespace {
+
+HWND Hwnd(Handle h) { return reinterpret_cast<HWND>(h); }
+
+}  // namespace
+
+Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+    // No CS_DBLCLKS: the toolkit wants a double click as two plain press-and-release pairs.
+    // CS_HREDRAW and CS_VREDRAW repaint a window whose size changed, since its drawing depends on it;
+    // a plain move copies the pixels and repaints nothing.
+    WNDCLASSEXA wc{};
+    wc.cbSize = sizeof(wc);
+    wc.style = CS_HREDRAW | CS_VREDRAW;
+    wc.lpfnWndProc = WindowProc;
+    wc.hInstance = instance;
+    wc.hIcon = LoadIconA(instance, "MAINICON");
+    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+    wc.lpszClassName = "ReruzereWindow";
+    windowClass_ = RegisterClassExA(&wc);
+
+    WNDCLASSEXA host{};
+    host.cbSize = sizeof(host);
+    host.lpfnWndProc = HostProc;
+    host.hInstance = instance;
+    host.lpszClassName = "ReruzereApplication";
+    hostClass_ = RegisterClassExA(&host);
+    host_ = CreateWindowExA(0, MAKEINTATOM(hostClass_), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
+    SetWindowLongPtrA(host_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+}
+
+Win32Platform::~Win32Platform() {
+    for (auto& [id, tick] : timers_) KillTimer(host_, id);
+    timers_.clear();
+    for (auto& [hwnd, data] : windows_) data->Sink = nullptr;
+    for (auto& [hwnd, data] : windows_)
+        if (IsWindow(hwnd)) DestroyWindow(hwnd);
+    windows_.clear();
+    DestroyWindow(host_);
+    UnregisterClassA(MAKEINTATOM(windowClass_), instance_);
+    UnregisterClassA(MAKEINTATOM(hostClass_), instance_);
+}
+
+Handle Win32Platform::CreateNativeWindow(const WindowSpec& spec, NativeSink& sink) {
+    // Parents clip their children, so a child's pixels are never painted over by its parent.
+    DWORD style = WS_CLIPCHILDREN;
+    switch (spec.Kind) {
+    case WindowKind::Borderless:
+        style |= WS_POPUP;
+        break;
+    case WindowKind::Dialog:
+        style |= WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX;
+        break;
+    case WindowKind::Child:
+        style |= WS_CHILD | WS_CLIPSIBLINGS;
+        if (spec.TabStop) style |= WS_TABSTOP;
+        break;
+    }
+    const bool topLevel = spec.Kind != WindowKind::Child;
+    RECT outer{spec.Bounds.Left, spec.Bounds.Top, spec.Bounds.Right, spec.Bounds.Bottom};
+    if (topLevel) {
+        AdjustWindowRectEx(&outer, style, FALSE, 0);
+        // Left and Top name the outer corner; only the size grows by the frame.
+        outer = {spec.Bounds.Left, spec.Bounds.Top, spec.Bounds.Left + (outer.right - outer.left),
+                 spec.Bounds.Top + (outer.bottom - outer.top)};
+    }
+
+    auto data = std::make_unique<WindowData>();
+    data->Owner = this;
+    data->Sink = &sink;
+    data->TopLevel = topLevel;
+    data->PlacingItself = true;
+    // Created without WS_VISIBLE: nothing shows or paints before SetVisible, which lets the overlay
+    // become colour-keyed before it is ever on screen.
+    HWND hwnd = CreateWindowExA(0, MAKEINTATOM(windowClass_), spec.Caption.c_str(), style, outer.left, outer.top,
+                                outer.right - outer.left, outer.bottom - outer.top, topLevel ? nullptr : Hwnd(spec.Parent),
+                                nullptr, instance_, data.get());
+    if (!hwnd) return 0;
+    data->PlacingItself = false;
+    windows_.emplace(hwnd, std::move(data));
+    if (topLevel) {
+        // The frame Windows really gave the window may differ from the estimate above.
+        SetBounds(Handle(hwnd), spec.Bounds);
+    } else {
+        // Windows puts a new child below its siblings; a later control must lie above the earlier ones.
+        SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    }
+    return Handle(hwnd);
+}
+
+void Win32Platform::DestroyNativeWindow(Handle h) {
+    auto it = windows_.find(Hwnd(h));
+    if (it == windows_.end()) return;
+    it->second->Sink = nullptr;
+    for (auto& [hwnd, data] : windows_)
+        if (data->LastFocus == it->first) data->LastFocus = nullptr;
+    DestroyWindow(it->first);
+    windows_.erase(it);
+}
+
+SIZE Win32Platform::OuterSize(HWND hwnd, int32_t width, int32_t height) const {
+    RECT r{0, 0, width, height};
+    AdjustWindowRectEx(&r, DWORD(::GetWindowLongA(hwnd, GWL_STYLE)), FALSE, DWORD(::GetWindowLongA(hwnd, GWL_EXSTYLE)));
+    return {r.right - r.left, r.bottom - r.top};
+}
+
+void Win32Platform::SetBounds(Handle h, const Rect& bounds) {
+    auto it = windows_.find(Hwnd(h));
+    if (it == windows_.end()) return;
+    HWND hwnd = it->first;
+    WindowData& data = *it->second;
+    UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+    SIZE size{bounds.Width(), bounds.Height()};
+    if (data.TopLevel) {
+        size = OuterSize(hwnd, bounds.Width(), bounds.Height());
+        // Leaving out what did not change keeps a nudge of the window a plain move that repaints nothing.
+        RECT now;
+        GetWindowRect(hwnd, &now);
+        if (now.right - now.left == size.cx && now.bottom - now.top == size.cy) flags |= SWP_NOSIZE;
+        if (now.left == bounds.Left && now.top == bounds.Top) flags |= SWP_NOMOVE;
+    } else {
+        // Copied pixels of a moved child can stay behind on screen in a colour-keyed window (seen under Wine).
+        flags |= SWP_NOCOPYBITS;
+    }
+    data.PlacingItself = true;
+    SetWindowPos(hwnd, nullptr, bounds.Left, bounds.Top, size.cx, size.cy, flags);
+    data.PlacingItself = false;
+}
+
+void Win32Platform::SetVisible(Handle h, bool visible) {
+    auto it = windows_.find(Hwnd(h));
+    if (it == windows_.end()) return;
+    ShowWindow(it->first, !visible ? SW_HIDE : it->second->TopLevel ? SW_SHOW : SW_SHOWNA);
+}
+
+void Win32Platform::SetCaption(Handle h, const std::string& caption) { SetWindowTextA(Hwnd(h), caption.c_str()); }
+
+void Win32Platform::Invalidate(Handle h) { InvalidateRect(Hwnd(h), nullptr, FALSE); }
+
+void Win32Platform::BringToForeground(Handle h) {
+    // Without a window manager (Wine on a bare X display) SetForegroundWindow alone does not restack.
+    SetWindowPos(Hwnd(h), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(Hwnd(h));
+}
+
+void Win32Platform::SetFocus(Handle h) { ::SetFocus(Hwnd(h)); }
+
+void Win32Platform::SetCapture(Handle h) {
+    // Taking it again would report a capture change to the very window that keeps it.
+    if (GetCapture() != Hwnd(h)) ::SetCapture(Hwnd(h));
+}
+
+void Win32Platform::ReleaseCapture() { ::ReleaseCapture(); }
+
+Point Win32Platform::CursorPos() {
+    POINT p{};
+    GetCursorPos(&p);
+    return {p.x, p.y};
+}
+
+Point Win32Platform::ClientToScreen(Handle h, Point client) {
+    POINT p{client.X, client.Y};
+    ::ClientToScreen(Hwnd(h), &p);
+    return {p.x, p.y};
+}
+
+int32_t Win32Platform::GetWindowLongA(Handle h, int32_t index) { return ::GetWindowLongA(Hwnd(h), index); }
+
+int32_t Win32Platform::SetWindowLongA(Handle h, int32_t index, int32_t value) {
+    return ::SetWindowLongA(Hwnd(h), index, value);
+}
+
+bool Win32Platform::SetLayeredWindowAttributes(Handle h, TColor key, uint8_t alpha, uint32_t flags) {
+    return ::SetLayeredWindowAttributes(Hwnd(h), ToColorRef(key), alpha, flags) != FALSE;
+}
+
+TimerId Win32Platform::StartTimer(uint32_t intervalMs, std::function<void()> onTick) {
+    // Ids are never reused, so a tick of a stopped timer can never be taken for a newer one's.
+    const UINT_PTR id = nextTimer_++;
+    if (!SetTimer(host_, id, intervalMs, nullptr)) return 0;
+    timers_.emplace(id, std::move(onTick));
+    return id;
+}
+
+void Win32Platform::StopTimer(TimerId id) {
+    KillTimer(host_, id);
+    timers_.erase(id);
+}
+
+void Win32Platform::Tick(UINT_PTR id) {
+    // KillTimer leaves a tick that is already waiting in the queue; a stopped timer's tick is dropped here.
+    auto it = timers_.find(id);
+    if (it == timers_.end()) return;
+    // The handler may stop its own timer, which destroys the stored function.
+    const std::function<void()> tick = it->second;
+    tick();
+}
+
+bool Win32Platform::DispatchEvent(bool wait) {
+    MSG msg;
+    if (wait) {
+        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) return false;
+    } else if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        return false;
+    }
+    // No IsDialogMessage: Tab and the arrow keys must reach the focused control as plain key presses.
+    TranslateMessage(&msg);
+    DispatchMessageA(&msg);
+    return true;
+}
+
+}  // namespace tk::win32

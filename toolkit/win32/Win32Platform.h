@@ -1,0 +1,83 @@
+#pragma once
+// The real platform: every toolkit window is a plain Win32 window of our own class, painted by the
+// toolkit through a Win32Surface; no common controls are created.
+#include <windows.h>
+
+#include <map>
+#include <memory>
+
+#include "GdiCache.h"
+#include "PartPainter.h"
+#include "toolkit/Platform.h"
+
+namespace tk::win32 {
+
+class Win32Platform : public Platform {
+public:
+    explicit Win32Platform(HINSTANCE instance);
+    Win32Platform(const Win32Platform&) = delete;
+    Win32Platform& operator=(const Win32Platform&) = delete;
+    ~Win32Platform() override;
+
+    int32_t ScreenWidth() override;
+    int32_t ScreenHeight() override;
+    void SetApplicationTitle(const std::string& title) override;
+    Point MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) override;
+
+    Handle CreateNativeWindow(const WindowSpec& spec, NativeSink& sink) override;
+    void DestroyNativeWindow(Handle h) override;
+    void SetBounds(Handle h, const Rect& bounds) override;
+    void SetVisible(Handle h, bool visible) override;
+    void SetCaption(Handle h, const std::string& caption) override;
+    void Invalidate(Handle h) override;
+    void BringToForeground(Handle h) override;
+    void SetFocus(Handle h) override;
+    void SetCapture(Handle h) override;
+    void ReleaseCapture() override;
+    Point CursorPos() override;
+    Point ClientToScreen(Handle h, Point client) override;
+
+    int32_t GetWindowLongA(Handle h, int32_t index) override;
+    int32_t SetWindowLongA(Handle h, int32_t index, int32_t value) override;
+    bool SetLayeredWindowAttributes(Handle h, TColor key, uint8_t alpha, uint32_t flags) override;
+
+    TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) override;
+    void StopTimer(TimerId id) override;
+    bool DispatchEvent(bool wait) override;
+
+    void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
+    ProcessStart StartProcess(const std::string& applicationName, const std::string& commandLine) override;
+    void CloseProcessHandles(const ProcessStart& started) override;
+    std::string ModulePath() override;
+    std::string WindowsDirectory() override;
+
+private:
+    // What the window procedure needs of one of our windows.
+    struct WindowData {
+        Win32Platform* Owner = nullptr;
+        NativeSink* Sink = nullptr;  // cleared before the window goes, so no message reaches a dying control
+        bool TopLevel = false;
+        bool TrackingLeave = false;
+        bool PlacingItself = false;  // our own SetWindowPos: not a move by the user
+        HWND LastFocus = nullptr;    // top-level: the child that had the focus, given back on reactivation
+    };
+
+    static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleMessage(HWND hwnd, WindowData& data, UINT message, WPARAM wParam, LPARAM lParam);
+    void Tick(UINT_PTR id);
+    // The outer size of a top-level window whose client area is width × height.
+    SIZE OuterSize(HWND hwnd, int32_t width, int32_t height) const;
+
+    HINSTANCE instance_;
+    ATOM windowClass_ = 0;
+    ATOM hostClass_ = 0;
+    HWND host_ = nullptr;  // hidden message-only window: owns the timers and carries the application title
+    std::map<HWND, std::unique_ptr<WindowData>> windows_;
+    std::map<UINT_PTR, std::function<void()>> timers_;
+    UINT_PTR nextTimer_ = 1;
+    GdiCache gdi_;
+    PartPainter parts_;
+};
+
+}  // namespace tk::win32

@@ -1,0 +1,130 @@
+#include "Win32Surface.h"
+
+#include <algorithm>
+
+namespace tk::win32 {
+
+namespace {
+
+RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+
+// The arrow buttons' hover and pressed looks: the image brightened a quarter of the way to white,
+// or darkened by a quarter.
+uint32_t ApplyEffect(uint32_t pixel, GlyphEffect effect) {
+    if (effect == GlyphEffect::Normal) return pixel;
+    uint32_t out = 0;
+    for (int shift = 0; shift <= 16; shift += 8) {
+        const uint32_t c = (pixel >> shift) & 0xFF;
+        const uint32_t changed = effect == GlyphEffect::Highlight ? c + (255 - c) / 4 : c * 3 / 4;
+        out |= changed << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+Win32Surface::Win32Surface(HDC dc, uint32_t* bits, int32_t width, int32_t height, GdiCache& gdi, PartPainter& parts)
+    : dc_(dc), bits_(bits), width_(width), height_(height), gdi_(gdi), parts_(parts), savedState_(SaveDC(dc)),
+      clip_{0, 0, width, height} {}
+
+// Deselects the cached fonts, pens and brushes again, so that the DC can go while they stay.
+Win32Surface::~Win32Surface() { RestoreDC(dc_, savedState_); }
+
+void Win32Surface::SetClip(const Rect& clip) {
+    clip_ = {std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, width_),
+             std::min(clip.Bottom, height_)};
+    SelectClipRgn(dc_, nullptr);
+    IntersectClipRect(dc_, clip_.Left, clip_.Top, std::max(clip_.Left, clip_.Right), std::max(clip_.Top, clip_.Bottom));
+}
+
+void Win32Surface::FillRect(const Rect& r, TColor color) {
+    const RECT rc = ToRect(r);
+    ::FillRect(dc_, &rc, gdi_.Brush(color));
+}
+
+void Win32Surface::Ellipse(const Rect& r, TColor pen, int32_t penWidth) {
+    SelectObject(dc_, gdi_.Pen(pen, penWidth));
+    SelectObject(dc_, GetStockObject(NULL_BRUSH));
+    ::Ellipse(dc_, r.Left, r.Top, r.Right, r.Bottom);
+}
+
+void Win32Surface::Polygon(const std::vector<Point>& points, TColor brush, TColor pen, int32_t penWidth) {
+    std::vector<POINT> native;
+    native.reserve(points.size());
+    for (const Point& p : points) native.push_back({p.X, p.Y});
+    SelectObject(dc_, gdi_.Pen(pen, penWidth));
+    SelectObject(dc_, gdi_.Brush(brush));
+    ::Polygon(dc_, native.data(), int(native.size()));
+}
+
+void Win32Surface::Rectangle(const Rect& r, TColor pen, int32_t penWidth, TColor brush) {
+    SelectObject(dc_, gdi_.Pen(pen, penWidth));
+    SelectObject(dc_, gdi_.Brush(brush));
+    ::Rectangle(dc_, r.Left, r.Top, r.Right, r.Bottom);
+}
+
+void Win32Surface::Text(const Rect& box, const std::string& text, const TFont& font, uint32_t textFlags,
+                        std::optional<TColor> background) {
+    RECT rc = ToRect(box);
+    if (background) ::FillRect(dc_, &rc, gdi_.Brush(*background));
+    UINT flags = DT_NOPREFIX;
+    if (textFlags & tfRight) flags |= DT_RIGHT;
+    if (textFlags & tfCenter) flags |= DT_CENTER;
+    if (textFlags & tfWordBreak) flags |= DT_WORDBREAK;
+    if (textFlags & tfSingleLine) flags |= DT_SINGLELINE;
+    if (textFlags & tfVCenter) flags |= DT_VCENTER;
+    SelectObject(dc_, gdi_.Font(font));
+    SetTextColor(dc_, ToColorRef(font.Color));
+    SetBkMode(dc_, TRANSPARENT);
+    DrawTextA(dc_, text.c_str(), int(text.size()), &rc, flags);
+}
+
+// Written straight into the memory bitmap: a per-pixel colour key needs no extra GDI objects.
+void Win32Surface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) {
+    GdiFlush();  // earlier GDI drawing must have reached the bits first
+    const int32_t top = std::max(y, clip_.Top), bottom = std::min(y + image.Height, clip_.Bottom);
+    const int32_t left = std::max(x, clip_.Left), right = std::min(x + image.Width, clip_.Right);
+    for (int32_t row = top; row < bottom; ++row) {
+        uint32_t* line = bits_ + size_t(row) * size_t(width_);
+        for (int32_t col = left; col < right; ++col) {
+            const uint32_t pixel = image.At(col - x, row - y) & 0xFFFFFF;
+            if (pixel != (transparent & 0xFFFFFF)) line[col] = ApplyEffect(pixel, effect);
+        }
+    }
+}
+
+void Win32Surface::DrawPart(Part part, uint32_t state, const Rect& r) { parts_.Draw(dc_, part, state, ToRect(r)); }
+
+void PaintWindow(HWND hwnd, NativeSink& sink, GdiCache& gdi, PartPainter& parts) {
+    PAINTSTRUCT ps;
+    HDC dc = BeginPaint(hwnd, &ps);
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int32_t width = client.right, height = client.bottom;
+    if (width > 0 && height > 0) {
+        BITMAPINFO info{};
+        info.bmiHeader.biSize = sizeof(info.bmiHeader);
+        info.bmiHeader.biWidth = width;
+        info.bmiHeader.biHeight = -height;  // top-down, so row 0 is the client area's top
+        info.bmiHeader.biPlanes = 1;
+        info.bmiHeader.biBitCount = 32;
+        info.bmiHeader.biCompression = BI_RGB;
+        void* bits = nullptr;
+        HDC memory = CreateCompatibleDC(dc);
+        HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        if (memory && bitmap) {
+            HGDIOBJ old = SelectObject(memory, bitmap);
+            {
+                Win32Surface surface(memory, static_cast<uint32_t*>(bits), width, height, gdi, parts);
+                sink.NativePaint(surface);
+            }
+            BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
+            SelectObject(memory, old);
+        }
+        if (bitmap) DeleteObject(bitmap);
+        if (memory) DeleteDC(memory);
+    }
+    EndPaint(hwnd, &ps);
+}
+
+}  // namespace tk::win32
