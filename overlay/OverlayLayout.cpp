@@ -34,6 +34,7 @@ void RegisterOverlayLayout() {
         .Left = 637, .Top = 246, .Width = 646, .Height = 588,
         // "No colour" paints as white, the colour key: the window shows only what is drawn on it.
         .Color = tk::clWhite,
+        .Font = tk::TFont{},
         .Position = tk::TPosition::poScreenCenter,
         .OnCreate = "FormCreate", .OnShow = "FormShow", .OnClose = "FormClose",
         .Controls = {
