@@ -1,0 +1,522 @@
+"""Runs the real program under Wine on a virtual X display and looks at it as a user would.
+
+A session owns one Xvfb server, one Wine prefix (a cheap copy of a template prefix made
+once per run with `wineboot -i`) and the Wine processes it starts; stopping the session
+ends exactly those: its processes by PID, the prefix's wineserver with `wineserver -k`,
+Xvfb by PID. Every wait is bounded. Wine's output goes to files, never to pipes, because
+Wine's helper processes inherit pipes and keep them open.
+
+The probe (probe/probe.cpp, a Win32 console program) runs inside the same prefix and
+display and reports what the program's windows look like from the Windows side.
+
+CTest runs the test files when the native build is configured with -DRZ_E2E_EXE=<the .exe>.
+By hand:
+    python3 tests/e2e/test_overlay.py --exe build/windows/app/Reruzere.exe \
+        --probe build/native/tests/e2e/probe.exe [--template DIR] [unittest options]
+
+Standard library only.
+"""
+
+import argparse
+import atexit
+import fcntl
+import json
+import os
+import select
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+import zlib
+
+WINE_ENV = {
+    "WINEDEBUG": "-all",
+    # No Mono or Gecko installer dialogs: neither is needed and neither can be fetched.
+    "WINEDLLOVERRIDES": "mscoree,mshtml=",
+}
+TEMPLATE_READY = "template-ready"
+
+# Bounds for the waits; generous, since the machine is shared and Wine starts slowly.
+BOOT_TIMEOUT = 180
+START_TIMEOUT = 60
+PROBE_TIMEOUT = 30
+EXIT_TIMEOUT = 30
+SETTLE_TIMEOUT = 15
+
+# Window style bits the tests look at.
+WS_MAXIMIZEBOX = 0x00010000
+WS_THICKFRAME = 0x00040000
+WS_SYSMENU = 0x00080000
+WS_CAPTION = 0x00C00000
+WS_MINIMIZEBOX = 0x00020000
+WS_EX_LAYERED = 0x00080000
+LWA_COLORKEY = 0x1
+
+
+def wait_until(predicate, timeout, what, interval=0.1):
+    """Polls until predicate returns something true, which is returned."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise TimeoutError(f"gave up after {timeout} s waiting for {what}")
+        time.sleep(interval)
+
+
+def wait_for_change(read, old, what, timeout=SETTLE_TIMEOUT):
+    """Polls read() until it returns something other than old, which is returned."""
+    latest = [old]
+
+    def changed():
+        latest[0] = read()
+        return latest[0] != old
+
+    wait_until(changed, timeout, what)
+    return latest[0]
+
+
+def _the_one(windows, captioned):
+    found = [w for w in windows if ((w["style"] & WS_CAPTION) == WS_CAPTION) == captioned]
+    if len(found) != 1:
+        raise AssertionError(f"expected one {'captioned' if captioned else 'borderless'} window, found "
+                             f"{[(w['caption'], w['class']) for w in windows]}")
+    return found[0]
+
+
+def overlay_window(windows):
+    """The program's overlay among its visible top-level windows: the borderless one."""
+    return _the_one(windows, captioned=False)
+
+
+def panel_window(windows):
+    """The control panel among the program's visible top-level windows: the captioned one."""
+    return _the_one(windows, captioned=True)
+
+
+def windows_path(path):
+    """The path as Wine's Z: drive (the Unix root) shows it to a Windows program."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+# ----------------------------------------------------------------------------- pictures
+
+
+class Picture:
+    """An RGB image: a screenshot or a part of one."""
+
+    def __init__(self, width, height, rgb):
+        self.width, self.height, self.rgb = width, height, bytes(rgb)
+
+    def pixel(self, x, y):
+        if not (0 <= x < self.width and 0 <= y < self.height):
+            raise IndexError(f"pixel ({x}, {y}) outside {self.width}x{self.height}")
+        i = (y * self.width + x) * 3
+        return tuple(self.rgb[i:i + 3])
+
+    def crop(self, left, top, width, height):
+        rows = bytearray()
+        for y in range(top, top + height):
+            start = (y * self.width + left) * 3
+            rows += self.rgb[start:start + width * 3]
+        return Picture(width, height, rows)
+
+    def save_png(self, path):
+        stride = self.width * 3
+        raw = b"".join(b"\x00" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
+
+        def chunk(kind, data):
+            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
+
+        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
+        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+        with open(path, "wb") as out:
+            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
+                      chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
+
+
+def parse_xwd(data):
+    """Decodes the TrueColor ZPixmap (24 or 32 bits a pixel) that `xwd -root` writes for a
+    24-bit Xvfb screen."""
+    fields = struct.unpack(">25I", data[:100])
+    header_size, pixmap_format, width, height = fields[0], fields[2], fields[4], fields[5]
+    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
+    masks, ncolors = fields[14:17], fields[19]
+    if pixmap_format != 2 or bits_per_pixel not in (24, 32) or masks != (0xFF0000, 0xFF00, 0xFF):
+        raise ValueError(f"unexpected xwd layout: format {pixmap_format}, {bits_per_pixel} bpp, masks {masks}")
+    size = bits_per_pixel // 8
+    start = header_size + ncolors * 12
+    pixels = bytearray()
+    for y in range(height):
+        pixels += data[start + y * bytes_per_line:start + y * bytes_per_line + width * size]
+    # Byte positions of red, green and blue inside each pixel, least significant byte
+    # first (0) or last.
+    red, green, blue = (2, 1, 0) if byte_order == 0 else (size - 3, size - 2, size - 1)
+    rgb = bytearray(width * height * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = pixels[red::size], pixels[green::size], pixels[blue::size]
+    return Picture(width, height, rgb)
+
+
+# ----------------------------------------------------------------------------- processes
+
+
+def stop_process(process, grace=5):
+    """Ends a process this harness started, by its PID, politely first."""
+    if process.poll() is not None:
+        return
+    process.send_signal(signal.SIGTERM)
+    try:
+        process.wait(grace)
+    except subprocess.TimeoutExpired:
+        process.kill()
+        process.wait(grace)
+
+
+class Xvfb:
+    """A virtual X server on a display number it picks itself."""
+
+    def __init__(self, width, height, log_path):
+        read_end, write_end = os.pipe()
+        with open(log_path, "ab") as log:
+            self.process = subprocess.Popen(
+                ["Xvfb", "-displayfd", str(write_end), "-screen", "0", f"{width}x{height}x24",
+                 "-noreset", "-nolisten", "tcp"],
+                stdin=subprocess.DEVNULL, stdout=log, stderr=log, pass_fds=(write_end,))
+        os.close(write_end)
+        try:
+            number = b""
+            deadline = time.monotonic() + 30
+            while not number.endswith(b"\n"):
+                remaining = deadline - time.monotonic()
+                if remaining <= 0 or not select.select([read_end], [], [], remaining)[0]:
+                    raise TimeoutError("Xvfb did not report its display")
+                piece = os.read(read_end, 16)
+                if not piece:
+                    raise RuntimeError(f"Xvfb exited early; see {log_path}")
+                number += piece
+        except BaseException:
+            stop_process(self.process)
+            raise
+        finally:
+            os.close(read_end)
+        self.display = ":" + number.decode().strip()
+
+    def stop(self):
+        stop_process(self.process)
+
+
+def _same_tree_copy(source, target):
+    """Hard-links the big files (Wine's DLLs, never written during a run) and copies the
+    rest, so a prefix costs almost nothing to duplicate."""
+    def copy(src, dst):
+        if os.path.getsize(src) > 65536 and not src.endswith(".reg"):
+            try:
+                os.link(src, dst)
+                return dst
+            except OSError:
+                pass
+        return shutil.copy2(src, dst)
+
+    shutil.copytree(source, target, symlinks=True, copy_function=copy)
+
+
+def make_template(path):
+    """Creates a fresh Wine prefix at path with `wineboot -i`, on a display of its own."""
+    shutil.rmtree(path, ignore_errors=True)
+    os.makedirs(path)
+    prefix = os.path.join(path, "prefix")
+    log_path = os.path.join(path, "boot.log")
+    xvfb = Xvfb(1024, 768, log_path)
+    env = dict(os.environ, **WINE_ENV, WINEPREFIX=prefix, DISPLAY=xvfb.display)
+    try:
+        with open(log_path, "ab") as log:
+            subprocess.run(["wineboot", "-i"], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                           stderr=log, timeout=BOOT_TIMEOUT, check=True)
+            subprocess.run(["wineserver", "-w"], env=env, stdin=subprocess.DEVNULL, stdout=log,
+                           stderr=log, timeout=BOOT_TIMEOUT, check=True)
+    finally:
+        subprocess.run(["wineserver", "-k"], env=env, stdin=subprocess.DEVNULL,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        xvfb.stop()
+    open(os.path.join(path, TEMPLATE_READY), "w").close()
+
+
+def ensure_template(path):
+    """Makes the template unless a finished one is already there; one maker at a time."""
+    os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
+    with open(os.path.abspath(path) + ".lock", "w") as lock:
+        fcntl.flock(lock, fcntl.LOCK_EX)
+        if not os.path.exists(os.path.join(path, TEMPLATE_READY)):
+            make_template(path)
+    return os.path.join(path, "prefix")
+
+
+# ----------------------------------------------------------------------------- sessions
+
+
+class Catcher:
+    """The log of the probe's click-catching window."""
+
+    def __init__(self, path):
+        self.path = path
+
+    def lines(self):
+        try:
+            with open(self.path) as log:
+                return log.read().splitlines()
+        except FileNotFoundError:
+            return []
+
+    def clicks(self):
+        """("down" or "up", x, y) for each left button event the window received."""
+        return [(kind, int(x), int(y)) for kind, x, y in
+                (line.split() for line in self.lines() if not line.startswith("ready"))]
+
+
+# Sessions not stopped yet: stopped at exit too, should a test run be interrupted.
+_live_sessions = []
+
+
+def _stop_live_sessions():
+    for session in list(_live_sessions):
+        session.stop()
+
+
+def _interrupt(*_):
+    # unittest records most exceptions as a test's error and goes on; an interrupt ends the run.
+    raise KeyboardInterrupt
+
+
+atexit.register(_stop_live_sessions)
+signal.signal(signal.SIGTERM, _interrupt)
+
+
+class Session:
+    """One screen, one prefix and the program running on them."""
+
+    def __init__(self, config, width, height):
+        self.config = config
+        self.dir = tempfile.mkdtemp(prefix="rz-e2e-")
+        _live_sessions.append(self)
+        self.processes = []
+        self.program = None
+        self.xvfb = None
+        self.env = None
+        try:
+            self.prefix = os.path.join(self.dir, "prefix")
+            _same_tree_copy(config.template_prefix, self.prefix)
+            self.xvfb = Xvfb(width, height, self._log("xvfb"))
+            self.env = dict(os.environ, **WINE_ENV, WINEPREFIX=self.prefix, DISPLAY=self.xvfb.display)
+        except BaseException:
+            self.stop()
+            raise
+
+    def _log(self, name):
+        return os.path.join(self.dir, name + ".log")
+
+    def _wine(self, args, name):
+        with open(self._log(name), "ab") as log:
+            process = subprocess.Popen(["wine", *args], env=self.env, cwd=self.dir,
+                                       stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        self.processes.append(process)
+        return process
+
+    # --- the program
+
+    def start_program(self, windows=1):
+        """Starts the program and waits until it shows `windows` visible top-level
+        windows and the screen has stopped changing."""
+        self.program = self._wine([self.config.exe], "program")
+        wait_until(lambda: self.program.poll() is not None or len(self.visible_windows()) >= windows,
+                   START_TIMEOUT, f"{windows} visible window(s) of the program")
+        if self.program.poll() is not None:
+            with open(self._log("program"), errors="replace") as log:
+                output = log.read()[-2000:]
+            raise RuntimeError(f"the program exited with {self.program.returncode} during start-up; "
+                               f"its output:\n{output}")
+        self.settle()
+
+    def wait_program_exit(self):
+        try:
+            return self.program.wait(EXIT_TIMEOUT)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"the program still runs {EXIT_TIMEOUT} s after the request to end")
+
+    def wait_prefix_idle(self):
+        """Waits until the prefix's wineserver and all its helpers have gone by themselves."""
+        wait_until(lambda: not self.prefix_processes(), EXIT_TIMEOUT,
+                   "the prefix's wineserver and helpers to end by themselves", interval=0.2)
+
+    def prefix_processes(self):
+        """PIDs of processes whose environment names this session's prefix."""
+        wanted = b"WINEPREFIX=" + self.prefix.encode()
+        found = []
+        for entry in os.listdir("/proc"):
+            if not entry.isdigit():
+                continue
+            try:
+                with open(f"/proc/{entry}/environ", "rb") as environ:
+                    if wanted in environ.read().split(b"\0"):
+                        found.append(int(entry))
+            except OSError:
+                pass
+        return found
+
+    # --- the probe
+
+    def probe(self, *args):
+        out_path = os.path.join(self.dir, "probe.json")
+        with open(out_path, "wb") as out, open(self._log("probe"), "ab") as log:
+            process = subprocess.Popen(["wine", self.config.probe, *args], env=self.env, cwd=self.dir,
+                                       stdin=subprocess.DEVNULL, stdout=out, stderr=log)
+            self.processes.append(process)
+            try:
+                process.wait(PROBE_TIMEOUT)
+            except subprocess.TimeoutExpired:
+                raise TimeoutError(f"probe {' '.join(args)} did not finish")
+        with open(out_path, encoding="utf-8") as out:
+            return json.load(out)
+
+    def windows(self):
+        """The program's top-level windows, front to back, and the foreground window."""
+        return self.probe("windows", os.path.basename(self.config.exe))
+
+    def visible_windows(self):
+        return [w for w in self.windows()["windows"] if w["visible"]]
+
+    def close(self, window):
+        return self.probe("close", str(window["hwnd"]))
+
+    def raise_window(self, window):
+        """Puts the window on top so that all of it can be seen: Wine draws no part of a
+        window that lies under a colour-keyed window's rectangle, see-through or not."""
+        self.probe("raise", str(window["hwnd"]))
+        wait_until(lambda: self.x_stacking()[0] == window["xwindow"], SETTLE_TIMEOUT, "the window on top")
+        return self.settle()
+
+    def start_catcher(self, left, top, width, height, colour):
+        """A plain window that logs the clicks reaching it; started before the program, it
+        lies beneath the program's windows."""
+        catcher = Catcher(os.path.join(self.dir, "catcher.txt"))
+        self._wine([self.config.probe, "catch", windows_path(catcher.path), str(left), str(top),
+                    str(width), str(height), "%06x" % colour], "catcher")
+        wait_until(lambda: any(line.startswith("ready") for line in catcher.lines()), START_TIMEOUT,
+                   "the catcher window")
+        rgb = tuple(colour.to_bytes(3, "big"))
+        wait_until(lambda: self.screenshot().pixel(left + width // 2, top + height // 2) == rgb,
+                   SETTLE_TIMEOUT, "the catcher window on screen")
+        return catcher
+
+    # --- the screen and X input
+
+    def _x(self, *args):
+        return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
+                              timeout=PROBE_TIMEOUT, check=True).stdout
+
+    def screenshot(self):
+        return parse_xwd(self._x("xwd", "-root", "-silent"))
+
+    def settle(self):
+        """Waits until two screenshots a moment apart are the same."""
+        last = [None]
+
+        def still():
+            shot = self.screenshot()
+            same = last[0] is not None and shot.rgb == last[0].rgb
+            last[0] = shot
+            return same
+
+        wait_until(still, SETTLE_TIMEOUT, "the screen to settle", interval=0.3)
+        return last[0]
+
+    def move(self, x, y):
+        self._x("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def press(self, x, y):
+        self.move(x, y)
+        self._x("xdotool", "mousedown", "1")
+
+    def release(self):
+        self._x("xdotool", "mouseup", "1")
+
+    def click(self, x, y):
+        self.press(x, y)
+        self.release()
+
+    def key(self, name):
+        self._x("xdotool", "key", name)
+
+    def x_stacking(self):
+        """The X windows on the screen, topmost first."""
+        lines = self._x("xwininfo", "-root", "-children").decode().splitlines()
+        return [int(line.split()[0], 16) for line in lines if line.strip().startswith("0x")]
+
+    def x_window_under(self, x, y):
+        """The top-level X window that receives the pointer at (x, y)."""
+        self.move(x, y)
+        fields = dict(part.split(":") for part in self._x("xdotool", "getmouselocation").decode().split())
+        return int(fields["window"])
+
+    # --- teardown
+
+    def stop(self):
+        for process in self.processes:
+            stop_process(process)
+        if self.env:
+            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        if self.xvfb:
+            self.xvfb.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
+        if self in _live_sessions:
+            _live_sessions.remove(self)
+
+
+# ----------------------------------------------------------------------------- entry
+
+
+class Config:
+    """What every session needs: the program, the probe and the template prefix."""
+
+    def __init__(self, args):
+        self.exe = os.path.abspath(args.exe)
+        self.probe = os.path.abspath(args.probe)
+        self.save_screenshots = getattr(args, "save_screenshots", False)
+        self.template = args.template or tempfile.mkdtemp(prefix="rz-e2e-template-")
+        self.own_template = not args.template
+        self.template_prefix = ensure_template(self.template)
+
+
+config = None
+
+
+def main(extra_options=()):
+    """Parses the harness's options, leaves the rest to unittest and runs the tests."""
+    global config
+    parser = argparse.ArgumentParser(add_help=False)
+    parser.add_argument("--exe", required=True, help="the program's .exe")
+    parser.add_argument("--probe", required=True, help="probe.exe")
+    parser.add_argument("--template", help="template prefix folder, made on first use (default: a temporary one)")
+    for option, help_text in extra_options:
+        parser.add_argument(option, action="store_true", help=help_text)
+    args, rest = parser.parse_known_args()
+    config = Config(args)
+    try:
+        result = unittest.main(argv=[sys.argv[0], *rest], exit=False).result
+    finally:
+        if config.own_template:
+            shutil.rmtree(config.template, ignore_errors=True)
+            os.remove(config.template + ".lock")
+    sys.exit(0 if result.wasSuccessful() else 1)
+
+
+if __name__ == "__main__":
+    # `harness.py --make-template DIR` makes the run's template prefix afresh.
+    make_parser = argparse.ArgumentParser()
+    make_parser.add_argument("--make-template", required=True, metavar="DIR")
+    make_template(make_parser.parse_args().make_template)

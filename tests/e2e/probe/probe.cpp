@@ -1,0 +1,317 @@
+// Test helper run under Wine beside the program: it reports what another process's
+// windows look like from inside Windows (styles, rectangles, layering, focus), asks a
+// window to close, reads a file's version resource, and can play a plain window that
+// logs the clicks it receives. Output is JSON on stdout; the test harness redirects it
+// to a file, since Wine's helper processes would keep a pipe open.
+//
+//   probe windows <image name>     top-level windows of every process with that image
+//   probe close <hwnd>             post WM_CLOSE to the window
+//   probe raise <hwnd>             put the window on top without activating it, so that
+//                                  all of it shows on a screen without a window manager
+//   probe version <file>           fixed version info and the 040904E4 string table
+//   probe catch <log> <x> <y> <w> <h> <rrggbb>
+//                                  a never-activating window filling the rectangle with
+//                                  the colour; appends "down x y" / "up x y" (screen
+//                                  coordinates) to the log for each left button event
+
+#include <windows.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Utf8(const std::wstring& text) {
+    if (text.empty()) return {};
+    int size = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()),
+                                   nullptr, 0, nullptr, nullptr);
+    std::string out(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), out.data(), size,
+                        nullptr, nullptr);
+    return out;
+}
+
+std::string Quote(const std::wstring& text) {
+    std::string out = "\"";
+    for (char c : Utf8(text)) {
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (static_cast<unsigned char>(c) < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+template <typename T>
+std::string Number(T value) {
+    return std::to_string(value);
+}
+
+std::string Rect(const RECT& r) {
+    return "[" + Number(r.left) + "," + Number(r.top) + "," + Number(r.right) + "," +
+           Number(r.bottom) + "]";
+}
+
+std::string Handle(HWND hwnd) { return Number(reinterpret_cast<UINT_PTR>(hwnd)); }
+
+std::wstring ClassOf(HWND hwnd) {
+    wchar_t name[256] = {};
+    GetClassNameW(hwnd, name, 256);
+    return name;
+}
+
+std::wstring TextOf(HWND hwnd) {
+    wchar_t text[512] = {};
+    GetWindowTextW(hwnd, text, 512);
+    return text;
+}
+
+std::wstring ImageOf(DWORD pid) {
+    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
+    if (!process) return {};
+    wchar_t path[MAX_PATH] = {};
+    DWORD size = MAX_PATH;
+    std::wstring image;
+    if (QueryFullProcessImageNameW(process, 0, path, &size)) {
+        image = path;
+        size_t slash = image.find_last_of(L"\\/");
+        if (slash != std::wstring::npos) image.erase(0, slash + 1);
+    }
+    CloseHandle(process);
+    return image;
+}
+
+// A child's rectangle in its top-level window's client coordinates, the frame in which
+// the program lays out its controls.
+RECT RectInRoot(HWND child, HWND root) {
+    RECT r;
+    GetWindowRect(child, &r);
+    MapWindowPoints(HWND_DESKTOP, root, reinterpret_cast<POINT*>(&r), 2);
+    return r;
+}
+
+std::string ControlJson(HWND hwnd, HWND root) {
+    return "{\"hwnd\":" + Handle(hwnd) + ",\"class\":" + Quote(ClassOf(hwnd)) +
+           ",\"text\":" + Quote(TextOf(hwnd)) + ",\"rect\":" + Rect(RectInRoot(hwnd, root)) + "}";
+}
+
+std::string WindowJson(HWND hwnd, DWORD pid) {
+    RECT outer, client;
+    GetWindowRect(hwnd, &outer);
+    GetClientRect(hwnd, &client);
+    MapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
+
+    COLORREF key = 0;
+    BYTE alpha = 0;
+    DWORD flags = 0;
+    BOOL layered = GetLayeredWindowAttributes(hwnd, &key, &alpha, &flags);
+
+    // Wine keeps the X window it created for a top-level in this property.
+    HANDLE xwindow = GetPropA(hwnd, "__wine_x11_whole_window");
+
+    std::string json = "{\"hwnd\":" + Handle(hwnd) + ",\"pid\":" + Number(pid) +
+                       ",\"class\":" + Quote(ClassOf(hwnd)) + ",\"caption\":" + Quote(TextOf(hwnd)) +
+                       ",\"rect\":" + Rect(outer) + ",\"client\":" + Rect(client) +
+                       ",\"style\":" + Number(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE))) +
+                       ",\"exstyle\":" + Number(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE))) +
+                       ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false") +
+                       ",\"xwindow\":" + Number(reinterpret_cast<UINT_PTR>(xwindow));
+    json += ",\"layered\":" +
+            (layered ? "{\"key\":" + Number(key) + ",\"alpha\":" + Number(alpha) + ",\"flags\":" + Number(flags) + "}"
+                     : std::string("null"));
+
+    // The focused control, with the chain of its parents up to (not including) this
+    // window, so that a test can name a control whether the focus sits on it or on a
+    // native child inside it.
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof info;
+    json += ",\"focus\":[";
+    if (GetGUIThreadInfo(GetWindowThreadProcessId(hwnd, nullptr), &info) && info.hwndFocus &&
+        info.hwndFocus != hwnd && GetAncestor(info.hwndFocus, GA_ROOT) == hwnd) {
+        const char* separator = "";
+        for (HWND w = info.hwndFocus; w && w != hwnd; w = GetParent(w)) {
+            json += separator + ControlJson(w, hwnd);
+            separator = ",";
+        }
+    }
+    return json + "]}";
+}
+
+struct Search {
+    std::wstring image;
+    std::vector<std::string> found;
+};
+
+BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM param) {
+    auto* search = reinterpret_cast<Search*>(param);
+    DWORD pid = 0;
+    GetWindowThreadProcessId(hwnd, &pid);
+    if (_wcsicmp(ImageOf(pid).c_str(), search->image.c_str()) == 0) search->found.push_back(WindowJson(hwnd, pid));
+    return TRUE;
+}
+
+int Windows(const std::wstring& image) {
+    Search search{image, {}};
+    EnumWindows(CollectTopLevel, reinterpret_cast<LPARAM>(&search));  // front to back
+    std::string json = "{\"foreground\":" + Handle(GetForegroundWindow()) + ",\"windows\":[";
+    for (size_t i = 0; i < search.found.size(); ++i) json += (i ? "," : "") + search.found[i];
+    std::printf("%s]}\n", json.c_str());
+    return 0;
+}
+
+HWND ParseHandle(const std::wstring& text) {
+    return reinterpret_cast<HWND>(static_cast<UINT_PTR>(std::wcstoull(text.c_str(), nullptr, 10)));
+}
+
+int Close(HWND hwnd) {
+    bool posted = IsWindow(hwnd) && PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    std::printf("{\"posted\":%s}\n", posted ? "true" : "false");
+    return posted ? 0 : 1;
+}
+
+int Raise(HWND hwnd) {
+    bool raised = SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    std::printf("{\"raised\":%s}\n", raised ? "true" : "false");
+    return raised ? 0 : 1;
+}
+
+std::string VersionPair(DWORD high, DWORD low) {
+    return "[" + Number(HIWORD(high)) + "," + Number(LOWORD(high)) + "," +
+           Number(HIWORD(low)) + "," + Number(LOWORD(low)) + "]";
+}
+
+int Version(const std::wstring& file) {
+    DWORD ignored = 0;
+    DWORD size = GetFileVersionInfoSizeW(file.c_str(), &ignored);
+    std::vector<BYTE> data(size);
+    if (!size || !GetFileVersionInfoW(file.c_str(), 0, size, data.data())) {
+        std::printf("{\"error\":\"no version resource\"}\n");
+        return 1;
+    }
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    std::string json = "{\"fixed\":";
+    if (VerQueryValueW(data.data(), L"\\", reinterpret_cast<void**>(&fixed), &length) && fixed) {
+        json += "{\"signature\":" + Number(fixed->dwSignature) +
+                ",\"file\":" + VersionPair(fixed->dwFileVersionMS, fixed->dwFileVersionLS) +
+                ",\"product\":" + VersionPair(fixed->dwProductVersionMS, fixed->dwProductVersionLS) +
+                ",\"flags\":" + Number(fixed->dwFileFlags & fixed->dwFileFlagsMask) +
+                ",\"os\":" + Number(fixed->dwFileOS) +
+                ",\"type\":" + Number(fixed->dwFileType) + "}";
+    } else {
+        json += "null";
+    }
+    json += ",\"translations\":[";
+    WORD* pairs = nullptr;
+    if (VerQueryValueW(data.data(), L"\\VarFileInfo\\Translation", reinterpret_cast<void**>(&pairs), &length)) {
+        for (UINT i = 0; i + 1 < length / sizeof(WORD); i += 2)
+            json += (i ? ",[" : "[") + Number(pairs[i]) + "," +
+                    Number(pairs[i + 1]) + "]";
+    }
+    json += "],\"strings\":{";
+    const wchar_t* keys[] = {L"CompanyName",     L"FileDescription",  L"FileVersion",  L"InternalName",
+                             L"LegalCopyright",  L"LegalTrademarks",  L"OriginalFilename",
+                             L"ProductName",     L"ProductVersion",   L"Comments"};
+    const char* separator = "";
+    for (const wchar_t* key : keys) {
+        std::wstring path = std::wstring(L"\\StringFileInfo\\040904E4\\") + key;
+        wchar_t* value = nullptr;
+        json += separator + Quote(key) + ":";
+        separator = ",";
+        // A key that is present but empty reads back with length 0 (or a lone NUL).
+        if (VerQueryValueW(data.data(), path.c_str(), reinterpret_cast<void**>(&value), &length) && value)
+            json += Quote(std::wstring(value, wcsnlen(value, length)));
+        else
+            json += "null";
+    }
+    std::printf("%s}}\n", json.c_str());
+    return 0;
+}
+
+FILE* catchLog = nullptr;
+COLORREF catchColour = 0;
+
+void LogClick(HWND hwnd, const char* what, LPARAM lParam) {
+    POINT p = {static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+    ClientToScreen(hwnd, &p);
+    std::fprintf(catchLog, "%s %ld %ld\n", what, p.x, p.y);
+    std::fflush(catchLog);
+}
+
+LRESULT CALLBACK CatchProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        // Activation would raise the catcher above the windows it lies beneath.
+        return MA_NOACTIVATE;
+    case WM_LBUTTONDOWN:
+        LogClick(hwnd, "down", lParam);
+        return 0;
+    case WM_LBUTTONUP:
+        LogClick(hwnd, "up", lParam);
+        return 0;
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        HBRUSH brush = CreateSolidBrush(catchColour);
+        FillRect(dc, &ps.rcPaint, brush);
+        DeleteObject(brush);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int Catch(const std::vector<std::wstring>& args) {
+    catchLog = _wfopen(args[0].c_str(), L"a");
+    if (!catchLog) return 1;
+    unsigned long rgb = std::wcstoul(args[5].c_str(), nullptr, 16);
+    catchColour = RGB((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF);
+
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = CatchProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"ProbeCatcher";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, wc.lpszClassName, L"catcher", WS_POPUP,
+                                _wtoi(args[1].c_str()), _wtoi(args[2].c_str()), _wtoi(args[3].c_str()),
+                                _wtoi(args[4].c_str()), nullptr, nullptr, wc.hInstance, nullptr);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd);
+    std::fprintf(catchLog, "ready %llu\n", static_cast<unsigned long long>(reinterpret_cast<UINT_PTR>(hwnd)));
+    std::fflush(catchLog);
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    std::fclose(catchLog);
+    return 0;
+}
+
+}  // namespace
+
+int main() {
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    std::vector<std::wstring> args(argv + 1, argv + argc);
+    LocalFree(argv);
+    if (args.size() == 2 && args[0] == L"windows") return Windows(args[1]);
+    if (args.size() == 2 && args[0] == L"close") return Close(ParseHandle(args[1]));
+    if (args.size() == 2 && args[0] == L"raise") return Raise(ParseHandle(args[1]));
+    if (args.size() == 2 && args[0] == L"version") return Version(args[1]);
+    if (args.size() == 7 && args[0] == L"catch") return Catch({args.begin() + 1, args.end()});
+    std::fprintf(stderr, "usage: probe windows IMAGE | close HWND | raise HWND | version FILE | catch LOG X Y W H RRGGBB\n");
+    return 2;
+}

@@ -1,0 +1,139 @@
+"""The overlay as a user meets it: where it stands, what of it shows, where clicks go,
+the executable's version information, and ending the program with a close request."""
+
+import os
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from overlay_geometry import LIME, RED, SCREENS, circles, inside, on_curve  # noqa: E402
+
+CATCHER = 0x2F5F8F
+ANGLES = range(0, 360, 30)
+
+
+class OverlayOnScreen:
+    """Checks made at one screen size; subclassed below for each entry of SCREENS."""
+
+    screen = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.expected = SCREENS[cls.screen]
+        left, top, side = cls.expected["overlay"]
+        cls.outer, cls.inner = circles(cls.screen)
+        cls.session = harness.Session(harness.config, *cls.screen)
+        try:
+            # What lies beneath the overlay: the bare screen, and in a band left of the
+            # circles' centre, reaching under the outer circle's outline, a window that
+            # logs the clicks it gets.
+            cls.beneath = cls.session.screenshot()
+            cx, cy = round(cls.outer[0]), round(cls.outer[1])
+            cls.band = (left + 10, cy - 8, cx - 40 - (left + 10), 16)
+            cls.catcher = cls.session.start_catcher(*cls.band, CATCHER)
+            cls.session.start_program()
+            cls.overlay = harness.overlay_window(cls.session.visible_windows())
+        except BaseException:
+            cls.session.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def test_window_is_borderless_square_at_its_place(self):
+        left, top, side = self.expected["overlay"]
+        self.assertEqual(self.overlay["rect"], [left, top, left + side, top + side])
+        self.assertEqual(self.overlay["client"], self.overlay["rect"])
+        self.assertEqual(self.overlay["caption"], "Form1")
+
+    def test_window_is_colour_keyed_on_white(self):
+        self.assertTrue(self.overlay["exstyle"] & harness.WS_EX_LAYERED)
+        layered = self.overlay["layered"]
+        self.assertIsNotNone(layered, "GetLayeredWindowAttributes failed")
+        self.assertEqual(layered["key"], 0xFFFFFF)
+        self.assertEqual(layered["flags"], harness.LWA_COLORKEY)
+
+    def test_circle_outlines_show_in_their_colours(self):
+        shot = self.session.screenshot()
+        for name, curve, colour in (("outer", self.outer, RED), ("inner", self.inner, LIME)):
+            for degrees in ANGLES:
+                point = on_curve(curve, degrees)
+                with self.subTest(circle=name, degrees=degrees, point=point):
+                    self.assertEqual(shot.pixel(*point), colour)
+
+    def test_background_shows_what_lies_beneath(self):
+        shot = self.session.screenshot()
+        left, top, side = self.expected["overlay"]
+        # Inside the inner circle, between the two circles, outside the outer circle, and
+        # the overlay's corners; not where the click catcher lies.
+        points = [on_curve(self.inner, d, 0.5) for d in ANGLES]
+        points += [on_curve(self.outer, d, 0.75) for d in ANGLES]
+        points += [on_curve(self.outer, d, 1.3) for d in ANGLES]
+        points += [(left, top), (left + side - 1, top), (left, top + side - 1), (left + side - 1, top + side - 1)]
+        for point in (p for p in points if not inside(self.band, p)):
+            with self.subTest(point=point):
+                self.assertEqual(shot.pixel(*point), self.beneath.pixel(*point))
+
+    def test_clicks_pass_through_background_but_not_outline(self):
+        through = on_curve(self.outer, 180, 1.3)
+        outline = on_curve(self.outer, 180)
+        self.assertTrue(inside(self.band, through) and inside(self.band, outline))
+        self.assertNotEqual(self.session.x_window_under(*through), self.overlay["xwindow"])
+        self.assertEqual(self.session.x_window_under(*outline), self.overlay["xwindow"])
+
+        # The outline click first: the through click after it shows that the catcher's
+        # log is up to date when it holds only the latter.
+        before = self.catcher.clicks()
+        self.session.click(*outline)
+        self.session.click(*through)
+        harness.wait_until(lambda: len(self.catcher.clicks()) >= len(before) + 2, harness.SETTLE_TIMEOUT,
+                           "the click to reach the window beneath")
+        self.assertEqual(self.catcher.clicks()[len(before):], [("down", *through), ("up", *through)])
+
+
+for _screen in SCREENS:
+    _name = "OverlayAt%dx%d" % _screen
+    globals()[_name] = type(_name, (OverlayOnScreen, unittest.TestCase), {"screen": _screen})
+
+
+class ExecutableAndShutdown(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.session = harness.Session(harness.config, 1280, 1024)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def test_version_resource(self):
+        version = self.session.probe("version", harness.windows_path(harness.config.exe))
+        fixed = version["fixed"]
+        self.assertEqual(fixed["file"], [1, 2, 0, 0])
+        self.assertEqual(fixed["product"], [1, 2, 0, 0])
+        self.assertEqual(fixed["flags"], 0)
+        self.assertEqual(fixed["os"], 0x40004)  # VOS_NT_WINDOWS32
+        self.assertEqual(fixed["type"], 1)  # VFT_APP
+        self.assertIn([0x0409, 0x04E4], version["translations"])
+        strings = version["strings"]
+        self.assertEqual(strings["ProductName"], "Reruzere")
+        self.assertEqual(strings["ProductVersion"], "1.2")
+        self.assertEqual(strings["FileVersion"], "1.2.0.0")
+        self.assertTrue(strings["CompanyName"])
+        for key in ("Comments", "FileDescription", "InternalName", "LegalCopyright",
+                    "LegalTrademarks", "OriginalFilename"):
+            with self.subTest(key=key):
+                self.assertEqual(strings[key], "")
+
+    def test_close_request_to_overlay_ends_program(self):
+        self.session.start_program()
+        overlay = harness.overlay_window(self.session.visible_windows())
+        self.assertTrue(self.session.close(overlay)["posted"])
+        self.assertEqual(self.session.wait_program_exit(), 0)
+        self.session.wait_prefix_idle()
+
+
+if __name__ == "__main__":
+    harness.main()

@@ -1,0 +1,221 @@
+"""The control panel as a user meets it: where it stands and what kind of window it is,
+the overlay lying in front of it, presses reaching it through the overlay's see-through
+parts, the keyboard's tab order, and ending the program by closing it.
+
+With --save-screenshots it also writes docs/panel.png and docs/overview.png."""
+
+import os
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import harness  # noqa: E402
+from overlay_geometry import RED, circles, inside, on_curve  # noqa: E402
+
+DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pardir, "docs")
+
+# Screen size -> the panel's outer top-left corner.
+PANEL_PLACES = {(1920, 1080): (1000, 371), (1366, 768): (723, 215)}
+CLIENT_SIZE = (624, 169)
+
+# Controls that take the focus, in tab order, with (left, top, width, height) in the
+# panel's client area.
+TAB_ORDER = [
+    ("UpDown1", (96, 112, 17, 38)),
+    ("UpDown2", (216, 112, 17, 38)),
+    ("RadioGroup1", (351, 8, 65, 101)),
+    ("Button1", (549, 4, 69, 24)),
+    ("UpDown3", (368, 112, 17, 38)),
+    ("rgWhichWay", (248, 86, 80, 77)),
+    ("TrackBar1", (434, 120, 148, 19)),
+    ("RadioGroup2", (565, 26, 62, 88)),
+]
+SPEED_GROUP = dict(TAB_ORDER)["RadioGroup1"]
+# Client points: the left arrow's centre, the bottom ("Fast") item of the Speed group,
+# and a spot of bare panel between UpDown2 and the stretch group.
+LEFT_ARROW = (261 + 13, 32 + 13)
+FAST_ITEM = (SPEED_GROUP[0] + SPEED_GROUP[2] // 2, SPEED_GROUP[1] + SPEED_GROUP[3] * 5 // 6)
+BARE_PANEL = (240, 160)
+
+
+def control_named(chain):
+    """The name of the tab-order control that the focus chain (focused window first, then
+    its parents) runs through, or None."""
+    for window in chain:
+        left, top, right, bottom = window["rect"]
+        for name, rect in TAB_ORDER:
+            if rect == (left, top, right - left, bottom - top):
+                return name
+    return None
+
+
+class PanelOnScreen:
+    """Checks of the panel as it stands after start-up, at one screen size."""
+
+    screen = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = harness.Session(harness.config, *cls.screen)
+        try:
+            cls.session.start_program(windows=2)
+            cls.state = cls.session.windows()
+            visible = [w for w in cls.state["windows"] if w["visible"]]
+            cls.overlay, cls.panel = harness.overlay_window(visible), harness.panel_window(visible)
+        except BaseException:
+            cls.session.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        try:
+            if harness.config.save_screenshots and cls.screen == (1920, 1080):
+                cls.save_screenshots()
+        finally:
+            cls.session.stop()
+
+    @classmethod
+    def save_screenshots(cls):
+        # Wine leaves unpainted whatever part of a window lies under the overlay's
+        # rectangle, so the pictures show the panel raised, as a click on it raises it
+        # under a window manager.
+        shot = cls.session.raise_window(cls.panel)
+        shot.save_png(os.path.join(DOCS, "overview.png"))
+        left, top, right, bottom = cls.panel["client"]
+        shot.crop(left, top, right - left, bottom - top).save_png(os.path.join(DOCS, "panel.png"))
+
+    def test_window_stands_at_its_place_with_fixed_frame(self):
+        left, top, right, bottom = self.panel["rect"]
+        self.assertEqual((left, top), PANEL_PLACES[self.screen])
+        client = self.panel["client"]
+        self.assertEqual((client[2] - client[0], client[3] - client[1]), CLIENT_SIZE)
+        self.assertEqual(self.panel["caption"], "Control Panel")
+        style = self.panel["style"]
+        for bit, wanted in ((harness.WS_CAPTION, True), (harness.WS_SYSMENU, True),
+                            (harness.WS_MINIMIZEBOX, True), (harness.WS_MAXIMIZEBOX, False),
+                            (harness.WS_THICKFRAME, False)):
+            with self.subTest(style_bit=hex(bit)):
+                self.assertEqual(style & bit == bit, wanted)
+
+    def test_overlay_lies_in_front_as_foreground(self):
+        self.assertEqual(self.state["foreground"], self.overlay["hwnd"])
+        stacking = self.session.x_stacking()
+        self.assertLess(stacking.index(self.overlay["xwindow"]), stacking.index(self.panel["xwindow"]))
+        # Where the outer circle's outline crosses the panel, the outline shows.
+        left, top, right, bottom = self.panel["client"]
+        client = (left, top, right - left, bottom - top)
+        crossing = {on_curve(circles(self.screen)[0], d) for d in range(0, 360, 5)}
+        crossing = [p for p in crossing if inside(client, p)]
+        self.assertTrue(crossing, "the outer circle should cross the panel at this screen size")
+        shot = self.session.screenshot()
+        for point in crossing:
+            with self.subTest(point=point):
+                self.assertEqual(shot.pixel(*point), RED)
+
+
+for _screen in PANEL_PLACES:
+    _name = "PanelAt%dx%d" % _screen
+    globals()[_name] = type(_name, (PanelOnScreen, unittest.TestCase), {"screen": _screen})
+
+
+class PanelThroughOverlay(unittest.TestCase):
+    """Using the panel where the overlay lies over it. Each test first puts the overlay back
+    in front, as it stands at start-up."""
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = harness.Session(harness.config, 1920, 1080)
+        try:
+            cls.session.start_program(windows=2)
+        except BaseException:
+            cls.session.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def windows(self):
+        visible = self.session.visible_windows()
+        return harness.overlay_window(visible), harness.panel_window(visible)
+
+    def panel_point(self, client_point):
+        """The screen point of a panel client point, checked to lie under the overlay's
+        see-through part with the overlay in front, so that a press there passes through."""
+        overlay, panel = self.windows()
+        self.session.raise_window(overlay)
+        point = (panel["client"][0] + client_point[0], panel["client"][1] + client_point[1])
+        left, top, right, bottom = overlay["rect"]
+        self.assertTrue(inside((left, top, right - left, bottom - top), point))
+        self.assertEqual(self.session.x_window_under(*point), panel["xwindow"])
+        return point
+
+    def speed_group_picture(self):
+        """The Speed group as it looks with the whole panel on top."""
+        panel = self.windows()[1]
+        shot = self.session.raise_window(panel)
+        left, top = panel["client"][0] + SPEED_GROUP[0], panel["client"][1] + SPEED_GROUP[1]
+        return shot.crop(left, top, SPEED_GROUP[2], SPEED_GROUP[3])
+
+    def test_arrow_press_moves_overlay(self):
+        point = self.panel_point(LEFT_ARROW)
+        before = self.windows()[0]["rect"]
+        self.session.press(*point)
+        self.session.release()
+        after = harness.wait_for_change(lambda: self.windows()[0]["rect"], before, "the overlay to move")
+        self.assertLess(after[0], before[0])
+        self.assertEqual(after[1], before[1])
+        self.assertEqual((after[2] - after[0], after[3] - after[1]), (before[2] - before[0], before[3] - before[1]))
+
+    def test_radio_click_moves_check(self):
+        before = self.speed_group_picture()
+        self.session.click(*self.panel_point(FAST_ITEM))
+        after = self.speed_group_picture()
+        # The bottom item was clicked, so the check mark leaves a higher row for it:
+        # pixels that turned darker lie below those that turned lighter.
+        darker, lighter = [], []
+        for y in range(before.height):
+            for x in range(before.width):
+                old, new = sum(before.pixel(x, y)), sum(after.pixel(x, y))
+                if new < old:
+                    darker.append(y)
+                elif new > old:
+                    lighter.append(y)
+        self.assertTrue(darker and lighter, "the Speed group looks the same after the click")
+        self.assertGreater(sum(darker) / len(darker), sum(lighter) / len(lighter))
+
+    def test_tab_visits_controls_in_order(self):
+        self.session.click(*self.panel_point(BARE_PANEL))
+        panel_hwnd = self.windows()[1]["hwnd"]
+        harness.wait_until(lambda: self.session.windows()["foreground"] == panel_hwnd, harness.SETTLE_TIMEOUT,
+                           "the panel to become the foreground window")
+        def focused():
+            return control_named(self.windows()[1]["focus"])
+
+        names = [focused()]
+        for _ in range(len(TAB_ORDER) + 1):
+            self.session.key("Tab")
+            names.append(harness.wait_for_change(focused, names[-1], f"the focus to move on from {names[-1]}"))
+        names = names[1:]
+        self.assertNotIn(None, names, f"focus left the tab-order controls: {names}")
+        order = [name for name, _ in TAB_ORDER]
+        for previous, current in zip(names, names[1:]):
+            self.assertEqual(current, order[(order.index(previous) + 1) % len(order)], names)
+
+
+class PanelClose(unittest.TestCase):
+    def test_closing_panel_ends_program(self):
+        session = harness.Session(harness.config, 1920, 1080)
+        try:
+            session.start_program(windows=2)
+            panel = harness.panel_window(session.visible_windows())
+            self.assertTrue(session.close(panel)["posted"])
+            self.assertEqual(session.wait_program_exit(), 0)
+            session.wait_prefix_idle()
+        finally:
+            session.stop()
+
+
+if __name__ == "__main__":
+    harness.main(extra_options=[("--save-screenshots", "write docs/panel.png and docs/overview.png")])
