@@ -105,6 +105,10 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
         sink->NativeFocusChanged(false);
         return 0;
     case WM_ACTIVATE:
+        // An activated window comes to the front, as on Windows; without a window manager Wine
+        // leaves the stacking alone.
+        if (data.TopLevel && LOWORD(wParam) != WA_INACTIVE)
+            SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         // Coming back to a window gives the focus back to the control that had it, not to the window.
         if (data.TopLevel && LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && data.LastFocus &&
             IsWindowVisible(data.LastFocus) && IsWindowEnabled(data.LastFocus)) {
