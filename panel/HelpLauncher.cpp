@@ -1,6 +1,6 @@
 #include "HelpLauncher.h"
 
-#include <stdexcept>
+#include <exception>
 
 #include "TelColControls.h"
 

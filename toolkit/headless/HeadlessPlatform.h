@@ -20,7 +20,7 @@ struct PaintOp {
     int32_t PenWidth = 0;
     std::string Text;
     TFont Font;
-    uint32_t Flags = 0;  // text flags, part state, or Part value in Part ops... see Part
+    uint32_t Flags = 0;  // text flags, or the part state of a Part op
     Part PartKind = Part::PushButton;
     GlyphEffect Effect = GlyphEffect::Normal;
     std::optional<TColor> Background;
