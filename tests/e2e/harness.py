@@ -435,7 +435,19 @@ class Session:
         return last[0]
 
     def move(self, x, y):
-        self._x("xdotool", "mousemove", "--sync", str(x), str(y))
+        # --sync waits for the pointer to move, so it would wait its whole time-out when the
+        # pointer is already there.
+        if self.pointer() != (x, y):
+            self._x("xdotool", "mousemove", "--sync", str(x), str(y))
+
+    def pointer(self):
+        fields = dict(line.split("=", 1) for line in self._x("xdotool", "getmouselocation", "--shell").decode().split())
+        return int(fields["X"]), int(fields["Y"])
+
+    def quick_click(self, x, y):
+        """Press and release in one X request pair, quicker than any timer tick."""
+        self.move(x, y)
+        self._x("xdotool", "click", "1")
 
     def press(self, x, y):
         self.move(x, y)
@@ -519,4 +531,5 @@ if __name__ == "__main__":
     # `harness.py --make-template DIR` makes the run's template prefix afresh.
     make_parser = argparse.ArgumentParser()
     make_parser.add_argument("--make-template", required=True, metavar="DIR")
-    make_template(make_parser.parse_args().make_template)
+    # Wine refuses a relative prefix path.
+    make_template(os.path.abspath(make_parser.parse_args().make_template))
