@@ -8,6 +8,9 @@
 //   probe close <hwnd>             post WM_CLOSE to the window
 //   probe raise <hwnd>             put the window on top without activating it, so that
 //                                  all of it shows on a screen without a window manager
+//   probe children <hwnd>          the window's child windows (all levels) with their class,
+//                                  text, rectangle in its client coordinates and whether
+//                                  it is a static control showing an icon
 //   probe version <file>           fixed version info and the 040904E4 string table
 //   probe catch <log> <x> <y> <w> <h> <rrggbb>
 //                                  a never-activating window filling the rectangle with
@@ -184,6 +187,35 @@ int Raise(HWND hwnd) {
     return raised ? 0 : 1;
 }
 
+struct Family {
+    HWND root;
+    std::vector<std::string> found;
+};
+
+BOOL CALLBACK CollectChild(HWND hwnd, LPARAM param) {
+    auto* family = reinterpret_cast<Family*>(param);
+    // A message box keeps its icon control also when it has no icon to show, so whether an
+    // icon is set is asked of the control.
+    const bool icon = _wcsicmp(ClassOf(hwnd).c_str(), L"Static") == 0 && SendMessageW(hwnd, STM_GETICON, 0, 0);
+    std::string json = ControlJson(hwnd, family->root);
+    json.insert(json.size() - 1, std::string(",\"icon\":") + (icon ? "true" : "false"));
+    family->found.push_back(json);
+    return TRUE;
+}
+
+int Children(HWND hwnd) {
+    if (!IsWindow(hwnd)) {
+        std::printf("{\"error\":\"no such window\"}\n");
+        return 1;
+    }
+    Family family{hwnd, {}};
+    EnumChildWindows(hwnd, CollectChild, reinterpret_cast<LPARAM>(&family));
+    std::string json = "{\"children\":[";
+    for (size_t i = 0; i < family.found.size(); ++i) json += (i ? "," : "") + family.found[i];
+    std::printf("%s]}\n", json.c_str());
+    return 0;
+}
+
 std::string VersionPair(DWORD high, DWORD low) {
     return "[" + Number(HIWORD(high)) + "," + Number(LOWORD(high)) + "," +
            Number(HIWORD(low)) + "," + Number(LOWORD(low)) + "]";
@@ -310,8 +342,10 @@ int main() {
     if (args.size() == 2 && args[0] == L"windows") return Windows(args[1]);
     if (args.size() == 2 && args[0] == L"close") return Close(ParseHandle(args[1]));
     if (args.size() == 2 && args[0] == L"raise") return Raise(ParseHandle(args[1]));
+    if (args.size() == 2 && args[0] == L"children") return Children(ParseHandle(args[1]));
     if (args.size() == 2 && args[0] == L"version") return Version(args[1]);
     if (args.size() == 7 && args[0] == L"catch") return Catch({args.begin() + 1, args.end()});
-    std::fprintf(stderr, "usage: probe windows IMAGE | close HWND | raise HWND | version FILE | catch LOG X Y W H RRGGBB\n");
+    std::fprintf(stderr, "usage: probe windows IMAGE | close HWND | raise HWND | children HWND | version FILE |\n"
+                         "       catch LOG X Y W H RRGGBB\n");
     return 2;
 }
