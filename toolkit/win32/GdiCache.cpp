@@ -2,7 +2,18 @@
 
 #include <cstring>
 
+#include "Diagnostics.h"
+
 namespace tk::win32 {
+
+namespace {
+
+void Delete(HGDIOBJ object) {
+    DeleteObject(object);
+    diagnostics::GdiDeleted();
+}
+
+}  // namespace
 
 COLORREF ToColorRef(TColor color) {
     // A system colour carries its GetSysColor index in the low byte.
@@ -10,9 +21,9 @@ COLORREF ToColorRef(TColor color) {
 }
 
 GdiCache::~GdiCache() {
-    for (auto& [key, font] : fonts_) DeleteObject(font);
-    for (auto& [key, pen] : pens_) DeleteObject(pen);
-    for (auto& [key, brush] : brushes_) DeleteObject(brush);
+    for (auto& [key, font] : fonts_) Delete(font);
+    for (auto& [key, pen] : pens_) Delete(pen);
+    for (auto& [key, brush] : brushes_) Delete(brush);
 }
 
 HFONT GdiCache::Font(const TFont& font) {
@@ -29,6 +40,7 @@ HFONT GdiCache::Font(const TFont& font) {
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     std::strncpy(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE - 1);
     HFONT made = CreateFontIndirectA(&lf);
+    diagnostics::GdiMade();
     fonts_.emplace(key, made);
     return made;
 }
@@ -37,6 +49,7 @@ HPEN GdiCache::Pen(TColor color, int32_t width) {
     const std::pair key{ToColorRef(color), width};
     if (auto it = pens_.find(key); it != pens_.end()) return it->second;
     HPEN made = CreatePen(PS_SOLID, width, key.first);
+    diagnostics::GdiMade();
     pens_.emplace(key, made);
     return made;
 }
@@ -45,6 +58,7 @@ HBRUSH GdiCache::Brush(TColor color) {
     const COLORREF key = ToColorRef(color);
     if (auto it = brushes_.find(key); it != brushes_.end()) return it->second;
     HBRUSH made = CreateSolidBrush(key);
+    diagnostics::GdiMade();
     brushes_.emplace(key, made);
     return made;
 }

@@ -1,6 +1,7 @@
 // The window procedure: Windows messages of our windows, handed to the control that owns the window.
 #include <windowsx.h>
 
+#include "Diagnostics.h"
 #include "Win32Platform.h"
 #include "Win32Surface.h"
 
@@ -52,8 +53,10 @@ LRESULT CALLBACK Win32Platform::HostProc(HWND hwnd, UINT message, WPARAM wParam,
 }
 
 LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (LRESULT answer; diagnostics::Answer(message, wParam, lParam, answer)) return answer;
     NativeSink* sink = data.Sink;
     if (message == WM_PAINT) {
+        diagnostics::Painted(hwnd);
         if (sink) PaintWindow(hwnd, *sink, gdi_, parts_);
         else ValidateRect(hwnd, nullptr);
         return 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Diagnostics.h"
+
 namespace tk::win32 {
 
 namespace {
@@ -112,6 +114,7 @@ void PaintWindow(HWND hwnd, NativeSink& sink, GdiCache& gdi, PartPainter& parts)
         void* bits = nullptr;
         HDC memory = CreateCompatibleDC(dc);
         HBITMAP bitmap = CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+        diagnostics::GdiMade(unsigned(memory != nullptr) + unsigned(bitmap != nullptr));
         if (memory && bitmap) {
             HGDIOBJ old = SelectObject(memory, bitmap);
             {
@@ -123,6 +126,7 @@ void PaintWindow(HWND hwnd, NativeSink& sink, GdiCache& gdi, PartPainter& parts)
         }
         if (bitmap) DeleteObject(bitmap);
         if (memory) DeleteDC(memory);
+        diagnostics::GdiDeleted(unsigned(memory != nullptr) + unsigned(bitmap != nullptr));
     }
     EndPaint(hwnd, &ps);
 }
