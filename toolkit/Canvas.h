@@ -11,6 +11,8 @@ public:
     }
     // A canvas for a box inside this one (the box in this canvas's coordinates).
     TCanvas Inner(const Rect& box) const;
+    // What can show of this canvas, in its own coordinates.
+    Rect VisibleRect() const { return clip_.Offset(-origin_.X, -origin_.Y); }
 
     void FillRect(const Rect& r, TColor color) { surface_.FillRect(Map(r), color); }
     void Ellipse(const Rect& r, TColor pen, int32_t penWidth) { surface_.Ellipse(Map(r), pen, penWidth); }

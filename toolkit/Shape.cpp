@@ -2,6 +2,25 @@
 
 namespace tk {
 
+namespace {
+
+// Whether the whole visible box lies inside the ellipse's inner edge, so that no pixel of its
+// outline can show. An outer circle grown far beyond its window is then not drawn at all: graphics
+// libraries cope badly with coordinates in the millions.
+bool OutlineHidden(const Rect& figure, int32_t penWidth, const Rect& visible) {
+    const long double a = figure.Width() / 2.0L - penWidth, b = figure.Height() / 2.0L - penWidth;
+    if (a <= 0 || b <= 0) return false;
+    const long double cx = (figure.Left + figure.Right) / 2.0L, cy = (figure.Top + figure.Bottom) / 2.0L;
+    for (int32_t x : {visible.Left, visible.Right})
+        for (int32_t y : {visible.Top, visible.Bottom}) {
+            const long double dx = (x - cx) / a, dy = (y - cy) / b;
+            if (dx * dx + dy * dy >= 1) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
 void TShape::SetShape(TShapeType s) { shape_ = s; Invalidate(); }
 void TShape::SetBrushColor(TColor c) { brush_ = c; Invalidate(); }
 void TShape::SetBrushClear(bool clear) { brushClear_ = clear; Invalidate(); }
@@ -21,7 +40,7 @@ void TShape::Paint(TCanvas& canvas) {
     switch (shape_) {
     case TShapeType::stEllipse:
         // Both circles are outlines only, so an ellipse is always drawn with a clear brush.
-        canvas.Ellipse(r, pen_, penWidth_);
+        if (!OutlineHidden(r, penWidth_, canvas.VisibleRect())) canvas.Ellipse(r, pen_, penWidth_);
         break;
     case TShapeType::stDiamond: {
         const int32_t midX = (r.Left + r.Right) / 2, midY = (r.Top + r.Bottom) / 2;

@@ -153,3 +153,23 @@ TEST(OverlayWindow, CloseRequestEndsTheProgramAndReleasesTheTimerOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OverlayWindow, OuterCircleBeyondTheWindowIsDrawnOnlyWhileItsOutlineCanShow) {
+    // 1920 x 1080: overlay 972 x 972, its corners 687 from the centre.
+    Program program(1920, 1080);
+    struct Case {
+        int32_t side;
+        bool drawn;
+    };
+    for (const Case& c : {Case{1200, true}, Case{1380, true}, Case{1400, false}, Case{1'300'000, false}}) {
+        Form1->Shape1->SetBounds(0, 0, c.side, c.side);
+        Form1->CentreOuterCircle();
+        const auto ops = program.platform.Paint(program.Overlay()).Ops;
+        const long ellipses = std::count_if(ops.begin(), ops.end(), [](const auto& op) { return op.Kind == "Ellipse"; });
+        EXPECT_EQ(ellipses, c.drawn ? 2 : 1) << "outer circle " << c.side;
+    }
+}
+
+}  // namespace
