@@ -115,18 +115,18 @@ void TControl::Invalidate() {
 
 TWinControl::~TWinControl() { DestroyHandle(); }
 
-WindowSpec TWinControl::Spec() const {
-    WindowSpec spec;
-    spec.Kind = WindowKind::Child;
-    spec.Parent = Parent() ? Parent()->GetHandle() : 0;
-    spec.Bounds = BoundsRect();
-    spec.TabStop = tabStop_;
-    return spec;
+WindowParams TWinControl::Params() const {
+    WindowParams params;
+    params.Kind = WindowKind::Child;
+    params.Parent = Parent() ? Parent()->GetHandle() : 0;
+    params.Bounds = BoundsRect();
+    params.TabStop = tabStop_;
+    return params;
 }
 
 void TWinControl::CreateHandle() {
     if (!handle_) {
-        handle_ = CurrentPlatform().CreateNativeWindow(Spec(), *this);
+        handle_ = CurrentPlatform().CreateNativeWindow(Params(), *this);
         // Top-level windows are shown by their form's show sequence.
         if (Parent() && Visible()) CurrentPlatform().SetVisible(handle_, true);
     }

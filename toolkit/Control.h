@@ -132,7 +132,7 @@ public:
     void NativeMoved(Point) override {}
 
 protected:
-    virtual WindowSpec Spec() const;
+    virtual WindowParams Params() const;
     // Own content, drawn over the background and under the graphic children.
     virtual void PaintWindow(TCanvas& canvas);
     virtual bool KeyDown(int, TShiftState) { return false; }

@@ -180,12 +180,12 @@ void TForm::SetCaption(const std::string& caption) {
     if (HandleAllocated()) CurrentPlatform().SetCaption(GetHandle(), caption);
 }
 
-WindowSpec TForm::Spec() const {
-    WindowSpec spec = TWinControl::Spec();
-    spec.Kind = borderStyle_ == TBorderStyle::bsNone ? WindowKind::Borderless : WindowKind::Dialog;
-    spec.Parent = 0;
-    spec.Caption = caption_;
-    return spec;
+WindowParams TForm::Params() const {
+    WindowParams params = TWinControl::Params();
+    params.Kind = borderStyle_ == TBorderStyle::bsNone ? WindowKind::Borderless : WindowKind::Dialog;
+    params.Parent = 0;
+    params.Caption = caption_;
+    return params;
 }
 
 void TForm::SetVisible(bool visible) {

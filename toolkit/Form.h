@@ -92,7 +92,7 @@ public:
 
 protected:
     virtual std::vector<HandlerBinding> Handlers() const { return {}; }
-    WindowSpec Spec() const override;
+    WindowParams Params() const override;
 
 private:
     struct PendingBinding {

@@ -68,7 +68,7 @@ enum class WindowKind {
     Child,        // child window inside its parent's client area
 };
 
-struct WindowSpec {
+struct WindowParams {
     WindowKind Kind = WindowKind::Child;
     Handle Parent = 0;
     std::string Caption;
@@ -113,7 +113,7 @@ public:
     virtual Point MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) = 0;
 
     // Windows are created hidden.
-    virtual Handle CreateNativeWindow(const WindowSpec& spec, NativeSink& sink) = 0;
+    virtual Handle CreateNativeWindow(const WindowParams& params, NativeSink& sink) = 0;
     virtual void DestroyNativeWindow(Handle h) = 0;
     virtual void SetBounds(Handle h, const Rect& bounds) = 0;
     virtual void SetVisible(Handle h, bool visible) = 0;

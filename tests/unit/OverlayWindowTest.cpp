@@ -69,7 +69,7 @@ TEST(OverlayWindow, BecomesColourKeyedBeforeItIsFirstOnScreen) {
     const auto& w = program.platform.Window(program.Overlay());
     EXPECT_TRUE(w.Layered);
     EXPECT_EQ(w.ColorKey, tk::clWhite);
-    EXPECT_EQ(w.Spec.Kind, tk::WindowKind::Borderless);
+    EXPECT_EQ(w.Params.Kind, tk::WindowKind::Borderless);
 }
 
 TEST(OverlayWindow, RefusedLayeredStyleLeavesAnOpaqueWindowWithCirclesAndNoReport) {

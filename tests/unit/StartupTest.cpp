@@ -105,9 +105,9 @@ TEST_P(PanelPlacement, StandsJustRightOfTheCentre) {
     EXPECT_EQ(Form2->Height(), 169);
     EXPECT_EQ(program.platform.Window(program.Panel()).Bounds,
               (tk::Rect{c.at.X, c.at.Y, c.at.X + 624, c.at.Y + 169}));
-    const auto& spec = program.platform.Window(program.Panel()).Spec;
-    EXPECT_EQ(spec.Kind, tk::WindowKind::Dialog);
-    EXPECT_EQ(spec.Caption, "Control Panel");
+    const auto& params = program.platform.Window(program.Panel()).Params;
+    EXPECT_EQ(params.Kind, tk::WindowKind::Dialog);
+    EXPECT_EQ(params.Caption, "Control Panel");
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelPlacement,

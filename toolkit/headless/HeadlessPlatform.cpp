@@ -106,14 +106,14 @@ WindowState& HeadlessPlatform::Live(Handle h) {
     return it->second;
 }
 
-Handle HeadlessPlatform::CreateNativeWindow(const WindowSpec& spec, NativeSink& sink) {
+Handle HeadlessPlatform::CreateNativeWindow(const WindowParams& params, NativeSink& sink) {
     const Handle h = nextHandle_++;
     WindowState& w = windows_[h];
-    w.Spec = spec;
+    w.Params = params;
     w.Sink = &sink;
-    w.Bounds = spec.Bounds;
-    w.Caption = spec.Caption;
-    Record("CreateNativeWindow " + std::to_string(h) + " " + Str(spec.Bounds));
+    w.Bounds = params.Bounds;
+    w.Caption = params.Caption;
+    Record("CreateNativeWindow " + std::to_string(h) + " " + Str(params.Bounds));
     return h;
 }
 
@@ -168,7 +168,7 @@ Point HeadlessPlatform::ClientToScreen(Handle h, Point client) {
     for (Handle w = h; w;) {
         const WindowState& s = windows_.at(w);
         client = {client.X + s.Bounds.Left, client.Y + s.Bounds.Top};
-        w = s.Spec.Parent;
+        w = s.Params.Parent;
     }
     return client;
 }
@@ -306,7 +306,7 @@ RecordingSurface HeadlessPlatform::Paint(Handle h) {
 std::vector<Handle> HeadlessPlatform::TopLevelWindows() const {
     std::vector<Handle> out;
     for (const auto& [h, w] : windows_)
-        if (!w.Destroyed && w.Spec.Parent == 0) out.push_back(h);
+        if (!w.Destroyed && w.Params.Parent == 0) out.push_back(h);
     return out;
 }
 

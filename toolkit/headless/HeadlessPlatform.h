@@ -46,7 +46,7 @@ private:
 };
 
 struct WindowState {
-    WindowSpec Spec;
+    WindowParams Params;
     NativeSink* Sink = nullptr;
     Rect Bounds;
     bool Visible = false;
@@ -111,7 +111,7 @@ public:
     int32_t ScreenHeight() override { return screenHeight_; }
     void SetApplicationTitle(const std::string& title) override;
     Point MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) override;
-    Handle CreateNativeWindow(const WindowSpec& spec, NativeSink& sink) override;
+    Handle CreateNativeWindow(const WindowParams& params, NativeSink& sink) override;
     void DestroyNativeWindow(Handle h) override;
     void SetBounds(Handle h, const Rect& bounds) override;
     void SetVisible(Handle h, bool visible) override;

@@ -44,10 +44,10 @@ Win32Platform::~Win32Platform() {
     UnregisterClassA(MAKEINTATOM(hostClass_), instance_);
 }
 
-Handle Win32Platform::CreateNativeWindow(const WindowSpec& spec, NativeSink& sink) {
+Handle Win32Platform::CreateNativeWindow(const WindowParams& params, NativeSink& sink) {
     // Parents clip their children, so a child's pixels are never painted over by its parent.
     DWORD style = WS_CLIPCHILDREN;
-    switch (spec.Kind) {
+    switch (params.Kind) {
     case WindowKind::Borderless:
         style |= WS_POPUP;
         break;
@@ -56,16 +56,16 @@ Handle Win32Platform::CreateNativeWindow(const WindowSpec& spec, NativeSink& sin
         break;
     case WindowKind::Child:
         style |= WS_CHILD | WS_CLIPSIBLINGS;
-        if (spec.TabStop) style |= WS_TABSTOP;
+        if (params.TabStop) style |= WS_TABSTOP;
         break;
     }
-    const bool topLevel = spec.Kind != WindowKind::Child;
-    RECT outer{spec.Bounds.Left, spec.Bounds.Top, spec.Bounds.Right, spec.Bounds.Bottom};
+    const bool topLevel = params.Kind != WindowKind::Child;
+    RECT outer{params.Bounds.Left, params.Bounds.Top, params.Bounds.Right, params.Bounds.Bottom};
     if (topLevel) {
         AdjustWindowRectEx(&outer, style, FALSE, 0);
         // Left and Top name the outer corner; only the size grows by the frame.
-        outer = {spec.Bounds.Left, spec.Bounds.Top, spec.Bounds.Left + (outer.right - outer.left),
-                 spec.Bounds.Top + (outer.bottom - outer.top)};
+        outer = {params.Bounds.Left, params.Bounds.Top, params.Bounds.Left + (outer.right - outer.left),
+                 params.Bounds.Top + (outer.bottom - outer.top)};
     }
 
     auto data = std::make_unique<WindowData>();
@@ -75,15 +75,15 @@ Handle Win32Platform::CreateNativeWindow(const WindowSpec& spec, NativeSink& sin
     data->PlacingItself = true;
     // Created without WS_VISIBLE: nothing shows or paints before SetVisible, which lets the overlay
     // become colour-keyed before it is ever on screen.
-    HWND hwnd = CreateWindowExA(0, MAKEINTATOM(windowClass_), spec.Caption.c_str(), style, outer.left, outer.top,
-                                outer.right - outer.left, outer.bottom - outer.top, topLevel ? nullptr : Hwnd(spec.Parent),
+    HWND hwnd = CreateWindowExA(0, MAKEINTATOM(windowClass_), params.Caption.c_str(), style, outer.left, outer.top,
+                                outer.right - outer.left, outer.bottom - outer.top, topLevel ? nullptr : Hwnd(params.Parent),
                                 nullptr, instance_, data.get());
     if (!hwnd) return 0;
     data->PlacingItself = false;
     windows_.emplace(hwnd, std::move(data));
     if (topLevel) {
         // The frame Windows really gave the window may differ from the estimate above.
-        SetBounds(Handle(hwnd), spec.Bounds);
+        SetBounds(Handle(hwnd), params.Bounds);
     } else {
         // Windows puts a new child below its siblings; a later control must lie above the earlier ones.
         SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

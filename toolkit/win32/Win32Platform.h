@@ -24,7 +24,7 @@ public:
     void SetApplicationTitle(const std::string& title) override;
     Point MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) override;
 
-    Handle CreateNativeWindow(const WindowSpec& spec, NativeSink& sink) override;
+    Handle CreateNativeWindow(const WindowParams& params, NativeSink& sink) override;
     void DestroyNativeWindow(Handle h) override;
     void SetBounds(Handle h, const Rect& bounds) override;
     void SetVisible(Handle h, bool visible) override;
