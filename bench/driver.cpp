@@ -21,6 +21,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/e2e/probe/ProcessWindows.h"
+
 #include "toolkit/win32/Diagnostics.h"
 
 namespace {
@@ -28,25 +30,6 @@ namespace {
 namespace diag = tk::win32::diagnostics;
 
 constexpr UINT kSendTimeoutMs = 5000;
-
-std::string Rect(const RECT& r) {
-    return "[" + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) + "," +
-           std::to_string(r.bottom) + "]";
-}
-
-std::wstring ImageOf(DWORD pid) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process) return {};
-    wchar_t path[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    std::wstring image;
-    if (QueryFullProcessImageNameW(process, 0, path, &size)) {
-        image = path;
-        image.erase(0, image.find_last_of(L"\\/") + 1);
-    }
-    CloseHandle(process);
-    return image;
-}
 
 // The program's visible top-level windows: the borderless one and the captioned one.
 struct Target {
@@ -109,8 +92,8 @@ std::string WindowJson(HWND hwnd) {
     GetWindowRect(hwnd, &outer);
     GetClientRect(hwnd, &client);
     MapWindowPoints(hwnd, HWND_DESKTOP, reinterpret_cast<POINT*>(&client), 2);
-    return "{\"hwnd\":" + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + ",\"rect\":" + Rect(outer) +
-           ",\"client\":" + Rect(client) + ",\"children\":" + std::to_string(Descendants(hwnd).size()) + "}";
+    return "{\"hwnd\":" + std::to_string(reinterpret_cast<UINT_PTR>(hwnd)) + ",\"rect\":" + RectJson(outer) +
+           ",\"client\":" + RectJson(client) + ",\"children\":" + std::to_string(Descendants(hwnd).size()) + "}";
 }
 
 std::string Stats(const Target& t) {

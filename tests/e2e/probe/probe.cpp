@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "ProcessWindows.h"
+
 namespace {
 
 std::string Utf8(const std::wstring& text) {
@@ -59,11 +61,6 @@ std::string Number(T value) {
     return std::to_string(value);
 }
 
-std::string Rect(const RECT& r) {
-    return "[" + Number(r.left) + "," + Number(r.top) + "," + Number(r.right) + "," +
-           Number(r.bottom) + "]";
-}
-
 std::string Handle(HWND hwnd) { return Number(reinterpret_cast<UINT_PTR>(hwnd)); }
 
 std::wstring ClassOf(HWND hwnd) {
@@ -78,21 +75,6 @@ std::wstring TextOf(HWND hwnd) {
     return text;
 }
 
-std::wstring ImageOf(DWORD pid) {
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process) return {};
-    wchar_t path[MAX_PATH] = {};
-    DWORD size = MAX_PATH;
-    std::wstring image;
-    if (QueryFullProcessImageNameW(process, 0, path, &size)) {
-        image = path;
-        size_t slash = image.find_last_of(L"\\/");
-        if (slash != std::wstring::npos) image.erase(0, slash + 1);
-    }
-    CloseHandle(process);
-    return image;
-}
-
 // A child's rectangle in its top-level window's client coordinates, the frame in which
 // the program lays out its controls.
 RECT RectInRoot(HWND child, HWND root) {
@@ -104,7 +86,7 @@ RECT RectInRoot(HWND child, HWND root) {
 
 std::string ControlJson(HWND hwnd, HWND root) {
     return "{\"hwnd\":" + Handle(hwnd) + ",\"class\":" + Quote(ClassOf(hwnd)) +
-           ",\"text\":" + Quote(TextOf(hwnd)) + ",\"rect\":" + Rect(RectInRoot(hwnd, root)) + "}";
+           ",\"text\":" + Quote(TextOf(hwnd)) + ",\"rect\":" + RectJson(RectInRoot(hwnd, root)) + "}";
 }
 
 std::string WindowJson(HWND hwnd, DWORD pid) {
@@ -123,7 +105,7 @@ std::string WindowJson(HWND hwnd, DWORD pid) {
 
     std::string json = "{\"hwnd\":" + Handle(hwnd) + ",\"pid\":" + Number(pid) +
                        ",\"class\":" + Quote(ClassOf(hwnd)) + ",\"caption\":" + Quote(TextOf(hwnd)) +
-                       ",\"rect\":" + Rect(outer) + ",\"client\":" + Rect(client) +
+                       ",\"rect\":" + RectJson(outer) + ",\"client\":" + RectJson(client) +
                        ",\"style\":" + Number(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE))) +
                        ",\"exstyle\":" + Number(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE))) +
                        ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false") +
