@@ -39,7 +39,6 @@ constexpr TColor clBtnFace = 0x8000000F;
 constexpr TColor clWindowText = 0x80000008;
 constexpr bool IsSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
 
-constexpr TColor RGBColor(uint8_t r, uint8_t g, uint8_t b) { return TColor(r) | TColor(g) << 8 | TColor(b) << 16; }
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 

@@ -303,13 +303,6 @@ RecordingSurface HeadlessPlatform::Paint(Handle h) {
     return surface;
 }
 
-std::vector<Handle> HeadlessPlatform::TopLevelWindows() const {
-    std::vector<Handle> out;
-    for (const auto& [h, w] : windows_)
-        if (!w.Destroyed && w.Params.Parent == 0) out.push_back(h);
-    return out;
-}
-
 void HeadlessPlatform::ShowMessageBox(Handle, const std::string& text, const std::string& caption, MessageIcon icon) {
     MessageBoxes.push_back({text, caption, icon});
     Record("ShowMessageBox " + caption + ": " + text);

@@ -91,7 +91,6 @@ public:
     RecordingSurface Paint(Handle h);
 
     const WindowState& Window(Handle h) const { return windows_.at(h); }
-    std::vector<Handle> TopLevelWindows() const;
     Handle Focused() const { return focus_; }
     Handle Captured() const { return capture_; }
     Handle Foreground() const { return foreground_; }
