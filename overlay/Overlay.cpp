@@ -2,6 +2,7 @@
 
 #include "Nudge.h"
 #include "toolkit/Control.h"
+#include "toolkit/WinApi.h"
 
 TForm1* Form1 = nullptr;
 
@@ -30,10 +31,9 @@ void TForm1::FormCreate(tk::TObject*) {
 
 void TForm1::FormShow(tk::TObject*) {
     // Runs before the window is first on screen, so the overlay is never seen opaque.
-    tk::Platform& platform = tk::CurrentPlatform();
-    const int32_t exStyle = platform.GetWindowLongA(GetHandle(), tk::GwlExStyle);
-    platform.SetWindowLongA(GetHandle(), tk::GwlExStyle, exStyle | tk::WsExLayered);
-    platform.SetLayeredWindowAttributes(GetHandle(), tk::clWhite, 255, tk::LwaColorKey);
+    const int32_t exStyle = tk::GetWindowLongA(GetHandle(), tk::GwlExStyle);
+    tk::SetWindowLongA(GetHandle(), tk::GwlExStyle, exStyle | tk::WsExLayered);
+    tk::SetLayeredWindowAttributes(GetHandle(), tk::clWhite, 255, tk::LwaColorKey);
     CentreOuterCircle();
     CentreInnerCircle();
 }

@@ -18,24 +18,20 @@ std::string HelpFileName(const std::string& modulePath) {
 
 std::string ModuleFolder(const std::string& modulePath) { return modulePath.substr(0, AfterLastSeparator(modulePath)); }
 
-std::string ViewerPath(const std::string& windowsDirectory) {
-    const bool separated = !windowsDirectory.empty() && windowsDirectory.back() == '\\';
-    return windowsDirectory + (separated ? "" : "\\") + "hh.exe";
-}
-
 void TForm2::Button1Click(tk::TObject*) { ShowHelpFile(HelpFileName(tk::CurrentPlatform().ModulePath())); }
 
 void TForm2::ShowHelpFile(const std::string& name) {
     tk::Platform& platform = tk::CurrentPlatform();
-    tk::ProcessStart started;
+    tk::HelpOpening opening;
     try {
-        // The viewer gets the same command line as ever; only where it is found is fixed.
-        const std::string commandLine = "hh.exe " + ModuleFolder(platform.ModulePath()) + name;
-        started = platform.StartProcess(ViewerPath(platform.WindowsDirectory()), commandLine);
+        // The viewer is started on the help file beside the program, without waiting for it.
+        opening = platform.OpenHelp(ModuleFolder(platform.ModulePath()) + name);
     } catch (const std::exception&) {
-        started = {};
+        opening = {};
     }
-    platform.CloseProcessHandles(started);
-    if (!started.Started)
-        platform.ShowMessageBox(GetHandle(), "Problem locating << " + name + " >>", "Error", tk::MessageIcon::Error);
+    if (opening.Opened) return;
+    const std::string text = !opening.Cause.empty()
+                                 ? opening.Cause
+                                 : "Problem locating << " + (opening.Missing.empty() ? name : opening.Missing) + " >>";
+    platform.ShowMessageBox(GetHandle(), text, "Error", tk::MessageIcon::Error);
 }

@@ -1,10 +1,8 @@
 #pragma once
-// Where the help file lies and how the viewer is started, from the running program's path.
+// Where the help file lies, from the running program's path.
 #include <string>
 
 // The file name less its last four characters, with ".chm" appended.
 std::string HelpFileName(const std::string& modulePath);
 // Everything up to and including the last separator (backslash, slash or colon).
 std::string ModuleFolder(const std::string& modulePath);
-// The viewer in the Windows folder, so that no hh.exe planted elsewhere is ever run.
-std::string ViewerPath(const std::string& windowsDirectory);

@@ -13,7 +13,7 @@ TCanvas TCanvas::Inner(const Rect& box) const {
 
 void TCanvas::Polygon(std::vector<Point> points, TColor brush, TColor pen, int32_t penWidth) {
     for (Point& p : points) p = {p.X + origin_.X, p.Y + origin_.Y};
-    surface_.Polygon(points, brush, pen, penWidth);
+    Clipped().Polygon(points, brush, pen, penWidth);
 }
 
 }  // namespace tk

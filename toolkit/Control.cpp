@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Form.h"
+#include "WinApi.h"
 
 namespace tk {
 
@@ -139,6 +140,7 @@ void TWinControl::DestroyHandle() {
     for (TControl* c : controls_)
         if (c->IsWindowed()) static_cast<TWinControl*>(c)->DestroyHandle();
     if (g_platform) g_platform->DestroyNativeWindow(handle_);
+    ForgetWindowLongs(handle_);
     handle_ = 0;
 }
 
@@ -217,6 +219,8 @@ bool TWinControl::NativeKeyDown(int key, TShiftState shift) {
 
 void TWinControl::NativeFocusChanged(bool focused) {
     focused_ = focused;
+    if (focused)
+        if (TForm* f = Form()) f->RememberFocus(this);
     FocusChanged();
 }
 

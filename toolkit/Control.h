@@ -130,6 +130,7 @@ public:
     void NativeCaptureLost() override { CaptureLost(); }
     void NativeCloseRequest() override {}
     void NativeMoved(Point) override {}
+    bool NativeActivated() override { return false; }
 
 protected:
     virtual WindowParams Params() const;

@@ -229,9 +229,16 @@ TComponent* TForm::FindComponent(const std::string& name) const {
     return nullptr;
 }
 
+bool TForm::NativeActivated() {
+    if (!lastFocused_ || !lastFocused_->HandleAllocated() || !lastFocused_->CanFocus()) return false;
+    lastFocused_->SetFocus();
+    return true;
+}
+
 void TForm::DestroyComponent(TComponent* component) {
     auto it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == component; });
     if (it == components_.end()) return;
+    if (component == lastFocused_) lastFocused_ = nullptr;
     if (auto* control = dynamic_cast<TControl*>(component)) control->SetParent(nullptr);
     components_.erase(it);
 }

@@ -89,6 +89,9 @@ public:
     void NativeCloseRequest() override { Close(); }
     void NativeMoved(Point outerTopLeft) override;
     void NativeFocusChanged(bool) override {}
+    // Coming back to the window gives the focus back to the control that had it last.
+    bool NativeActivated() override;
+    void RememberFocus(TWinControl* control) { lastFocused_ = control; }
 
 protected:
     virtual std::vector<HandlerBinding> Handlers() const { return {}; }
@@ -111,6 +114,7 @@ private:
     bool layoutVisible_ = false;
     std::vector<std::unique_ptr<TComponent>> components_;
     std::vector<PendingBinding> bindings_;
+    TWinControl* lastFocused_ = nullptr;
 };
 
 }  // namespace tk

@@ -1,5 +1,7 @@
 #include "Label.h"
 
+#include "TextLayout.h"
+
 namespace tk {
 
 void TLabel::SetCaption(const std::string& caption) {
@@ -16,7 +18,7 @@ void TLabel::SetAutoSize(bool v) {
 
 void TLabel::Fit() {
     if (!autoSize_) return;
-    const Point size = CurrentPlatform().MeasureText(caption_, Font(), wordWrap_ ? Width() : 0);
+    const Point size = MeasureText(caption_, Font(), wordWrap_ ? Width() : 0);
     SetBounds(Left(), Top(), size.X, size.Y);
 }
 

@@ -1,6 +1,23 @@
 #pragma once
-// The narrow interface between the toolkit and whatever realises its windows.
-// Nothing here is tied to Windows: a platform maps these calls to its own services.
+// The narrow interface between the toolkit and whatever realises its windows. It names
+// capabilities, not any one system's calls: each platform maps them to its own services.
+//
+// The loop and timer contract every platform keeps (tests/unit/PlatformContractTest.cpp checks it):
+// - A timer ticks every Interval milliseconds, the first tick one interval after StartTimer;
+//   intervals below MinTimerIntervalMs are raised to it.
+// - At most one tick of a timer waits at a time: ticks that fall due while the loop is busy
+//   are not made up. StopTimer also drops a tick that is already waiting; a stopped timer's
+//   id is never handed out again.
+// - Ticks, input and close requests are events of the one loop, dispatched one at a time by
+//   DispatchEvent, never while a handler runs (a modal message box runs a nested loop).
+// - Painting is deferred: Invalidate only marks a window; the marked windows are painted when
+//   no input or tick waits, so a burst of changes paints once.
+// - DispatchEvent(false) dispatches one waiting event and returns true, or returns false at
+//   once when none waits. DispatchEvent(true) waits until an event comes, dispatches it and
+//   returns true; it returns false only when no event can ever come again (the connection to
+//   the window system is gone).
+// - Losing the mouse capture to anyone but ReleaseCapture's caller is reported to the window
+//   that had it as NativeCaptureLost; ReleaseCapture reports it too.
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -15,7 +32,10 @@ namespace tk {
 using Handle = std::uintptr_t;  // 0: no native window
 using TimerId = std::uintptr_t; // 0: no timer
 
-// Parts of the system's own control look. A platform draws them themed where it can.
+constexpr uint32_t MinTimerIntervalMs = 10;
+
+// Parts of the system's own control look. The toolkit draws them in the classic 3-D look
+// (ClassicLook.h); a platform may draw them in its own theme instead.
 enum class Part {
     PushButton,    // face and frame of a push button
     ToolButton,    // face and frame of an arrow button
@@ -30,7 +50,7 @@ enum class Part {
     FocusRect,     // the dotted keyboard-focus rectangle
 };
 
-enum PartState : uint32_t { psNormal = 0, psHot = 1, psPressed = 2, psDisabled = 4, psChecked = 8, psFocused = 16 };
+enum PartState : uint32_t { psNormal = 0, psPressed = 2, psChecked = 8 };
 
 enum TextFlag : uint32_t {
     tfLeft = 0, tfRight = 1, tfCenter = 2,  // horizontal alignment
@@ -41,6 +61,12 @@ enum TextFlag : uint32_t {
 
 enum class GlyphEffect { Normal, Highlight, Shadow };
 
+// Height of a line of text and the part of it above the baseline, in pixels.
+struct FontMetrics {
+    int32_t Height = 0;
+    int32_t Ascent = 0;
+};
+
 // Painting on one native window. Coordinates are the window's client coordinates.
 class Surface {
 public:
@@ -48,18 +74,24 @@ public:
     // Every later primitive is clipped to this rectangle (client coordinates).
     virtual void SetClip(const Rect& clip) = 0;
     virtual void FillRect(const Rect& r, TColor color) = 0;
+    // A one-pixel line from one point to the other, both ends included.
+    virtual void Line(Point from, Point to, TColor color) = 0;
     // Ellipse inscribed in r, outlined with a solid pen, inside not filled.
     virtual void Ellipse(const Rect& r, TColor pen, int32_t penWidth) = 0;
     // Closed polygon filled with brush and outlined with a solid pen.
     virtual void Polygon(const std::vector<Point>& points, TColor brush, TColor pen, int32_t penWidth) = 0;
     // Rectangle outlined with a solid pen and filled with brush.
     virtual void Rectangle(const Rect& r, TColor pen, int32_t penWidth, TColor brush) = 0;
-    // Text inside box; background is drawn only when given.
-    virtual void Text(const Rect& box, const std::string& text, const TFont& font, uint32_t textFlags,
-                      std::optional<TColor> background) = 0;
+    // One line of text in the font's colour, its top-left corner at the point; no background.
+    virtual void String(Point topLeft, const std::string& text, const TFont& font) = 0;
     // Pixels equal to transparent are left undrawn.
     virtual void Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) = 0;
-    virtual void DrawPart(Part part, uint32_t state, const Rect& r) = 0;
+
+    // Text inside box, laid out by the toolkit's rules (TextLayout.h); background drawn only when given.
+    virtual void Text(const Rect& box, const std::string& text, const TFont& font, uint32_t textFlags,
+                      std::optional<TColor> background);
+    // A part of a control in the classic look; a platform with a theme of its own draws it instead.
+    virtual void DrawPart(Part part, uint32_t state, const Rect& r);
 };
 
 enum class WindowKind {
@@ -74,6 +106,12 @@ struct WindowParams {
     std::string Caption;
     Rect Bounds;        // Left/Top: outer corner (top-level) or parent-client position; size: client size
     bool TabStop = false;
+};
+
+// The thickness of a top-level window's frame on each side; zero where there is none.
+struct FrameExtents {
+    int32_t Left = 0, Top = 0, Right = 0, Bottom = 0;
+    friend bool operator==(const FrameExtents&, const FrameExtents&) = default;
 };
 
 // What a native window reports back to the control that owns it.
@@ -92,12 +130,18 @@ public:
     virtual void NativeCloseRequest() = 0;
     // The user moved a top-level window; Left/Top are the outer corner.
     virtual void NativeMoved(Point outerTopLeft) = 0;
+    // A top-level window became the active one. Returns true when it gave the keyboard focus to
+    // one of its controls itself, so the platform leaves the focus alone.
+    virtual bool NativeActivated() = 0;
 };
 
-struct ProcessStart {
-    bool Started = false;
-    Handle Process = 0;
-    Handle Thread = 0;
+// How an attempt to open the help ended. When it failed, either Missing names the help document
+// the platform looked for and did not find, or Cause says in a sentence why the viewer did not start;
+// when both are empty the help file named by the caller is what could not be opened.
+struct HelpOpening {
+    bool Opened = false;
+    std::string Missing;
+    std::string Cause;
 };
 
 enum class MessageIcon { Error };
@@ -106,11 +150,14 @@ class Platform {
 public:
     virtual ~Platform() = default;
 
+    // The primary monitor's size in pixels, read afresh at every call.
     virtual int32_t ScreenWidth() = 0;
     virtual int32_t ScreenHeight() = 0;
+    // The name under which the system presents the running program.
     virtual void SetApplicationTitle(const std::string& title) = 0;
-    // Width and height of text on one line, or wrapped to maxWidth when that is positive.
-    virtual Point MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) = 0;
+    virtual FontMetrics MeasureFont(const TFont& font) = 0;
+    // Width of one line of text, without wrapping.
+    virtual int32_t TextWidth(const std::string& text, const TFont& font) = 0;
 
     // Windows are created hidden.
     virtual Handle CreateNativeWindow(const WindowParams& params, NativeSink& sink) = 0;
@@ -119,6 +166,11 @@ public:
     virtual void SetVisible(Handle h, bool visible) = 0;
     virtual void SetCaption(Handle h, const std::string& caption) = 0;
     virtual void Invalidate(Handle h) = 0;
+    // The frame a top-level window has now (zero for borderless ones, and where no frame is drawn).
+    virtual FrameExtents Frame(Handle h) = 0;
+    // Makes a top-level window's white pixels, its child windows' included, see-through and
+    // click-through, before it is first shown. False when the platform could not.
+    virtual bool SetColorKey(Handle h, TColor key) = 0;
     // Brings a top-level window in front of the application's others and makes it the foreground window.
     virtual void BringToForeground(Handle h) = 0;
     virtual void SetFocus(Handle h) = 0;
@@ -127,30 +179,20 @@ public:
     virtual Point CursorPos() = 0;
     virtual Point ClientToScreen(Handle h, Point client) = 0;
 
-    // Extended window style and the layered-window colour key, named after the calls they stand for.
-    virtual int32_t GetWindowLongA(Handle h, int32_t index) = 0;
-    virtual int32_t SetWindowLongA(Handle h, int32_t index, int32_t value) = 0;
-    virtual bool SetLayeredWindowAttributes(Handle h, TColor key, uint8_t alpha, uint32_t flags) = 0;
-
-    // Ticks arrive as events of the loop; at most one tick of a timer waits at a time.
+    // Ticks arrive as events of the loop; see the contract above.
     virtual TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) = 0;
     virtual void StopTimer(TimerId id) = 0;
-
-    // Event loop: dispatch one event, waiting for one when wait is set; false when none was dispatched.
+    // Event loop: see the contract above.
     virtual bool DispatchEvent(bool wait) = 0;
 
+    // Modal: returns when the user has closed the box; the owner takes no input meanwhile.
     virtual void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) = 0;
-    // Starts a process without waiting for it; applicationName may be empty.
-    virtual ProcessStart StartProcess(const std::string& applicationName, const std::string& commandLine) = 0;
-    virtual void CloseProcessHandles(const ProcessStart& started) = 0;
+    // Starts the system's help viewer on the program's help without waiting for it. helpFile is
+    // the full path of the help file the program's rules name; a platform whose viewer reads the
+    // help in another form opens that form instead.
+    virtual HelpOpening OpenHelp(const std::string& helpFile) = 0;
+    // The running program's full path, as the system reports it.
     virtual std::string ModulePath() = 0;
-    virtual std::string WindowsDirectory() = 0;
 };
-
-// The values of GWL_EXSTYLE, WS_EX_LAYERED and LWA_COLORKEY, under names that do not clash with
-// the Windows headers' macros.
-constexpr int32_t GwlExStyle = -20;
-constexpr int32_t WsExLayered = 0x80000;
-constexpr uint32_t LwaColorKey = 1;
 
 }  // namespace tk

@@ -1,5 +1,7 @@
 #include "RadioGroup.h"
 
+#include "TextLayout.h"
+
 namespace tk {
 
 namespace {
@@ -31,7 +33,7 @@ void TRadioGroup::SetItemIndex(int32_t index) {
     if (OnClick) OnClick(this);
 }
 
-int32_t TRadioGroup::LineHeight() const { return CurrentPlatform().MeasureText("0", Font(), 0).Y; }
+int32_t TRadioGroup::LineHeight() const { return CurrentPlatform().MeasureFont(Font()).Height; }
 
 Rect TRadioGroup::ItemRect(int32_t index) const {
     const int32_t count = int32_t(items_.size());
@@ -46,12 +48,11 @@ Rect TRadioGroup::ItemRect(int32_t index) const {
 }
 
 void TRadioGroup::PaintWindow(TCanvas& canvas) {
-    Platform& platform = CurrentPlatform();
     const int32_t lineHeight = LineHeight();
     // The frame's top edge runs through the middle of the caption line, caption or not.
     canvas.DrawPart(Part::GroupFrame, psNormal, {0, lineHeight / 2, Width(), Height()});
     if (!caption_.empty()) {
-        const int32_t width = platform.MeasureText(caption_, Font(), 0).X;
+        const int32_t width = CurrentPlatform().TextWidth(caption_, Font());
         // An opaque background cuts the frame line behind the caption.
         canvas.Text({CaptionIndent, 0, CaptionIndent + width, lineHeight}, caption_, Font(), tfLeft | tfSingleLine,
                     EffectiveColor());
@@ -68,7 +69,7 @@ void TRadioGroup::PaintWindow(TCanvas& canvas) {
     if (Focused() && !items_.empty()) {
         const int32_t focusItem = itemIndex_ >= 0 ? itemIndex_ : 0;
         const Rect row = ItemRect(focusItem);
-        const Point text = platform.MeasureText(items_[focusItem], Font(), 0);
+        const Point text = MeasureText(items_[focusItem], Font(), 0);
         const int32_t left = row.Left + CheckSize + CheckToText;
         const int32_t top = row.Top + (row.Height() - text.Y) / 2;
         canvas.DrawPart(Part::FocusRect, psNormal, {left - 1, top - 1, left + text.X + 1, top + text.Y + 1});

@@ -34,16 +34,24 @@ constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
-// A system colour, resolved by the platform when it paints.
-constexpr TColor clBtnFace = 0x8000000F;
+// A system colour, resolved when painting: the low byte is its index among the system's colours
+// (Windows numbers them so; other platforms use the classic values of ClassicSystemColor).
+constexpr TColor clWindow = 0x80000005;
 constexpr TColor clWindowText = 0x80000008;
+constexpr TColor clBtnFace = 0x8000000F;
+constexpr TColor clBtnShadow = 0x80000010;
+constexpr TColor clBtnText = 0x80000012;
+constexpr TColor clBtnHighlight = 0x80000014;
+constexpr TColor cl3DDkShadow = 0x80000015;
+constexpr TColor cl3DLight = 0x80000016;
 constexpr bool IsSystemColor(TColor c) { return (c & 0x80000000u) != 0; }
-
+// The colour itself: a system colour as the classic look has it, any other unchanged.
+TColor ClassicSystemColor(TColor c);
 
 enum class TMouseButton { mbLeft, mbRight, mbMiddle };
 
 // Modifier and button state delivered with mouse events.
-enum TShiftFlag : uint32_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32, ssDouble = 64 };
+enum TShiftFlag : uint32_t { ssShift = 1, ssAlt = 2, ssCtrl = 4, ssLeft = 8, ssRight = 16, ssMiddle = 32 };
 using TShiftState = uint32_t;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };

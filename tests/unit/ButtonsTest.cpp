@@ -158,3 +158,25 @@ TEST_F(ToolkitSpeedButton, DrawsTheGlyphCentredWithItsBottomLeftColourTransparen
 
 }  // namespace
 }  // namespace controls_test
+
+namespace controls_test {
+namespace {
+
+using ToolkitFocusMemory = ControlsTest;
+
+TEST_F(ToolkitFocusMemory, ComingBackToTheWindowRestoresTheControlThatHadTheFocus) {
+    form->UpDown().SetFocus();
+    platform.SetFocus(0);  // another program's window took the keyboard
+    platform.Activate(form->GetHandle());
+    EXPECT_EQ(platform.Focused(), form->UpDown().GetHandle());
+
+    // A control that can no longer take the focus is not given it; the window keeps it itself.
+    form->UpDown().SetFocus();
+    platform.SetFocus(0);
+    form->UpDown().SetEnabled(false);
+    platform.Activate(form->GetHandle());
+    EXPECT_EQ(platform.Focused(), form->GetHandle());
+}
+
+}  // namespace
+}  // namespace controls_test

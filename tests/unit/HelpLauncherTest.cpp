@@ -1,69 +1,77 @@
-// Starting the help viewer on the help file beside the program, or reporting that it cannot.
+// Opening the help file beside the program, or reporting that it cannot be opened.
 #include <gtest/gtest.h>
 
 #include "ProgramFixture.h"
 #include "panel/HelpLauncher.h"
+#include "toolkit/win32/HelpViewer.h"
 
 namespace {
 
 struct PathCase {
-    std::string module, name, command;
+    std::string module, name, helpFile, command;
 };
 
 const PathCase kPaths[] = {
-    {"C:\\Apps\\Demo.exe", "Demo.chm", "hh.exe C:\\Apps\\Demo.chm"},
-    {"C:\\Program Files\\My Tools\\Demo.exe", "Demo.chm", "hh.exe C:\\Program Files\\My Tools\\Demo.chm"},
-    {"C:\\Apps\\Demo", ".chm", "hh.exe C:\\Apps\\.chm"},
-    {"C:\\Apps\\Demo.x", "De.chm", "hh.exe C:\\Apps\\De.chm"},
-    {"C:/Apps/Demo.exe", "Demo.chm", "hh.exe C:/Apps/Demo.chm"},
-    {"C:Demo.exe", "Demo.chm", "hh.exe C:Demo.chm"},
-    {"Demo.exe", "Demo.chm", "hh.exe Demo.chm"},
+    {"C:\\Apps\\Demo.exe", "Demo.chm", "C:\\Apps\\Demo.chm", "hh.exe C:\\Apps\\Demo.chm"},
+    {"C:\\Program Files\\My Tools\\Demo.exe", "Demo.chm", "C:\\Program Files\\My Tools\\Demo.chm",
+     "hh.exe C:\\Program Files\\My Tools\\Demo.chm"},
+    {"C:\\Apps\\Demo", ".chm", "C:\\Apps\\.chm", "hh.exe C:\\Apps\\.chm"},
+    {"C:\\Apps\\Demo.x", "De.chm", "C:\\Apps\\De.chm", "hh.exe C:\\Apps\\De.chm"},
+    {"C:/Apps/Demo.exe", "Demo.chm", "C:/Apps/Demo.chm", "hh.exe C:/Apps/Demo.chm"},
+    {"C:Demo.exe", "Demo.chm", "C:Demo.chm", "hh.exe C:Demo.chm"},
+    {"Demo.exe", "Demo.chm", "Demo.chm", "hh.exe Demo.chm"},
 };
 
-TEST(HelpLauncher, NameAndCommandLineFromTheModulePath) {
+TEST(HelpLauncher, HelpFileAndViewerCommandLineFromTheModulePath) {
     for (const PathCase& c : kPaths) {
+        SCOPED_TRACE(c.module);
         Program program(1280, 1024);
         program.platform.ModulePathValue = c.module;
         Form2->Button1Click(Form2->Button1);
-        ASSERT_EQ(program.platform.StartedProcesses.size(), 1u) << c.module;
-        EXPECT_EQ(program.platform.StartedProcesses[0].second, c.command);
         EXPECT_EQ(HelpFileName(c.module), c.name);
-        EXPECT_EQ(program.platform.OpenProcessHandles, 0) << "handles are closed right after the start";
+        EXPECT_EQ(program.platform.OpenedHelp, std::vector<std::string>{c.helpFile});
+        EXPECT_EQ(tk::win32::ViewerCommandLine(c.helpFile), c.command);
         EXPECT_TRUE(program.platform.MessageBoxes.empty());
     }
 }
 
-TEST(HelpLauncher, ViewerIsStartedFromTheWindowsFolderOnly) {
-    Program program(1280, 1024);
-    for (auto [dir, viewer] : {std::pair{"C:\\windows", "C:\\windows\\hh.exe"},
-                               std::pair{"D:\\", "D:\\hh.exe"}}) {
-        program.platform.StartedProcesses.clear();
-        program.platform.WindowsDirectoryValue = dir;
-        Form2->Button1Click(Form2->Button1);
-        ASSERT_EQ(program.platform.StartedProcesses.size(), 1u);
-        EXPECT_EQ(program.platform.StartedProcesses[0].first, viewer);
-    }
+TEST(HelpLauncher, WindowsViewerIsStartedFromTheWindowsFolderOnly) {
+    for (auto [dir, viewer] : {std::pair{"C:\\windows", "C:\\windows\\hh.exe"}, std::pair{"D:\\", "D:\\hh.exe"}})
+        EXPECT_EQ(tk::win32::ViewerPath(dir), viewer);
 }
 
-TEST(HelpLauncher, EveryClickStartsAViewer) {
+TEST(HelpLauncher, EveryClickOpensTheHelp) {
     Program program(1280, 1024);
     for (int i = 0; i < 3; ++i) program.platform.Click(program.Of(Form2->Button1), {30, 12});
-    EXPECT_EQ(program.platform.StartedProcesses.size(), 3u);
-    EXPECT_EQ(program.platform.OpenProcessHandles, 0);
+    EXPECT_EQ(program.platform.OpenedHelp.size(), 3u);
 }
 
 TEST(HelpLauncher, FailureShowsTheErrorBoxAndThePanelWorksOn) {
-    Program program(1280, 1024);
-    program.platform.RefuseProcesses = true;
-    program.platform.ModulePathValue = "C:\\Apps\\Demo.exe";
-    EXPECT_NO_THROW(Form2->Button1Click(Form2->Button1));
-    ASSERT_EQ(program.platform.MessageBoxes.size(), 1u);
-    EXPECT_EQ(program.platform.MessageBoxes[0].Text, "Problem locating << Demo.chm >>");
-    EXPECT_EQ(program.platform.MessageBoxes[0].Caption, "Error");
-    EXPECT_EQ(program.platform.MessageBoxes[0].Icon, tk::MessageIcon::Error);
-    EXPECT_EQ(program.platform.OpenProcessHandles, 0);
-    Form2->UpDown1Click(Form2->UpDown1, tk::TUDBtnType::btNext);
-    EXPECT_EQ(Form1->Shape1->Width(), 163);
+    struct Case {
+        const char* what;
+        tk::HelpOpening answer;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"viewer not started", {}, "Problem locating << Demo.chm >>"},
+        {"platform's document missing", {.Missing = "/opt/demo/help/index.html"},
+         "Problem locating << /opt/demo/help/index.html >>"},
+        {"viewer failed for a reason of its own", {.Cause = "The help viewer could not be started."},
+         "The help viewer could not be started."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Program program(1280, 1024);
+        program.platform.HelpAnswer = c.answer;
+        program.platform.ModulePathValue = "C:\\Apps\\Demo.exe";
+        EXPECT_NO_THROW(Form2->Button1Click(Form2->Button1));
+        ASSERT_EQ(program.platform.MessageBoxes.size(), 1u);
+        EXPECT_EQ(program.platform.MessageBoxes[0].Text, c.text);
+        EXPECT_EQ(program.platform.MessageBoxes[0].Caption, "Error");
+        EXPECT_EQ(program.platform.MessageBoxes[0].Icon, tk::MessageIcon::Error);
+        Form2->UpDown1Click(Form2->UpDown1, tk::TUDBtnType::btNext);
+        EXPECT_EQ(Form1->Shape1->Width(), 163);
+    }
 }
 
 }  // namespace

@@ -58,25 +58,26 @@ TEST(OverlayWindow, CreationPositionBeforeTheCentreRuleIsTheFormulaOne) {
 TEST(OverlayWindow, BecomesColourKeyedBeforeItIsFirstOnScreen) {
     Program program(1280, 1024);
     const std::string h = std::to_string(program.Overlay());
-    const long get = program.IndexOf("GetWindowLongA " + h + " -20");
-    const long set = program.IndexOf("SetWindowLongA " + h + " -20 " + std::to_string(0x80000));
-    const long key = program.IndexOf("SetLayeredWindowAttributes " + h + " 16777215 255 1");
+    const long key = program.IndexOf("SetColorKey " + h + " 16777215");
     const long shown = program.IndexOf("SetVisible " + h + " 1");
-    ASSERT_GE(get, 0);
-    EXPECT_LT(get, set);
-    EXPECT_LT(set, key);
+    ASSERT_GE(key, 0);
     EXPECT_LT(key, shown);
     const auto& w = program.platform.Window(program.Overlay());
-    EXPECT_TRUE(w.Layered);
-    EXPECT_EQ(w.ColorKey, tk::clWhite);
+    EXPECT_EQ(w.ColorKey, std::optional<tk::TColor>(tk::clWhite));
     EXPECT_EQ(w.Params.Kind, tk::WindowKind::Borderless);
 }
 
-TEST(OverlayWindow, RefusedLayeredStyleLeavesAnOpaqueWindowWithCirclesAndNoReport) {
-    // The headless platform refuses the colour key when the style did not take; nothing is reported.
-    Program program(1280, 1024);
+TEST(OverlayWindow, RefusedColourKeyLeavesAnOpaqueWindowWithCirclesAndNoReport) {
+    // The start-up goes on as ever: the overlay is shown opaque, its circles centred, nothing reported.
+    Program program(1280, 1024, [](auto& platform) { platform.RefuseColorKey = true; });
+    ASSERT_GE(program.IndexOf("SetColorKey " + std::to_string(program.Overlay()) + " 16777215"), 0);
+    const auto& w = program.platform.Window(program.Overlay());
+    EXPECT_FALSE(w.ColorKey.has_value());
+    EXPECT_TRUE(w.Visible);
     EXPECT_TRUE(program.platform.MessageBoxes.empty());
-    EXPECT_TRUE(Form1->Visible());
+    EXPECT_EQ((tk::Point{Form1->Shape1->Left(), Form1->Shape1->Top()}), (tk::Point{382, 384}));
+    EXPECT_EQ((tk::Point{Form1->Shape2->Left(), Form1->Shape2->Top()}), (tk::Point{424, 424}));
+    EXPECT_TRUE(Form2->Visible());
 }
 
 TEST(OverlayWindow, PaintsWhiteFirstThenOuterThenInnerCircle) {

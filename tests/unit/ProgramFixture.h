@@ -1,6 +1,7 @@
 #pragma once
 // The whole program started on the headless platform, up to the point where the loop would run.
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "Printers.h"
@@ -11,10 +12,18 @@
 #include "toolkit/headless/HeadlessPlatform.h"
 
 struct Program {
+    // Declared first, so it goes last: the global platform is reset once nothing uses it any more.
+    struct Uninstall {
+        ~Uninstall() { tk::SetPlatform(nullptr); }
+    } uninstall;
     tk::headless::HeadlessPlatform platform;
     tk::TApplication app;
 
-    Program(int32_t screenWidth, int32_t screenHeight) : platform(screenWidth, screenHeight) {
+    // prepare: set the platform up before the program starts on it.
+    Program(int32_t screenWidth, int32_t screenHeight,
+            const std::function<void(tk::headless::HeadlessPlatform&)>& prepare = {})
+        : platform(screenWidth, screenHeight) {
+        if (prepare) prepare(platform);
         tk::SetPlatform(&platform);
         MoveDir = 0;
         StartProgram();

@@ -14,7 +14,7 @@ TEST(Startup, HandlersRunInOrderAndNoneAgainWhenTheLoopStarts) {
     // (the move), and on screen.
     const long steps[] = {
         program.IndexOf("CreateNativeWindow " + overlay),
-        program.IndexOf("SetWindowLongA " + overlay),
+        program.IndexOf("SetColorKey " + overlay),
         program.IndexOf("SetVisible " + overlay + " 1"),
         program.IndexOf("StartTimer"),  // the layout's timer starts at construction...
         program.IndexOf("CreateNativeWindow " + panel),
@@ -24,7 +24,8 @@ TEST(Startup, HandlersRunInOrderAndNoneAgainWhenTheLoopStarts) {
     EXPECT_LT(steps[3], steps[0]) << "the nudge timer runs from the moment the overlay is built";
     EXPECT_LT(steps[0], steps[1]);
     EXPECT_LT(steps[1], steps[2]);
-    const long slow = program.IndexOf("StartTimer 2 50");
+    // The nudge timer restarted at the slow speed's interval.
+    const long slow = program.IndexOf("StartTimer 50 ms");
     EXPECT_LT(steps[2], slow);
     EXPECT_LT(slow, steps[4]);
     EXPECT_LT(steps[4], steps[5]);
@@ -32,8 +33,8 @@ TEST(Startup, HandlersRunInOrderAndNoneAgainWhenTheLoopStarts) {
 
     const std::vector<std::string> before = program.platform.Calls;
     program.RunToEnd();
-    EXPECT_EQ(program.Count("SetWindowLongA"), 1);
-    EXPECT_EQ(program.Count("StartTimer 2 50"), 1);
+    EXPECT_EQ(program.Count("SetColorKey"), 1);
+    EXPECT_EQ(program.Count("StartTimer 50 ms"), 1);
     EXPECT_EQ(program.Count("SetBounds " + panel), 2) << "FormShow sets Top, then Left, once";
     EXPECT_EQ(program.Count("CreateNativeWindow"), std::count_if(before.begin(), before.end(), [](const std::string& c) {
                   return c.rfind("CreateNativeWindow", 0) == 0;

@@ -160,10 +160,13 @@ TEST_F(ToolkitUpDown, PositionSetFromCodeRaisesNothingAndStaysInRange) {
 }
 
 TEST_F(ToolkitUpDown, DoubleClickCountsAsTwoClicks) {
+    // The platforms deliver a double click as two plain presses and releases in quick succession
+    // (the Win32 window class has no double-click style, and X11 has no double-click event).
     const tk::Handle h = form->UpDown().GetHandle();
     platform.MouseDown(h, OnUpper);
     platform.MouseUp(h, OnUpper);
-    platform.MouseDown(h, OnUpper, tk::TMouseButton::mbLeft, tk::ssLeft | tk::ssDouble);
+    platform.Advance(50);
+    platform.MouseDown(h, OnUpper);
     platform.MouseUp(h, OnUpper);
     EXPECT_EQ(form->UpDownClicks.size(), 2u);
     EXPECT_EQ(form->UpDown().Position(), 52);

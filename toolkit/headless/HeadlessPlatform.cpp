@@ -28,6 +28,19 @@ void RecordingSurface::FillRect(const Rect& r, TColor color) {
     op.Color = color;
 }
 
+void RecordingSurface::Line(Point from, Point to, TColor color) {
+    PaintOp& op = Add("Line");
+    op.Points = {from, to};
+    op.Color = color;
+}
+
+void RecordingSurface::String(Point topLeft, const std::string& text, const TFont& font) {
+    PaintOp& op = Add("String");
+    op.Box = {topLeft.X, topLeft.Y, topLeft.X, topLeft.Y};
+    op.Text = text;
+    op.Font = font;
+}
+
 void RecordingSurface::Ellipse(const Rect& r, TColor pen, int32_t penWidth) {
     PaintOp& op = Add("Ellipse");
     op.Box = r;
@@ -93,12 +106,11 @@ void HeadlessPlatform::SetApplicationTitle(const std::string& title) {
 }
 
 // A fixed, simple metric: 7 pixels a character, the font's height plus 4 a line.
-Point HeadlessPlatform::MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) {
-    const int32_t width = int32_t(text.size()) * 7;
-    const int32_t line = std::abs(font.Height) + 4;
-    if (maxWidth <= 0 || width <= maxWidth) return {width, line};
-    return {maxWidth, line * ((width + maxWidth - 1) / maxWidth)};
+FontMetrics HeadlessPlatform::MeasureFont(const TFont& font) {
+    return {std::abs(font.Height) + 4, std::abs(font.Height)};
 }
+
+int32_t HeadlessPlatform::TextWidth(const std::string& text, const TFont&) { return int32_t(text.size()) * 7; }
 
 WindowState& HeadlessPlatform::Live(Handle h) {
     auto it = windows_.find(h);
@@ -141,6 +153,18 @@ void HeadlessPlatform::SetCaption(Handle h, const std::string& caption) { Live(h
 
 void HeadlessPlatform::Invalidate(Handle h) { ++Live(h).Invalidations; }
 
+FrameExtents HeadlessPlatform::Frame(Handle h) {
+    return Live(h).Params.Kind == WindowKind::Dialog ? DialogFrame : FrameExtents{};
+}
+
+bool HeadlessPlatform::SetColorKey(Handle h, TColor key) {
+    Record("SetColorKey " + std::to_string(h) + " " + std::to_string(key));
+    WindowState& w = Live(h);
+    if (RefuseColorKey || w.Params.Kind == WindowKind::Child) return false;
+    w.ColorKey = key;
+    return true;
+}
+
 void HeadlessPlatform::BringToForeground(Handle h) {
     Live(h);
     foreground_ = h;
@@ -164,47 +188,21 @@ void HeadlessPlatform::ReleaseCapture() {
 }
 
 Point HeadlessPlatform::ClientToScreen(Handle h, Point client) {
-    // Client areas start at the outer corner here: the headless frame has no thickness.
     for (Handle w = h; w;) {
         const WindowState& s = windows_.at(w);
-        client = {client.X + s.Bounds.Left, client.Y + s.Bounds.Top};
+        // A top-level window's client area starts inside its frame.
+        const FrameExtents frame = s.Params.Kind == WindowKind::Dialog ? DialogFrame : FrameExtents{};
+        client = {client.X + s.Bounds.Left + frame.Left, client.Y + s.Bounds.Top + frame.Top};
         w = s.Params.Parent;
     }
     return client;
 }
 
-int32_t HeadlessPlatform::GetWindowLongA(Handle h, int32_t index) {
-    Record("GetWindowLongA " + std::to_string(h) + " " + std::to_string(index));
-    return index == GwlExStyle ? Live(h).ExStyle : 0;
-}
-
-int32_t HeadlessPlatform::SetWindowLongA(Handle h, int32_t index, int32_t value) {
-    Record("SetWindowLongA " + std::to_string(h) + " " + std::to_string(index) + " " + std::to_string(value));
-    if (index != GwlExStyle) return 0;
-    WindowState& w = Live(h);
-    const int32_t old = w.ExStyle;
-    w.ExStyle = value;
-    return old;
-}
-
-bool HeadlessPlatform::SetLayeredWindowAttributes(Handle h, TColor key, uint8_t alpha, uint32_t flags) {
-    Record("SetLayeredWindowAttributes " + std::to_string(h) + " " + std::to_string(key) + " " +
-           std::to_string(alpha) + " " + std::to_string(flags));
-    WindowState& w = Live(h);
-    if (!(w.ExStyle & WsExLayered)) return false;
-    w.Layered = true;
-    w.ColorKey = key;
-    w.Alpha = alpha;
-    w.LayeredFlags = flags;
-    return true;
-}
-
 TimerId HeadlessPlatform::StartTimer(uint32_t intervalMs, std::function<void()> onTick) {
     const TimerId id = nextTimer_++;
-    // Like the Windows timer service: nothing shorter than 10 ms.
-    const uint32_t interval = std::max<uint32_t>(intervalMs, 10);
+    const uint32_t interval = std::max(intervalMs, MinTimerIntervalMs);
     timers_[id] = {interval, now_ + interval, std::move(onTick)};
-    Record("StartTimer " + std::to_string(id) + " " + std::to_string(intervalMs));
+    Record("StartTimer " + std::to_string(intervalMs) + " ms, id " + std::to_string(id));
     return id;
 }
 
@@ -297,6 +295,10 @@ void HeadlessPlatform::KeyDown(int key, TShiftState shift) {
 
 void HeadlessPlatform::RequestClose(Handle h) { Live(h).Sink->NativeCloseRequest(); }
 
+void HeadlessPlatform::Activate(Handle h) {
+    if (!Live(h).Sink->NativeActivated()) SetFocus(h);
+}
+
 RecordingSurface HeadlessPlatform::Paint(Handle h) {
     RecordingSurface surface;
     Live(h).Sink->NativePaint(surface);
@@ -308,17 +310,10 @@ void HeadlessPlatform::ShowMessageBox(Handle, const std::string& text, const std
     Record("ShowMessageBox " + caption + ": " + text);
 }
 
-ProcessStart HeadlessPlatform::StartProcess(const std::string& applicationName, const std::string& commandLine) {
-    Record("StartProcess " + applicationName + " | " + commandLine);
-    if (RefuseProcesses) return {};
-    StartedProcesses.emplace_back(applicationName, commandLine);
-    OpenProcessHandles += 2;
-    return {true, Handle(1000 + StartedProcesses.size()), Handle(2000 + StartedProcesses.size())};
-}
-
-void HeadlessPlatform::CloseProcessHandles(const ProcessStart& started) {
-    if (started.Process) --OpenProcessHandles;
-    if (started.Thread) --OpenProcessHandles;
+HelpOpening HeadlessPlatform::OpenHelp(const std::string& helpFile) {
+    Record("OpenHelp " + helpFile);
+    OpenedHelp.push_back(helpFile);
+    return HelpAnswer;
 }
 
 }  // namespace tk::headless

@@ -12,7 +12,7 @@ namespace tk::headless {
 
 // One drawing call, in the painted window's client coordinates.
 struct PaintOp {
-    std::string Kind;  // "FillRect", "Ellipse", "Polygon", "Rectangle", "Text", "Glyph", "Part"
+    std::string Kind;  // "FillRect", "Line", "Ellipse", "Polygon", "Rectangle", "String", "Text", "Glyph", "Part"
     Rect Box;
     std::vector<Point> Points;
     TColor Color = 0;  // fill, or pen when there is no fill
@@ -32,9 +32,12 @@ public:
     std::vector<PaintOp> Ops;
     void SetClip(const Rect& clip) override { clip_ = clip; }
     void FillRect(const Rect& r, TColor color) override;
+    void Line(Point from, Point to, TColor color) override;
     void Ellipse(const Rect& r, TColor pen, int32_t penWidth) override;
     void Polygon(const std::vector<Point>& points, TColor brush, TColor pen, int32_t penWidth) override;
     void Rectangle(const Rect& r, TColor pen, int32_t penWidth, TColor brush) override;
+    void String(Point topLeft, const std::string& text, const TFont& font) override;
+    // Text and parts are recorded as asked for, not as the toolkit would lay them out.
     void Text(const Rect& box, const std::string& text, const TFont& font, uint32_t flags,
               std::optional<TColor> background) override;
     void Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) override;
@@ -51,11 +54,7 @@ struct WindowState {
     Rect Bounds;
     bool Visible = false;
     std::string Caption;
-    int32_t ExStyle = 0;
-    bool Layered = false;
-    TColor ColorKey = 0;
-    uint8_t Alpha = 0;
-    uint32_t LayeredFlags = 0;
+    std::optional<TColor> ColorKey;
     int Invalidations = 0;
     bool Destroyed = false;
 };
@@ -88,6 +87,8 @@ public:
     // Sent to the focused window, as a keyboard would.
     void KeyDown(int key, TShiftState shift = 0);
     void RequestClose(Handle h);
+    // The window system activates a top-level window: its form may give the focus to a control.
+    void Activate(Handle h);
     RecordingSurface Paint(Handle h);
 
     const WindowState& Window(Handle h) const { return windows_.at(h); }
@@ -98,41 +99,39 @@ public:
     // Every platform call, as "Name args", in order.
     std::vector<std::string> Calls;
     std::vector<MessageBoxRecord> MessageBoxes;
-    std::vector<std::pair<std::string, std::string>> StartedProcesses;  // application name, command line
-    bool RefuseProcesses = false;
-    int OpenProcessHandles = 0;
+    std::vector<std::string> OpenedHelp;  // the help files asked for
+    HelpOpening HelpAnswer{.Opened = true};
+    bool RefuseColorKey = false;
+    FrameExtents DialogFrame;  // the frame of every Dialog window; none by default
     std::string ModulePathValue = "C:\\Apps\\Reruzere.exe";
-    std::string WindowsDirectoryValue = "C:\\windows";
     std::string Title;
 
     // ---- Platform ----
     int32_t ScreenWidth() override { return screenWidth_; }
     int32_t ScreenHeight() override { return screenHeight_; }
     void SetApplicationTitle(const std::string& title) override;
-    Point MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) override;
+    FontMetrics MeasureFont(const TFont& font) override;
+    int32_t TextWidth(const std::string& text, const TFont& font) override;
     Handle CreateNativeWindow(const WindowParams& params, NativeSink& sink) override;
     void DestroyNativeWindow(Handle h) override;
     void SetBounds(Handle h, const Rect& bounds) override;
     void SetVisible(Handle h, bool visible) override;
     void SetCaption(Handle h, const std::string& caption) override;
     void Invalidate(Handle h) override;
+    FrameExtents Frame(Handle h) override;
+    bool SetColorKey(Handle h, TColor key) override;
     void BringToForeground(Handle h) override;
     void SetFocus(Handle h) override;
     void SetCapture(Handle h) override;
     void ReleaseCapture() override;
     Point CursorPos() override { return cursor_; }
     Point ClientToScreen(Handle h, Point client) override;
-    int32_t GetWindowLongA(Handle h, int32_t index) override;
-    int32_t SetWindowLongA(Handle h, int32_t index, int32_t value) override;
-    bool SetLayeredWindowAttributes(Handle h, TColor key, uint8_t alpha, uint32_t flags) override;
     TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) override;
     void StopTimer(TimerId id) override;
     bool DispatchEvent(bool wait) override;
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
-    ProcessStart StartProcess(const std::string& applicationName, const std::string& commandLine) override;
-    void CloseProcessHandles(const ProcessStart& started) override;
+    HelpOpening OpenHelp(const std::string& helpFile) override;
     std::string ModulePath() override { return ModulePathValue; }
-    std::string WindowsDirectory() override { return WindowsDirectoryValue; }
 
 private:
     struct TimerState {

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "ColorRef.h"
 #include "Diagnostics.h"
 
 namespace tk::win32 {
@@ -14,11 +15,6 @@ void Delete(HGDIOBJ object) {
 }
 
 }  // namespace
-
-COLORREF ToColorRef(TColor color) {
-    // A system colour carries its GetSysColor index in the low byte.
-    return IsSystemColor(color) ? GetSysColor(int(color & 0xFF)) : COLORREF(color & 0xFFFFFF);
-}
 
 GdiCache::~GdiCache() {
     for (auto& [key, font] : fonts_) Delete(font);

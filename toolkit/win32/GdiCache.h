@@ -12,9 +12,6 @@
 
 namespace tk::win32 {
 
-// A toolkit colour as a COLORREF: system colours resolve to the user's current setting.
-COLORREF ToColorRef(TColor color);
-
 class GdiCache {
 public:
     GdiCache() = default;

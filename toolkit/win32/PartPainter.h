@@ -1,6 +1,6 @@
 #pragma once
-// The system's own look for the parts of our controls: the visual style when one is active,
-// the classic 3-D look otherwise (as on Wine, which usually runs without a theme).
+// The parts of our controls in the system's visual style, when one is active. Without one (as on
+// Wine, which usually runs without a theme) the toolkit's classic look is drawn instead.
 #include <windows.h>
 #include <uxtheme.h>
 
@@ -18,15 +18,14 @@ public:
     PartPainter& operator=(const PartPainter&) = delete;
     ~PartPainter();
 
-    void Draw(HDC dc, Part part, uint32_t state, const RECT& r);
+    // False when no visual style is active or it lacks the part: nothing was drawn.
+    bool DrawThemed(HDC dc, Part part, uint32_t state, const RECT& r);
     // The user switched visual styles: theme handles opened before are stale.
     void ThemeChanged();
 
 private:
     // Null when no visual style is active or it lacks the class.
     HTHEME Theme(const wchar_t* themeClass);
-    bool DrawThemed(HDC dc, Part part, uint32_t state, const RECT& r);
-    void DrawClassic(HDC dc, Part part, uint32_t state, const RECT& r);
 
     std::map<std::wstring, HTHEME> themes_;
 };

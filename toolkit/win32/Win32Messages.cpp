@@ -98,10 +98,6 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
         if (sink->NativeKeyDown(int(wParam), KeyShift())) return 0;
         break;
     case WM_SETFOCUS:
-        if (!data.TopLevel) {
-            if (auto root = windows_.find(GetAncestor(hwnd, GA_ROOT)); root != windows_.end())
-                root->second->LastFocus = hwnd;
-        }
         sink->NativeFocusChanged(true);
         return 0;
     case WM_KILLFOCUS:
@@ -112,12 +108,8 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
         // leaves the stacking alone.
         if (data.TopLevel && LOWORD(wParam) != WA_INACTIVE)
             SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-        // Coming back to a window gives the focus back to the control that had it, not to the window.
-        if (data.TopLevel && LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && data.LastFocus &&
-            IsWindowVisible(data.LastFocus) && IsWindowEnabled(data.LastFocus)) {
-            ::SetFocus(data.LastFocus);
-            return 0;
-        }
+        // The form gives the focus back to the control that had it; the default would focus the window.
+        if (data.TopLevel && LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && sink->NativeActivated()) return 0;
         break;
     case WM_CLOSE:
         // The toolkit decides whether the window hides or the program ends.

@@ -1,5 +1,8 @@
 #include "Win32Platform.h"
 
+#include "ColorRef.h"
+#include "Text.h"
+
 namespace tk::win32 {
 
 namespace {
@@ -95,8 +98,6 @@ void Win32Platform::DestroyNativeWindow(Handle h) {
     auto it = windows_.find(Hwnd(h));
     if (it == windows_.end()) return;
     it->second->Sink = nullptr;
-    for (auto& [hwnd, data] : windows_)
-        if (data->LastFocus == it->first) data->LastFocus = nullptr;
     DestroyWindow(it->first);
     windows_.erase(it);
 }
@@ -136,9 +137,24 @@ void Win32Platform::SetVisible(Handle h, bool visible) {
     ShowWindow(it->first, !visible ? SW_HIDE : it->second->TopLevel ? SW_SHOW : SW_SHOWNA);
 }
 
-void Win32Platform::SetCaption(Handle h, const std::string& caption) { SetWindowTextA(Hwnd(h), caption.c_str()); }
+void Win32Platform::SetCaption(Handle h, const std::string& caption) { SetWindowTextW(Hwnd(h), Widen(caption).c_str()); }
 
 void Win32Platform::Invalidate(Handle h) { InvalidateRect(Hwnd(h), nullptr, FALSE); }
+
+FrameExtents Win32Platform::Frame(Handle h) {
+    RECT outer, client;
+    if (!GetWindowRect(Hwnd(h), &outer) || !GetClientRect(Hwnd(h), &client)) return {};
+    POINT origin{0, 0};
+    ::ClientToScreen(Hwnd(h), &origin);
+    return {origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
+            outer.bottom - (origin.y + client.bottom)};
+}
+
+bool Win32Platform::SetColorKey(Handle h, TColor key) {
+    const LONG exStyle = ::GetWindowLongA(Hwnd(h), GWL_EXSTYLE);
+    ::SetWindowLongA(Hwnd(h), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    return ::SetLayeredWindowAttributes(Hwnd(h), ToColorRef(key), 255, LWA_COLORKEY) != FALSE;
+}
 
 void Win32Platform::BringToForeground(Handle h) {
     // Without a window manager (Wine on a bare X display) SetForegroundWindow alone does not restack.
@@ -165,16 +181,6 @@ Point Win32Platform::ClientToScreen(Handle h, Point client) {
     POINT p{client.X, client.Y};
     ::ClientToScreen(Hwnd(h), &p);
     return {p.x, p.y};
-}
-
-int32_t Win32Platform::GetWindowLongA(Handle h, int32_t index) { return ::GetWindowLongA(Hwnd(h), index); }
-
-int32_t Win32Platform::SetWindowLongA(Handle h, int32_t index, int32_t value) {
-    return ::SetWindowLongA(Hwnd(h), index, value);
-}
-
-bool Win32Platform::SetLayeredWindowAttributes(Handle h, TColor key, uint8_t alpha, uint32_t flags) {
-    return ::SetLayeredWindowAttributes(Hwnd(h), ToColorRef(key), alpha, flags) != FALSE;
 }
 
 TimerId Win32Platform::StartTimer(uint32_t intervalMs, std::function<void()> onTick) {

@@ -22,7 +22,8 @@ public:
     int32_t ScreenWidth() override;
     int32_t ScreenHeight() override;
     void SetApplicationTitle(const std::string& title) override;
-    Point MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) override;
+    FontMetrics MeasureFont(const TFont& font) override;
+    int32_t TextWidth(const std::string& text, const TFont& font) override;
 
     Handle CreateNativeWindow(const WindowParams& params, NativeSink& sink) override;
     void DestroyNativeWindow(Handle h) override;
@@ -30,6 +31,8 @@ public:
     void SetVisible(Handle h, bool visible) override;
     void SetCaption(Handle h, const std::string& caption) override;
     void Invalidate(Handle h) override;
+    FrameExtents Frame(Handle h) override;
+    bool SetColorKey(Handle h, TColor key) override;
     void BringToForeground(Handle h) override;
     void SetFocus(Handle h) override;
     void SetCapture(Handle h) override;
@@ -37,19 +40,13 @@ public:
     Point CursorPos() override;
     Point ClientToScreen(Handle h, Point client) override;
 
-    int32_t GetWindowLongA(Handle h, int32_t index) override;
-    int32_t SetWindowLongA(Handle h, int32_t index, int32_t value) override;
-    bool SetLayeredWindowAttributes(Handle h, TColor key, uint8_t alpha, uint32_t flags) override;
-
     TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) override;
     void StopTimer(TimerId id) override;
     bool DispatchEvent(bool wait) override;
 
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
-    ProcessStart StartProcess(const std::string& applicationName, const std::string& commandLine) override;
-    void CloseProcessHandles(const ProcessStart& started) override;
+    HelpOpening OpenHelp(const std::string& helpFile) override;
     std::string ModulePath() override;
-    std::string WindowsDirectory() override;
 
 private:
     // What the window procedure needs of one of our windows.
@@ -59,7 +56,6 @@ private:
         bool TopLevel = false;
         bool TrackingLeave = false;
         bool PlacingItself = false;  // our own SetWindowPos: not a move by the user
-        HWND LastFocus = nullptr;    // top-level: the child that had the focus, given back on reactivation
     };
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -68,6 +64,8 @@ private:
     void Tick(UINT_PTR id);
     // The outer size of a top-level window whose client area is width × height.
     SIZE OuterSize(HWND hwnd, int32_t width, int32_t height) const;
+    // The system's Windows folder, where the help viewer is started from.
+    static std::string WindowsDirectory();
 
     HINSTANCE instance_;
     ATOM windowClass_ = 0;

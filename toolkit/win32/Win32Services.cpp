@@ -1,6 +1,8 @@
-// The platform's services beside windows: screen metrics, text measuring, message box, processes, paths.
+// The platform's services beside windows: screen metrics, text measuring, message box, help, paths.
 #include <vector>
 
+#include "HelpViewer.h"
+#include "Text.h"
 #include "Win32Platform.h"
 
 namespace tk::win32 {
@@ -9,41 +11,48 @@ int32_t Win32Platform::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 
 int32_t Win32Platform::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
-void Win32Platform::SetApplicationTitle(const std::string& title) { SetWindowTextA(host_, title.c_str()); }
+void Win32Platform::SetApplicationTitle(const std::string& title) { SetWindowTextW(host_, Widen(title).c_str()); }
 
-Point Win32Platform::MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) {
+FontMetrics Win32Platform::MeasureFont(const TFont& font) {
     HDC dc = GetDC(nullptr);
     HGDIOBJ old = SelectObject(dc, gdi_.Font(font));
-    RECT box{0, 0, maxWidth > 0 ? maxWidth : 0, 0};
-    // The same flags as painting, so a measured box holds exactly what is drawn in it.
-    UINT flags = DT_CALCRECT | DT_NOPREFIX;
-    if (maxWidth > 0) flags |= DT_WORDBREAK;
-    DrawTextA(dc, text.c_str(), int(text.size()), &box, flags);
+    TEXTMETRICW metrics{};
+    GetTextMetricsW(dc, &metrics);
     SelectObject(dc, old);
     ReleaseDC(nullptr, dc);
-    return {box.right - box.left, box.bottom - box.top};
+    return {metrics.tmHeight, metrics.tmAscent};
+}
+
+int32_t Win32Platform::TextWidth(const std::string& text, const TFont& font) {
+    const std::wstring wide = Widen(text);
+    HDC dc = GetDC(nullptr);
+    HGDIOBJ old = SelectObject(dc, gdi_.Font(font));
+    SIZE size{};
+    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
+    SelectObject(dc, old);
+    ReleaseDC(nullptr, dc);
+    return size.cx;
 }
 
 void Win32Platform::ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon) {
-    MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    MessageBoxW(reinterpret_cast<HWND>(owner), Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
-ProcessStart Win32Platform::StartProcess(const std::string& applicationName, const std::string& commandLine) {
+HelpOpening Win32Platform::OpenHelp(const std::string& helpFile) {
     // CreateProcessA may write into the command line, so it gets a copy of its own.
+    const std::string commandLine = ViewerCommandLine(helpFile);
     std::vector<char> command(commandLine.begin(), commandLine.end());
     command.push_back('\0');
     STARTUPINFOA startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(applicationName.empty() ? nullptr : applicationName.c_str(), command.data(), nullptr, nullptr,
-                        FALSE, NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info))
+    if (!CreateProcessA(ViewerPath(WindowsDirectory()).c_str(), command.data(), nullptr, nullptr, FALSE,
+                        NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info))
         return {};
-    return {true, Handle(info.hProcess), Handle(info.hThread)};
-}
-
-void Win32Platform::CloseProcessHandles(const ProcessStart& started) {
-    if (started.Process) CloseHandle(reinterpret_cast<HANDLE>(started.Process));
-    if (started.Thread) CloseHandle(reinterpret_cast<HANDLE>(started.Thread));
+    // The viewer runs on by itself; the program keeps no handle to it.
+    CloseHandle(info.hProcess);
+    CloseHandle(info.hThread);
+    return {.Opened = true};
 }
 
 std::string Win32Platform::ModulePath() {

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 
+#include "ColorRef.h"
 #include "Diagnostics.h"
+#include "Text.h"
 
 namespace tk::win32 {
 
@@ -44,6 +46,14 @@ void Win32Surface::FillRect(const Rect& r, TColor color) {
     ::FillRect(dc_, &rc, gdi_.Brush(color));
 }
 
+void Win32Surface::Line(Point from, Point to, TColor color) {
+    SelectObject(dc_, gdi_.Pen(color, 1));
+    MoveToEx(dc_, from.X, from.Y, nullptr);
+    LineTo(dc_, to.X, to.Y);
+    // LineTo leaves out the end point.
+    SetPixelV(dc_, to.X, to.Y, ToColorRef(color));
+}
+
 void Win32Surface::Ellipse(const Rect& r, TColor pen, int32_t penWidth) {
     SelectObject(dc_, gdi_.Pen(pen, penWidth));
     SelectObject(dc_, GetStockObject(NULL_BRUSH));
@@ -65,20 +75,13 @@ void Win32Surface::Rectangle(const Rect& r, TColor pen, int32_t penWidth, TColor
     ::Rectangle(dc_, r.Left, r.Top, r.Right, r.Bottom);
 }
 
-void Win32Surface::Text(const Rect& box, const std::string& text, const TFont& font, uint32_t textFlags,
-                        std::optional<TColor> background) {
-    RECT rc = ToRect(box);
-    if (background) ::FillRect(dc_, &rc, gdi_.Brush(*background));
-    UINT flags = DT_NOPREFIX;
-    if (textFlags & tfRight) flags |= DT_RIGHT;
-    if (textFlags & tfCenter) flags |= DT_CENTER;
-    if (textFlags & tfWordBreak) flags |= DT_WORDBREAK;
-    if (textFlags & tfSingleLine) flags |= DT_SINGLELINE;
-    if (textFlags & tfVCenter) flags |= DT_VCENTER;
+void Win32Surface::String(Point topLeft, const std::string& text, const TFont& font) {
+    const std::wstring wide = Widen(text);
     SelectObject(dc_, gdi_.Font(font));
     SetTextColor(dc_, ToColorRef(font.Color));
     SetBkMode(dc_, TRANSPARENT);
-    DrawTextA(dc_, text.c_str(), int(text.size()), &rc, flags);
+    SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
+    TextOutW(dc_, topLeft.X, topLeft.Y, wide.c_str(), int(wide.size()));
 }
 
 // Written straight into the memory bitmap: a per-pixel colour key needs no extra GDI objects.
@@ -95,7 +98,9 @@ void Win32Surface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t tra
     }
 }
 
-void Win32Surface::DrawPart(Part part, uint32_t state, const Rect& r) { parts_.Draw(dc_, part, state, ToRect(r)); }
+void Win32Surface::DrawPart(Part part, uint32_t state, const Rect& r) {
+    if (!parts_.DrawThemed(dc_, part, state, ToRect(r))) Surface::DrawPart(part, state, r);
+}
 
 void PaintWindow(HWND hwnd, NativeSink& sink, GdiCache& gdi, PartPainter& parts) {
     PAINTSTRUCT ps;

@@ -19,11 +19,11 @@ public:
 
     void SetClip(const Rect& clip) override;
     void FillRect(const Rect& r, TColor color) override;
+    void Line(Point from, Point to, TColor color) override;
     void Ellipse(const Rect& r, TColor pen, int32_t penWidth) override;
     void Polygon(const std::vector<Point>& points, TColor brush, TColor pen, int32_t penWidth) override;
     void Rectangle(const Rect& r, TColor pen, int32_t penWidth, TColor brush) override;
-    void Text(const Rect& box, const std::string& text, const TFont& font, uint32_t textFlags,
-              std::optional<TColor> background) override;
+    void String(Point topLeft, const std::string& text, const TFont& font) override;
     void Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) override;
     void DrawPart(Part part, uint32_t state, const Rect& r) override;
 
