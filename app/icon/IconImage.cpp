@@ -63,7 +63,18 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
+tk::Bitmap MainIconImage() {
+    tk::Bitmap image{kWidth, kHeight, std::vector<uint32_t>(size_t(kWidth) * kHeight)};
+    for (int32_t row = 0; row < kHeight; ++row)
+        for (int32_t col = 0; col < kWidth; ++col) {
+            const Coverage c = Sample(col, row);
+            image.Pixels[size_t(row) * kWidth + size_t(col)] = uint32_t(Level(c.red)) << 16 | uint32_t(Level(c.green)) << 8;
+        }
+    return image;
+}
+
 std::vector<uint8_t> MakeMainIconFile() {
+    const tk::Bitmap image = MainIconImage();
     std::vector<uint8_t> out;
     out.reserve(kDirSize + kInfoSize + kPixelBytes);
 
@@ -93,10 +104,10 @@ std::vector<uint8_t> MakeMainIconFile() {
     // Colour rows bottom-up, blue-green-red.
     for (int32_t row = kHeight - 1; row >= 0; --row) {
         for (int32_t col = 0; col < kWidth; ++col) {
-            const Coverage c = Sample(col, row);
-            out.push_back(0);
-            out.push_back(Level(c.green));
-            out.push_back(Level(c.red));
+            const uint32_t pixel = image.At(col, row);
+            out.push_back(uint8_t(pixel));
+            out.push_back(uint8_t(pixel >> 8));
+            out.push_back(uint8_t(pixel >> 16));
         }
         out.resize(out.size() + (kRowBytes - kWidth * 3));
     }

@@ -1,0 +1,28 @@
+// The Linux entry point: opens the X display, installs the X11 platform, then runs the
+// platform-neutral program.
+#include <X11/Xlib.h>
+
+#include <cstdio>
+
+#include "app/Program.h"
+#include "app/icon/IconImage.h"
+#include "toolkit/Control.h"
+#include "toolkit/x11/X11Platform.h"
+
+int main() {
+    Display* display = XOpenDisplay(nullptr);
+    if (!display) {
+        std::fprintf(stderr, "reruzere: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
+        return 1;
+    }
+    int result = 0;
+    {
+        tk::x11::X11Platform platform(display, MainIconImage());
+        platform.WarnAboutOldXwayland();
+        tk::SetPlatform(&platform);
+        result = RunProgram();
+        tk::SetPlatform(nullptr);
+    }
+    XCloseDisplay(display);
+    return result;
+}

@@ -1,0 +1,38 @@
+#pragma once
+// The modal error box: the message beside an error sign, and an OK button that Return, Escape
+// and Space press as well. Drawn by the toolkit's own look, like every other window.
+#include <string>
+
+#include "toolkit/Platform.h"
+
+namespace tk::x11 {
+
+class MessageBox : public NativeSink {
+public:
+    explicit MessageBox(std::string text);
+    int32_t Width() const { return width_; }
+    int32_t Height() const { return height_; }
+    bool Done() const { return done_; }
+
+    void NativePaint(Surface& surface) override;
+    void NativeMouseDown(TMouseButton button, TShiftState shift, Point client) override;
+    void NativeMouseUp(TMouseButton button, TShiftState shift, Point client) override;
+    void NativeMouseMove(TShiftState, Point) override {}
+    void NativeMouseLeave() override {}
+    bool NativeKeyDown(int key, TShiftState shift) override;
+    void NativeFocusChanged(bool) override {}
+    void NativeCaptureLost() override { pressed_ = false; }
+    void NativeCloseRequest() override { done_ = true; }
+    void NativeMoved(Point) override {}
+    bool NativeActivated() override { return false; }
+
+private:
+    Rect ButtonRect() const;
+    std::string text_;
+    Rect textBox_;
+    int32_t width_ = 0, height_ = 0;
+    bool pressed_ = false;
+    bool done_ = false;
+};
+
+}  // namespace tk::x11

@@ -1,0 +1,365 @@
+// The event loop: X events, timer ticks and deferred painting, one at a time, in that order of
+// precedence, as the contract in Platform.h says.
+#include <X11/Xatom.h>
+#include <X11/extensions/shape.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+
+#include "X11Platform.h"
+#include "X11Surface.h"
+
+namespace tk::x11 {
+
+namespace {
+
+TShiftState ShiftOf(unsigned int state) {
+    TShiftState shift = 0;
+    if (state & ShiftMask) shift |= ssShift;
+    if (state & ControlMask) shift |= ssCtrl;
+    if (state & Mod1Mask) shift |= ssAlt;
+    if (state & Button1Mask) shift |= ssLeft;
+    if (state & Button2Mask) shift |= ssMiddle;
+    if (state & Button3Mask) shift |= ssRight;
+    return shift;
+}
+
+// The keys the controls use, as the toolkit's key codes; 0 for any other.
+int KeyOf(KeySym sym) {
+    switch (sym) {
+    case XK_Tab:
+    case XK_ISO_Left_Tab: return Key::Tab;
+    case XK_Return:
+    case XK_KP_Enter: return Key::Return;
+    case XK_Escape: return Key::Escape;
+    case XK_space:
+    case XK_KP_Space: return Key::Space;
+    case XK_Prior:
+    case XK_KP_Prior: return Key::PageUp;
+    case XK_Next:
+    case XK_KP_Next: return Key::PageDown;
+    case XK_End:
+    case XK_KP_End: return Key::End;
+    case XK_Home:
+    case XK_KP_Home: return Key::Home;
+    case XK_Left:
+    case XK_KP_Left: return Key::Left;
+    case XK_Up:
+    case XK_KP_Up: return Key::Up;
+    case XK_Right:
+    case XK_KP_Right: return Key::Right;
+    case XK_Down:
+    case XK_KP_Down: return Key::Down;
+    default: return 0;
+    }
+}
+
+}  // namespace
+
+TimerId X11Platform::StartTimer(uint32_t intervalMs, std::function<void()> onTick) {
+    // Ids are never reused, so a tick of a stopped timer can never be taken for a newer one's.
+    const TimerId id = nextTimer_++;
+    const std::chrono::milliseconds interval(std::max(intervalMs, MinTimerIntervalMs));
+    timers_[id] = {interval, Clock::now() + interval, std::move(onTick)};
+    return id;
+}
+
+void X11Platform::StopTimer(TimerId id) { timers_.erase(id); }
+
+void X11Platform::QueueDueTicks() {
+    const Clock::time_point now = Clock::now();
+    for (auto& [id, timer] : timers_) {
+        if (timer.Due > now) continue;
+        if (!timer.Waiting) {
+            timer.Waiting = true;
+            ticks_.push_back(id);
+        }
+        // Ticks missed while the loop was busy are not made up; the timer keeps its phase.
+        while (timer.Due <= now) timer.Due += timer.Interval;
+    }
+}
+
+bool X11Platform::DispatchEvent(bool wait) {
+    for (;;) {
+        ReapHelpViewers();
+        if (!helpFailures_.empty()) {
+            const std::string text = helpFailures_.front();
+            helpFailures_.pop_front();
+            ShowMessageBox(helpOwner_, text, "Error", MessageIcon::Error);
+            return true;
+        }
+        if (HandleNextXEvent()) return true;
+        QueueDueTicks();
+        while (!ticks_.empty()) {
+            const TimerId id = ticks_.front();
+            ticks_.pop_front();
+            auto it = timers_.find(id);
+            if (it == timers_.end()) continue;  // stopped while its tick waited: the tick goes too
+            it->second.Waiting = false;
+            // The handler may stop its own timer, which destroys the stored function.
+            const std::function<void()> tick = it->second.OnTick;
+            tick();
+            return true;
+        }
+        const bool anyDirty = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) {
+            return (w.second->Dirty && w.second->Mapped) || (w.second->ColorKey && w.second->Changed && w.second->Mapped);
+        });
+        if (anyDirty) {
+            PaintDirtyWindows();
+            return true;
+        }
+        if (!wait) return false;
+        WaitForEvents(!timers_.empty());
+    }
+}
+
+bool X11Platform::HandleNextXEvent() {
+    if (!XPending(display_)) return false;
+    XEvent event;
+    XNextEvent(display_, &event);
+    HandleXEvent(event);
+    return true;
+}
+
+void X11Platform::WaitForEvents(bool anyTimers) {
+    XFlush(display_);
+    int timeout = -1;
+    if (anyTimers) {
+        Clock::time_point next = Clock::time_point::max();
+        for (const auto& [id, timer] : timers_) next = std::min(next, timer.Due);
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+        timeout = int(std::clamp<long long>(left, 0, 60'000));
+    }
+    // A started help viewer is looked after until it ends, so that it leaves no zombie.
+    if (!helpViewers_.empty()) timeout = timeout < 0 ? 100 : std::min(timeout, 100);
+    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
+    poll(&fd, 1, timeout);
+}
+
+void X11Platform::HandleXEvent(XEvent& event) {
+    if (event.type == PropertyNotify && event.xproperty.window == root_) {
+        // Another window became active: the overlay goes back on top of it.
+        if (event.xproperty.atom == atoms_.NetActiveWindow) RaiseOverlays();
+        return;
+    }
+    WindowData* w = FindWindow(event.xany.window);
+    if (!w) return;
+    switch (event.type) {
+    case Expose:
+        w->Dirty = true;
+        break;
+    case MapNotify:
+        w->Mapped = true;
+        w->Dirty = true;
+        if (IsTopLevel(*w)) ApplyPendingFocus(*w);
+        break;
+    case UnmapNotify:
+        w->Mapped = false;
+        break;
+    case ConfigureNotify:
+        // Only a managed window is moved by anyone but us; report where its frame now stands.
+        if (w->Kind == WindowKind::Dialog && w->Sink && w->Mapped) {
+            const Point client = ClientToScreen(Handle(w->Id), {0, 0});
+            const Point outer{client.X - w->Frame.Left, client.Y - w->Frame.Top};
+            if (outer.X != w->Bounds.Left || outer.Y != w->Bounds.Top) {
+                w->Bounds = {outer.X, outer.Y, outer.X + w->Bounds.Width(), outer.Y + w->Bounds.Height()};
+                w->Sink->NativeMoved(outer);
+            }
+        }
+        break;
+    case PropertyNotify:
+        if (event.xproperty.atom == atoms_.NetFrameExtents && w->Kind == WindowKind::Dialog) {
+            Atom type;
+            int format;
+            unsigned long count = 0, after;
+            unsigned char* data = nullptr;
+            w->Frame = {};
+            if (XGetWindowProperty(display_, w->Id, atoms_.NetFrameExtents, 0, 4, False, XA_CARDINAL, &type, &format,
+                                   &count, &after, &data) == Success && data && count == 4 && format == 32) {
+                const long* e = reinterpret_cast<const long*>(data);
+                w->Frame = {int32_t(e[0]), int32_t(e[2]), int32_t(e[1]), int32_t(e[3])};
+            }
+            if (data) XFree(data);
+        }
+        break;
+    case ClientMessage:
+        if (event.xclient.message_type == atoms_.WmProtocols && Atom(event.xclient.data.l[0]) == atoms_.WmDeleteWindow &&
+            w->Sink)
+            w->Sink->NativeCloseRequest();
+        break;
+    case FocusIn:
+    case FocusOut:
+        HandleFocus(event.xfocus, *w);
+        break;
+    case ButtonPress:
+    case ButtonRelease:
+    case MotionNotify:
+    case LeaveNotify:
+    case KeyPress:
+        if (AcceptsInput(*w)) HandleInput(event, *w);
+        break;
+    default:
+        break;
+    }
+}
+
+bool X11Platform::AcceptsInput(const WindowData& w) {
+    if (!modal_) return true;
+    return TopLevelOf(Handle(w.Id)) == TopLevelOf(modal_);
+}
+
+void X11Platform::HandleInput(XEvent& event, WindowData& w) {
+    switch (event.type) {
+    case ButtonPress:
+    case ButtonRelease: {
+        const XButtonEvent& b = event.xbutton;
+        // Buttons 4 to 7 are the wheel's, which no control uses.
+        if (b.button < Button1 || b.button > Button3 || !w.Sink) return;
+        const TMouseButton button = b.button == Button1   ? TMouseButton::mbLeft
+                                    : b.button == Button2 ? TMouseButton::mbMiddle
+                                                          : TMouseButton::mbRight;
+        // The state is that before the event; the button that changed counts as it is after it.
+        const unsigned int changed = Button1Mask << (b.button - Button1);
+        const unsigned int state = event.type == ButtonPress ? b.state | changed : b.state & ~changed;
+        if (event.type == ButtonPress) w.Sink->NativeMouseDown(button, ShiftOf(state), {b.x, b.y});
+        else w.Sink->NativeMouseUp(button, ShiftOf(state), {b.x, b.y});
+        if (event.type == ButtonRelease) RaiseOverlays();
+        return;
+    }
+    case MotionNotify:
+        if (w.Sink) w.Sink->NativeMouseMove(ShiftOf(event.xmotion.state), {event.xmotion.x, event.xmotion.y});
+        return;
+    case LeaveNotify:
+        if (event.xcrossing.mode == NotifyNormal && w.Sink) w.Sink->NativeMouseLeave();
+        return;
+    case KeyPress: {
+        const int key = KeyOf(XLookupKeysym(&event.xkey, 0));
+        if (!key) return;
+        // Keys go to the control that has the focus in the window they came to.
+        WindowData* target = Find(focus_);
+        if (!target || TopLevelOf(focus_) != TopLevelOf(Handle(w.Id))) target = &w;
+        if (target->Sink) target->Sink->NativeKeyDown(key, ShiftOf(event.xkey.state));
+        RaiseOverlays();
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+void X11Platform::HandleFocus(const XFocusChangeEvent& event, WindowData& w) {
+    if (event.mode == NotifyGrab || event.mode == NotifyUngrab || !IsTopLevel(w)) return;
+    if (event.type == FocusIn && event.detail != NotifyInferior && event.detail != NotifyPointer) {
+        // The window manager gave a top-level window the focus: its form puts it back on the
+        // control that had it.
+        if (focus_ && TopLevelOf(focus_) == &w) {
+            if (WindowData* f = Find(focus_); f && f != &w) XSetInputFocus(display_, f->Id, RevertToParent, CurrentTime);
+            return;
+        }
+        if (w.Sink && !w.Sink->NativeActivated()) {
+            LoseFocus();
+            focus_ = Handle(w.Id);
+        }
+    } else if (event.type == FocusOut && event.detail != NotifyInferior && event.detail != NotifyPointer) {
+        // The keyboard went to another program's window.
+        Window now = 0;
+        int revert;
+        XGetInputFocus(display_, &now, &revert);
+        if (!FindWindow(now)) LoseFocus();
+    }
+}
+
+void X11Platform::RaiseOverlays() {
+    if (modal_) return;
+    for (auto& [h, w] : windows_)
+        if (w->Kind == WindowKind::Borderless && w->Shown) XRaiseWindow(display_, w->Id);
+}
+
+void X11Platform::PaintDirtyWindows() {
+    for (auto& [h, w] : windows_)
+        if (w->Dirty && w->Mapped) PaintWindow(*w);
+    for (auto& [h, w] : windows_) {
+        if (!w->ColorKey || !w->Mapped) continue;
+        // A new mask only when something drawn in the window changed; a move changes nothing.
+        bool changed = false;
+        for (auto& [c, cw] : windows_)
+            if (cw->Changed && TopLevelOf(c) == w.get()) changed = true;
+        if (changed) UpdateColorKeyMask(*w);
+    }
+    // A colour-keyed window not on screen yet keeps its changes for the mask made once it is.
+    for (auto& [h, w] : windows_)
+        if (WindowData* top = TopLevelOf(h); !top || !top->ColorKey || top->Mapped) w->Changed = false;
+}
+
+void X11Platform::PaintWindow(WindowData& w) {
+    w.Dirty = false;
+    const int32_t width = w.Bounds.Width(), height = w.Bounds.Height();
+    if (width <= 0 || height <= 0 || !w.Sink) return;
+    WindowData* top = TopLevelOf(Handle(w.Id));
+    const PixelFormat format{w.WindowVisual, w.Colors, w.Depth, top ? top->ColorKey : std::nullopt};
+    // Painted off screen first, then copied in one go, so nothing flickers.
+    Pixmap buffer = XCreatePixmap(display_, w.Id, unsigned(width), unsigned(height), unsigned(w.Depth));
+    {
+        X11Surface surface(display_, buffer, format, fonts_, {0, 0}, {0, 0, width, height});
+        w.Sink->NativePaint(surface);
+    }
+    GC gc = XCreateGC(display_, w.Id, 0, nullptr);
+    XCopyArea(display_, buffer, w.Id, gc, 0, 0, unsigned(width), unsigned(height), 0, 0);
+    XFreeGC(display_, gc);
+    XFreePixmap(display_, buffer);
+}
+
+void X11Platform::UpdateColorKeyMask(WindowData& top) {
+    const int32_t width = top.Bounds.Width(), height = top.Bounds.Height();
+    if (width <= 0 || height <= 0) return;
+    Pixmap mask = XCreatePixmap(display_, top.Id, unsigned(width), unsigned(height), 1);
+    const PixelFormat format{nullptr, 0, 1, top.ColorKey};
+    // The window and each shown child in creation order (later children lie above earlier ones),
+    // each at its place in the window and clipped to its own and its parents' boxes.
+    for (auto& [h, w] : windows_) {
+        if (TopLevelOf(h) != &top || !w->Sink) continue;
+        Point offset{0, 0};
+        Rect clip{0, 0, width, height};
+        bool shown = true;
+        for (WindowData* c = w.get(); c && c != &top; c = Find(c->Parent)) {
+            shown = shown && c->Shown;
+            offset = {offset.X + c->Bounds.Left, offset.Y + c->Bounds.Top};
+        }
+        if (!shown) continue;
+        for (WindowData* c = w.get(); c && c != &top; c = Find(c->Parent)) {
+            Point at{0, 0};
+            for (WindowData* p = c; p && p != &top; p = Find(p->Parent)) at = {at.X + p->Bounds.Left, at.Y + p->Bounds.Top};
+            const Rect box{at.X, at.Y, at.X + c->Bounds.Width(), at.Y + c->Bounds.Height()};
+            clip = {std::max(clip.Left, box.Left), std::max(clip.Top, box.Top), std::min(clip.Right, box.Right),
+                    std::min(clip.Bottom, box.Bottom)};
+        }
+        if (clip.Width() <= 0 || clip.Height() <= 0) continue;
+        X11Surface surface(display_, mask, format, fonts_, offset, clip);
+        w->Sink->NativePaint(surface);
+    }
+    // The same mask cuts out what shows and what takes clicks.
+    XShapeCombineMask(display_, top.Id, ShapeBounding, 0, 0, mask, ShapeSet);
+    XShapeCombineMask(display_, top.Id, ShapeInput, 0, 0, mask, ShapeSet);
+    XFreePixmap(display_, mask);
+}
+
+void X11Platform::ReapHelpViewers() {
+    for (auto it = helpViewers_.begin(); it != helpViewers_.end();) {
+        int status = 0;
+        const pid_t done = waitpid(*it, &status, WNOHANG);
+        if (done == 0) {
+            ++it;
+            continue;
+        }
+        if (done == *it && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+            helpFailures_.push_back("The help viewer xdg-open could not open the help (it ended with " +
+                                    (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
+                                                       : std::string("a signal")) +
+                                    ").");
+        it = helpViewers_.erase(it);
+    }
+}
+
+}  // namespace tk::x11

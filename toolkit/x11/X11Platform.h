@@ -1,0 +1,141 @@
+#pragma once
+// The Linux platform: every toolkit window is a plain X window, painted by the toolkit through an
+// X11Surface. Plain Xlib with the Shape extension for the colour key, Xft for text; no toolkit or
+// compositor is needed, so it works on a bare X server, over VNC and under XWayland alike.
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <deque>
+#include <map>
+#include <memory>
+#include <set>
+
+#include "Atoms.h"
+#include "Fonts.h"
+#include "toolkit/Platform.h"
+
+namespace tk::x11 {
+
+class MessageBox;
+
+class X11Platform : public Platform {
+public:
+    // Takes over the open display; the icon is set on every window with a frame.
+    X11Platform(Display* display, Bitmap icon);
+    X11Platform(const X11Platform&) = delete;
+    X11Platform& operator=(const X11Platform&) = delete;
+    ~X11Platform() override;
+
+    Display* GetDisplay() const { return display_; }
+    // One line on standard error when clicks may not reach Wayland programs through the overlay.
+    void WarnAboutOldXwayland();
+
+    int32_t ScreenWidth() override;
+    int32_t ScreenHeight() override;
+    void SetApplicationTitle(const std::string& title) override;
+    FontMetrics MeasureFont(const TFont& font) override;
+    int32_t TextWidth(const std::string& text, const TFont& font) override;
+
+    Handle CreateNativeWindow(const WindowParams& params, NativeSink& sink) override;
+    void DestroyNativeWindow(Handle h) override;
+    void SetBounds(Handle h, const Rect& bounds) override;
+    void SetVisible(Handle h, bool visible) override;
+    void SetCaption(Handle h, const std::string& caption) override;
+    void Invalidate(Handle h) override;
+    FrameExtents Frame(Handle h) override;
+    bool SetColorKey(Handle h, TColor key) override;
+    void BringToForeground(Handle h) override;
+    void SetFocus(Handle h) override;
+    void SetCapture(Handle h) override;
+    void ReleaseCapture() override;
+    Point CursorPos() override;
+    Point ClientToScreen(Handle h, Point client) override;
+
+    TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) override;
+    void StopTimer(TimerId id) override;
+    bool DispatchEvent(bool wait) override;
+
+    void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
+    HelpOpening OpenHelp(const std::string& helpFile) override;
+    std::string ModulePath() override;
+
+    // For the message box: a top-level window of the given size, transient for owner, centred over
+    // it (or the screen), and the key that leaves a modal loop.
+    Handle CreateDialog(Handle owner, const std::string& caption, int32_t width, int32_t height, NativeSink& sink);
+
+private:
+    using Clock = std::chrono::steady_clock;
+
+    struct WindowData {
+        Window Id = 0;
+        NativeSink* Sink = nullptr;
+        Handle Parent = 0;
+        WindowKind Kind = WindowKind::Child;
+        Rect Bounds;             // client size; Left/Top as the toolkit set them
+        Visual* WindowVisual = nullptr;
+        int Depth = 0;
+        Colormap Colors = 0;
+        bool Shown = false;      // the toolkit wants it on screen
+        bool Mapped = false;     // the server has mapped it
+        bool Dirty = false;      // to be painted
+        bool Changed = false;    // its drawing changed since the colour key's mask was made
+        std::optional<TColor> ColorKey;
+        FrameExtents Frame;
+    };
+    struct Timer {
+        std::chrono::milliseconds Interval;
+        Clock::time_point Due;
+        std::function<void()> OnTick;
+        bool Waiting = false;
+    };
+
+    WindowData* Find(Handle h);
+    WindowData* FindWindow(Window w) { return Find(Handle(w)); }
+    // The top-level window that holds h (h itself for a top-level one).
+    WindowData* TopLevelOf(Handle h);
+    bool IsTopLevel(const WindowData& w) const { return w.Kind != WindowKind::Child; }
+    void SetWindowProperties(const WindowData& w, const std::string& caption);
+    void SetIcon(Window w);
+    void ApplySizeHints(const WindowData& w);
+
+    // The loop's parts (X11Loop.cpp).
+    void QueueDueTicks();
+    bool HandleNextXEvent();
+    void HandleXEvent(XEvent& event);
+    void HandleInput(XEvent& event, WindowData& w);
+    void HandleFocus(const XFocusChangeEvent& event, WindowData& w);
+    void PaintDirtyWindows();
+    void PaintWindow(WindowData& w);
+    void UpdateColorKeyMask(WindowData& top);
+    void WaitForEvents(bool anyTimers);
+    void ReapHelpViewers();
+    void RaiseOverlays();
+    // Whether input to w is taken: not while a modal box is up, unless w belongs to it.
+    bool AcceptsInput(const WindowData& w);
+    void ApplyPendingFocus(WindowData& top);
+    void LoseFocus();
+
+    Display* display_;
+    int screen_;
+    Window root_;
+    Atoms atoms_;
+    Fonts fonts_;
+    Bitmap icon_;
+    std::string title_;
+    Visual* argbVisual_ = nullptr;  // null when the screen has no 32-bit TrueColor visual
+    std::map<Handle, std::unique_ptr<WindowData>> windows_;
+    std::map<TimerId, Timer> timers_;
+    TimerId nextTimer_ = 1;
+    std::deque<TimerId> ticks_;
+    Handle focus_ = 0;
+    Handle pendingFocus_ = 0;  // asked for before its top-level was on screen
+    Handle capture_ = 0;
+    Handle modal_ = 0;         // the message box while one is up
+    std::set<pid_t> helpViewers_;
+    Handle helpOwner_ = 0;
+    std::deque<std::string> helpFailures_;
+};
+
+}  // namespace tk::x11
