@@ -47,3 +47,9 @@ zipfile="$root/dist/Reruzere-$version.zip"
 rm -f "$zipfile"
 (cd "$stage" && zip -q -X "$zipfile" Reruzere.exe Reruzere.chm ReadMe.txt)
 echo "$zipfile"
+
+# The native Linux program for this machine's architecture, beside the Windows zip.
+if [ "$do_build" = 1 ]; then
+  (cd "$root" && cmake --preset linux >/dev/null && cmake --build --preset linux -j2)
+  bash "$root/scripts/package-linux.sh" "$root/build/linux"
+fi

@@ -12,8 +12,6 @@ constexpr int32_t kHeight = 102;
 constexpr int32_t kSub = 8;
 constexpr int32_t kSamplesPerAxis = kSub / 2;
 constexpr int32_t kSamples = kSamplesPerAxis * kSamplesPerAxis;
-constexpr int32_t kCentreX = kWidth * kSub / 2;
-constexpr int32_t kCentreY = kHeight * kSub / 2;
 
 struct Ring {
     int32_t inner, outer;  // radii in pixels
@@ -27,23 +25,29 @@ constexpr int32_t kDirSize = 6 + 16;
 constexpr int32_t kInfoSize = 40;
 constexpr int32_t kPixelBytes = kRowBytes * kHeight + kMaskRowBytes * kHeight;
 
-bool InRing(const Ring& ring, int32_t x, int32_t y) {
-    const int32_t dx = x - kCentreX, dy = y - kCentreY;
-    const int32_t d2 = dx * dx + dy * dy;
-    return d2 >= ring.inner * ring.inner * kSub * kSub && d2 <= ring.outer * ring.outer * kSub * kSub;
+// The picture at any size: the rings' radii scale with the width, the design's being 100 pixels.
+struct Canvas {
+    int32_t width, height;
+};
+
+bool InRing(const Canvas& canvas, const Ring& ring, int32_t x, int32_t y) {
+    const int64_t dx = x - canvas.width * kSub / 2, dy = y - canvas.height * kSub / 2;
+    const int64_t d2 = dx * dx + dy * dy;
+    const int64_t inner = int64_t(ring.inner) * canvas.width * kSub, outer = int64_t(ring.outer) * canvas.width * kSub;
+    return d2 * 100 * 100 >= inner * inner && d2 * 100 * 100 <= outer * outer;
 }
 
 struct Coverage {
     int32_t red = 0, green = 0;
 };
 
-Coverage Sample(int32_t col, int32_t row) {
+Coverage Sample(const Canvas& canvas, int32_t col, int32_t row) {
     Coverage c;
     for (int32_t sy = 0; sy < kSamplesPerAxis; ++sy) {
         for (int32_t sx = 0; sx < kSamplesPerAxis; ++sx) {
             const int32_t x = col * kSub + 2 * sx + 1, y = row * kSub + 2 * sy + 1;
-            c.red += InRing(kRedRing, x, y);
-            c.green += InRing(kGreenRing, x, y);
+            c.red += InRing(canvas, kRedRing, x, y);
+            c.green += InRing(canvas, kGreenRing, x, y);
         }
     }
     return c;
@@ -63,15 +67,19 @@ void Put32(std::vector<uint8_t>& out, uint32_t v) {
 
 }  // namespace
 
-tk::Bitmap MainIconImage() {
-    tk::Bitmap image{kWidth, kHeight, std::vector<uint32_t>(size_t(kWidth) * kHeight)};
-    for (int32_t row = 0; row < kHeight; ++row)
-        for (int32_t col = 0; col < kWidth; ++col) {
-            const Coverage c = Sample(col, row);
-            image.Pixels[size_t(row) * kWidth + size_t(col)] = uint32_t(Level(c.red)) << 16 | uint32_t(Level(c.green)) << 8;
+tk::Bitmap IconImage(int32_t width, int32_t height) {
+    const Canvas canvas{width, height};
+    tk::Bitmap image{width, height, std::vector<uint32_t>(size_t(width) * size_t(height))};
+    for (int32_t row = 0; row < height; ++row)
+        for (int32_t col = 0; col < width; ++col) {
+            const Coverage c = Sample(canvas, col, row);
+            image.Pixels[size_t(row) * size_t(width) + size_t(col)] =
+                uint32_t(Level(c.red)) << 16 | uint32_t(Level(c.green)) << 8;
         }
     return image;
 }
+
+tk::Bitmap MainIconImage() { return IconImage(kWidth, kHeight); }
 
 std::vector<uint8_t> MakeMainIconFile() {
     const tk::Bitmap image = MainIconImage();

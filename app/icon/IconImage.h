@@ -11,3 +11,5 @@ std::vector<uint8_t> MakeMainIconFile();
 
 // The same picture as pixels (0x00RRGGBB, every pixel opaque), for platforms that take icons as images.
 tk::Bitmap MainIconImage();
+// The picture drawn afresh at another size, for the launchers' icon themes.
+tk::Bitmap IconImage(int32_t width, int32_t height);
