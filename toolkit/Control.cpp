@@ -37,15 +37,20 @@ void TControl::SetMaxSize(int32_t maxWidth, int32_t maxHeight) {
     SetBounds(Left(), Top(), Width(), Height());
 }
 
-void TControl::BoundsChanged(const Rect&) {
-    // A graphic control lives on its parent's surface; repainting the parent covers old and new place.
-    if (parent_) parent_->Invalidate();
+void TControl::BoundsChanged(const Rect& old) {
+    // A graphic control lives on its parent's surface: what it covered and what it covers now.
+    InvalidateOnParent(old);
+    InvalidateOnParent(bounds_);
+}
+
+void TControl::InvalidateOnParent(const Rect& box) {
+    if (parent_) parent_->InvalidateRect(box);
 }
 
 void TControl::SetVisible(bool visible) {
     if (visible_ == visible) return;
     visible_ = visible;
-    if (parent_) parent_->Invalidate();
+    InvalidateOnParent(bounds_);
 }
 
 void TControl::SetEnabled(bool enabled) {
@@ -107,8 +112,8 @@ void TControl::Invalidate() {
     if (IsWindowed()) {
         auto* self = static_cast<TWinControl*>(this);
         if (self->HandleAllocated()) CurrentPlatform().Invalidate(self->GetHandle());
-    } else if (parent_) {
-        parent_->Invalidate();
+    } else {
+        InvalidateOnParent(bounds_);
     }
 }
 
@@ -142,6 +147,15 @@ void TWinControl::DestroyHandle() {
     if (g_platform) g_platform->DestroyNativeWindow(handle_);
     ForgetWindowLongs(handle_);
     handle_ = 0;
+}
+
+void TWinControl::InvalidateRect(const Rect& area) {
+    // Limited to the client area first: a grown outer circle's box can lie far outside it.
+    const Rect client = ClientRect();
+    const Rect r{std::max(area.Left, client.Left), std::max(area.Top, client.Top), std::min(area.Right, client.Right),
+                 std::min(area.Bottom, client.Bottom)};
+    if (r.Width() <= 0 || r.Height() <= 0 || !HandleAllocated()) return;
+    CurrentPlatform().InvalidateRect(GetHandle(), r);
 }
 
 void TWinControl::RemoveControl(TControl* c) { controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end()); }

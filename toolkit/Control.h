@@ -78,6 +78,8 @@ public:
 
 protected:
     virtual void BoundsChanged(const Rect& old);
+    // A graphic control's box on its parent's surface, old or new, to be painted again.
+    void InvalidateOnParent(const Rect& box);
 
     // A move made by the user on the platform side: stored, not mirrored back.
     void StoreBounds(const Rect& bounds) { bounds_ = bounds; }
@@ -108,6 +110,8 @@ public:
     const std::vector<TControl*>& Controls() const { return controls_; }
     void InsertControl(TControl* c) { controls_.push_back(c); }
     void RemoveControl(TControl* c);
+    // Marks part of the client area for painting; nothing outside it is painted again.
+    void InvalidateRect(const Rect& area);
 
     bool TabStop() const { return tabStop_; }
     void SetTabStop(bool v) { tabStop_ = v; }

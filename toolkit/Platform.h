@@ -10,8 +10,10 @@
 //   id is never handed out again.
 // - Ticks, input and close requests are events of the one loop, dispatched one at a time by
 //   DispatchEvent, never while a handler runs (a modal message box runs a nested loop).
-// - Painting is deferred: Invalidate only marks a window; the marked windows are painted when
-//   no input or tick waits, so a burst of changes paints once.
+// - Painting is deferred: Invalidate only marks a window (or part of it); the marked windows are
+//   painted when no input or tick waits, so a burst of changes paints once. A paint covers the
+//   bounding box of what was marked, through a back buffer of at most PaintBandRows rows at a
+//   time, so its memory does not grow with the window.
 // - DispatchEvent(false) dispatches one waiting event and returns true, or returns false at
 //   once when none waits. DispatchEvent(true) waits until an event comes, dispatches it and
 //   returns true; it returns false only when no event can ever come again (the connection to
@@ -33,6 +35,8 @@ using Handle = std::uintptr_t;  // 0: no native window
 using TimerId = std::uintptr_t; // 0: no timer
 
 constexpr uint32_t MinTimerIntervalMs = 10;
+// The height of the band a window is painted in at a time (see the contract above).
+constexpr int32_t PaintBandRows = 64;
 
 // Parts of the system's own control look. The toolkit draws them in the classic 3-D look
 // (ClassicLook.h); a platform may draw them in its own theme instead.
@@ -166,6 +170,8 @@ public:
     virtual void SetVisible(Handle h, bool visible) = 0;
     virtual void SetCaption(Handle h, const std::string& caption) = 0;
     virtual void Invalidate(Handle h) = 0;
+    // Marks only part of a window (client coordinates) for painting.
+    virtual void InvalidateRect(Handle h, const Rect& area) = 0;
     // The frame a top-level window has now (zero for borderless ones, and where no frame is drawn).
     virtual FrameExtents Frame(Handle h) = 0;
     // Makes a top-level window's white pixels, its child windows' included, see-through and

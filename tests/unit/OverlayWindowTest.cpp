@@ -174,3 +174,38 @@ TEST(OverlayWindow, OuterCircleBeyondTheWindowIsDrawnOnlyWhileItsOutlineCanShow)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(OverlayWindow, AChangeRepaintsOnlyWhatTheShapeCoveredAndCovers) {
+    // 1920 x 1080: outer circle 156 x 153 at (408, 410), inner 72 x 73 at (450, 450) on a 972 x 972
+    // overlay; one growth step makes the inner one 75 x 76 at (449, 448).
+    Program program(1920, 1080);
+    auto& window = const_cast<tk::headless::WindowState&>(program.platform.Window(program.Overlay()));
+    struct Case {
+        const char* what;
+        std::function<void()> act;
+        tk::Rect reach;  // what the marked parts together cover
+    };
+    const Case cases[] = {
+        {"a colour change repaints the circle's box",
+         [] { Form2->Shape9MouseDown(Form2->Shape9, tk::TMouseButton::mbLeft, 0, 1, 1); }, {408, 410, 564, 563}},
+        {"a growth step repaints the old box and the new one",
+         [] { Form2->UpDown2Click(Form2->UpDown2, tk::TUDBtnType::btNext); }, {449, 448, 525, 526}},
+        {"a box beyond the window is cut to it", [] { Form1->Shape1->SetBounds(-5000, -5000, 20000, 20000); },
+         {0, 0, 972, 972}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        window.InvalidatedAreas.clear();
+        c.act();
+        ASSERT_FALSE(window.InvalidatedAreas.empty());
+        tk::Rect reach = window.InvalidatedAreas.front();
+        for (const tk::Rect& r : window.InvalidatedAreas)
+            reach = {std::min(reach.Left, r.Left), std::min(reach.Top, r.Top), std::max(reach.Right, r.Right),
+                     std::max(reach.Bottom, r.Bottom)};
+        EXPECT_EQ(reach, c.reach);
+    }
+}
+
+}  // namespace

@@ -153,6 +153,12 @@ void HeadlessPlatform::SetCaption(Handle h, const std::string& caption) { Live(h
 
 void HeadlessPlatform::Invalidate(Handle h) { ++Live(h).Invalidations; }
 
+void HeadlessPlatform::InvalidateRect(Handle h, const Rect& area) {
+    WindowState& w = Live(h);
+    ++w.Invalidations;
+    w.InvalidatedAreas.push_back(area);
+}
+
 FrameExtents HeadlessPlatform::Frame(Handle h) {
     return Live(h).Params.Kind == WindowKind::Dialog ? DialogFrame : FrameExtents{};
 }

@@ -56,6 +56,7 @@ struct WindowState {
     std::string Caption;
     std::optional<TColor> ColorKey;
     int Invalidations = 0;
+    std::vector<Rect> InvalidatedAreas;  // parts marked, in order; a whole-window mark is not listed
     bool Destroyed = false;
 };
 
@@ -118,6 +119,7 @@ public:
     void SetVisible(Handle h, bool visible) override;
     void SetCaption(Handle h, const std::string& caption) override;
     void Invalidate(Handle h) override;
+    void InvalidateRect(Handle h, const Rect& area) override;
     FrameExtents Frame(Handle h) override;
     bool SetColorKey(Handle h, TColor key) override;
     void BringToForeground(Handle h) override;

@@ -139,7 +139,12 @@ void Win32Platform::SetVisible(Handle h, bool visible) {
 
 void Win32Platform::SetCaption(Handle h, const std::string& caption) { SetWindowTextW(Hwnd(h), Widen(caption).c_str()); }
 
-void Win32Platform::Invalidate(Handle h) { InvalidateRect(Hwnd(h), nullptr, FALSE); }
+void Win32Platform::Invalidate(Handle h) { ::InvalidateRect(Hwnd(h), nullptr, FALSE); }
+
+void Win32Platform::InvalidateRect(Handle h, const Rect& area) {
+    const RECT r{area.Left, area.Top, area.Right, area.Bottom};
+    ::InvalidateRect(Hwnd(h), &r, FALSE);
+}
 
 FrameExtents Win32Platform::Frame(Handle h) {
     RECT outer, client;

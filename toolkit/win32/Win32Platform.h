@@ -31,6 +31,7 @@ public:
     void SetVisible(Handle h, bool visible) override;
     void SetCaption(Handle h, const std::string& caption) override;
     void Invalidate(Handle h) override;
+    void InvalidateRect(Handle h, const Rect& area) override;
     FrameExtents Frame(Handle h) override;
     bool SetColorKey(Handle h, TColor key) override;
     void BringToForeground(Handle h) override;

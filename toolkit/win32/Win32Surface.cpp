@@ -27,16 +27,18 @@ uint32_t ApplyEffect(uint32_t pixel, GlyphEffect effect) {
 
 }  // namespace
 
-Win32Surface::Win32Surface(HDC dc, uint32_t* bits, int32_t width, int32_t height, GdiCache& gdi, PartPainter& parts)
-    : dc_(dc), bits_(bits), width_(width), height_(height), gdi_(gdi), parts_(parts), savedState_(SaveDC(dc)),
-      clip_{0, 0, width, height} {}
+Win32Surface::Win32Surface(HDC dc, uint32_t* bits, const Rect& band, GdiCache& gdi, PartPainter& parts)
+    : dc_(dc), bits_(bits), band_(band), gdi_(gdi), parts_(parts), savedState_(SaveDC(dc)), clip_(band) {
+    // Client coordinates land in the band's buffer, so the controls' drawing code is the same for every band.
+    SetViewportOrgEx(dc, -band.Left, -band.Top, nullptr);
+}
 
 // Deselects the cached fonts, pens and brushes again, so that the DC can go while they stay.
 Win32Surface::~Win32Surface() { RestoreDC(dc_, savedState_); }
 
 void Win32Surface::SetClip(const Rect& clip) {
-    clip_ = {std::max(clip.Left, 0), std::max(clip.Top, 0), std::min(clip.Right, width_),
-             std::min(clip.Bottom, height_)};
+    clip_ = {std::max(clip.Left, band_.Left), std::max(clip.Top, band_.Top), std::min(clip.Right, band_.Right),
+             std::min(clip.Bottom, band_.Bottom)};
     SelectClipRgn(dc_, nullptr);
     IntersectClipRect(dc_, clip_.Left, clip_.Top, std::max(clip_.Left, clip_.Right), std::max(clip_.Top, clip_.Bottom));
 }
@@ -90,10 +92,10 @@ void Win32Surface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t tra
     const int32_t top = std::max(y, clip_.Top), bottom = std::min(y + image.Height, clip_.Bottom);
     const int32_t left = std::max(x, clip_.Left), right = std::min(x + image.Width, clip_.Right);
     for (int32_t row = top; row < bottom; ++row) {
-        uint32_t* line = bits_ + size_t(row) * size_t(width_);
+        uint32_t* line = bits_ + size_t(row - band_.Top) * size_t(band_.Width());
         for (int32_t col = left; col < right; ++col) {
             const uint32_t pixel = image.At(col - x, row - y) & 0xFFFFFF;
-            if (pixel != (transparent & 0xFFFFFF)) line[col] = ApplyEffect(pixel, effect);
+            if (pixel != (transparent & 0xFFFFFF)) line[col - band_.Left] = ApplyEffect(pixel, effect);
         }
     }
 }
@@ -107,12 +109,14 @@ void PaintWindow(HWND hwnd, NativeSink& sink, GdiCache& gdi, PartPainter& parts)
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    const int32_t width = client.right, height = client.bottom;
-    if (width > 0 && height > 0) {
+    const Rect box{std::max(ps.rcPaint.left, LONG(0)), std::max(ps.rcPaint.top, LONG(0)),
+                   std::min(ps.rcPaint.right, client.right), std::min(ps.rcPaint.bottom, client.bottom)};
+    if (box.Width() > 0 && box.Height() > 0) {
+        const int32_t bandRows = std::min(box.Height(), PaintBandRows);
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
-        info.bmiHeader.biWidth = width;
-        info.bmiHeader.biHeight = -height;  // top-down, so row 0 is the client area's top
+        info.bmiHeader.biWidth = box.Width();
+        info.bmiHeader.biHeight = -bandRows;  // top-down, so row 0 is the band's top
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
@@ -122,11 +126,14 @@ void PaintWindow(HWND hwnd, NativeSink& sink, GdiCache& gdi, PartPainter& parts)
         diagnostics::GdiMade(unsigned(memory != nullptr) + unsigned(bitmap != nullptr));
         if (memory && bitmap) {
             HGDIOBJ old = SelectObject(memory, bitmap);
-            {
-                Win32Surface surface(memory, static_cast<uint32_t*>(bits), width, height, gdi, parts);
-                sink.NativePaint(surface);
+            for (int32_t top = box.Top; top < box.Bottom; top += bandRows) {
+                const Rect band{box.Left, top, box.Right, std::min(box.Bottom, top + bandRows)};
+                {
+                    Win32Surface surface(memory, static_cast<uint32_t*>(bits), band, gdi, parts);
+                    sink.NativePaint(surface);
+                }
+                BitBlt(dc, band.Left, band.Top, band.Width(), band.Height(), memory, 0, 0, SRCCOPY);
             }
-            BitBlt(dc, 0, 0, width, height, memory, 0, 0, SRCCOPY);
             SelectObject(memory, old);
         }
         if (bitmap) DeleteObject(bitmap);

@@ -1,6 +1,7 @@
 #pragma once
-// The toolkit's Surface on a 32-bit top-down memory bitmap: every window paints its whole client
-// area off screen first, then copies it in one go, so nothing flickers.
+// The toolkit's Surface on a 32-bit top-down memory bitmap holding one band of a window's client
+// area: the window paints what needs painting off screen, band by band, and each band is copied
+// in one go, so nothing flickers and the buffer's size does not grow with the window.
 #include <windows.h>
 
 #include "GdiCache.h"
@@ -11,8 +12,9 @@ namespace tk::win32 {
 
 class Win32Surface : public Surface {
 public:
-    // bits: the memory bitmap selected into dc, width × height pixels of 0x00RRGGBB.
-    Win32Surface(HDC dc, uint32_t* bits, int32_t width, int32_t height, GdiCache& gdi, PartPainter& parts);
+    // bits: the memory bitmap selected into dc, band's width × height pixels of 0x00RRGGBB, holding
+    // the band of the client area (client coordinates); drawing is clipped to the band.
+    Win32Surface(HDC dc, uint32_t* bits, const Rect& band, GdiCache& gdi, PartPainter& parts);
     Win32Surface(const Win32Surface&) = delete;
     Win32Surface& operator=(const Win32Surface&) = delete;
     ~Win32Surface() override;
@@ -30,14 +32,15 @@ public:
 private:
     HDC dc_;
     uint32_t* bits_;
-    int32_t width_, height_;
+    Rect band_;
     GdiCache& gdi_;
     PartPainter& parts_;
     int savedState_;
     Rect clip_;
 };
 
-// Answers WM_PAINT: the sink paints the whole client area off screen, which is then copied to the window.
+// Answers WM_PAINT: the sink paints the update region's bounding box off screen band by band, each
+// band then copied to the window.
 void PaintWindow(HWND hwnd, NativeSink& sink, GdiCache& gdi, PartPainter& parts);
 
 }  // namespace tk::win32

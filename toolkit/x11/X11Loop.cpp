@@ -104,7 +104,7 @@ bool X11Platform::DispatchEvent(bool wait) {
             return true;
         }
         const bool anyDirty = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) {
-            return (w.second->Dirty && w.second->Mapped) || (w.second->ColorKey && w.second->Changed && w.second->Mapped);
+            return (IsDirty(*w.second) && w.second->Mapped) || (w.second->ColorKey && w.second->Changed && w.second->Mapped);
         });
         if (anyDirty) {
             PaintDirtyWindows();
@@ -148,11 +148,11 @@ void X11Platform::HandleXEvent(XEvent& event) {
     if (!w) return;
     switch (event.type) {
     case Expose:
-        w->Dirty = true;
+        MarkDirty(*w, {event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
+                       event.xexpose.y + event.xexpose.height});
         break;
     case MapNotify:
         w->Mapped = true;
-        w->Dirty = true;
         if (IsTopLevel(*w)) ApplyPendingFocus(*w);
         break;
     case UnmapNotify:
@@ -279,7 +279,7 @@ void X11Platform::RaiseOverlays() {
 
 void X11Platform::PaintDirtyWindows() {
     for (auto& [h, w] : windows_)
-        if (w->Dirty && w->Mapped) PaintWindow(*w);
+        if (IsDirty(*w) && w->Mapped) PaintWindow(*w);
     for (auto& [h, w] : windows_) {
         if (!w->ColorKey || !w->Mapped) continue;
         // A new mask only when something drawn in the window changed; a move changes nothing.
@@ -294,19 +294,24 @@ void X11Platform::PaintDirtyWindows() {
 }
 
 void X11Platform::PaintWindow(WindowData& w) {
-    w.Dirty = false;
-    const int32_t width = w.Bounds.Width(), height = w.Bounds.Height();
-    if (width <= 0 || height <= 0 || !w.Sink) return;
+    const Rect box = w.DirtyArea;
+    w.DirtyArea = {};
+    if (!w.Sink) return;
     WindowData* top = TopLevelOf(Handle(w.Id));
     const PixelFormat format{w.WindowVisual, w.Colors, w.Depth, top ? top->ColorKey : std::nullopt};
-    // Painted off screen first, then copied in one go, so nothing flickers.
-    Pixmap buffer = XCreatePixmap(display_, w.Id, unsigned(width), unsigned(height), unsigned(w.Depth));
-    {
-        X11Surface surface(display_, buffer, format, fonts_, {0, 0}, {0, 0, width, height});
-        w.Sink->NativePaint(surface);
-    }
+    // Painted off screen band by band, each band copied in one go: nothing flickers, and the
+    // buffer does not grow with the window.
+    const int32_t bandRows = std::min(box.Height(), PaintBandRows);
+    Pixmap buffer = XCreatePixmap(display_, w.Id, unsigned(box.Width()), unsigned(bandRows), unsigned(w.Depth));
     GC gc = XCreateGC(display_, w.Id, 0, nullptr);
-    XCopyArea(display_, buffer, w.Id, gc, 0, 0, unsigned(width), unsigned(height), 0, 0);
+    for (int32_t y = box.Top; y < box.Bottom; y += bandRows) {
+        const int32_t rows = std::min(bandRows, box.Bottom - y);
+        {
+            X11Surface surface(display_, buffer, format, fonts_, {-box.Left, -y}, {0, 0, box.Width(), rows});
+            w.Sink->NativePaint(surface);
+        }
+        XCopyArea(display_, buffer, w.Id, gc, 0, 0, unsigned(box.Width()), unsigned(rows), box.Left, y);
+    }
     XFreeGC(display_, gc);
     XFreePixmap(display_, buffer);
 }

@@ -110,7 +110,7 @@ Handle X11Platform::CreateNativeWindow(const WindowParams& params, NativeSink& s
                              unsigned(std::max(1, b.Height())), 0, data->Depth, InputOutput, data->WindowVisual, mask,
                              &attributes);
     if (!data->Id) return 0;
-    data->Dirty = data->Changed = true;
+    data->Changed = true;
     const Handle h = Handle(data->Id);
     WindowData& w = *windows_.emplace(h, std::move(data)).first->second;
     if (IsTopLevel(w)) SetWindowProperties(w, params.Caption);
@@ -241,10 +241,29 @@ void X11Platform::SetCaption(Handle h, const std::string& caption) {
                     reinterpret_cast<const unsigned char*>(caption.data()), int(caption.size()));
 }
 
+void X11Platform::MarkDirty(WindowData& w, const Rect& area) {
+    const Rect client{0, 0, w.Bounds.Width(), w.Bounds.Height()};
+    Rect r{std::max(area.Left, client.Left), std::max(area.Top, client.Top), std::min(area.Right, client.Right),
+           std::min(area.Bottom, client.Bottom)};
+    if (r.Width() <= 0 || r.Height() <= 0) return;
+    if (IsDirty(w))
+        r = {std::min(r.Left, w.DirtyArea.Left), std::min(r.Top, w.DirtyArea.Top), std::max(r.Right, w.DirtyArea.Right),
+             std::max(r.Bottom, w.DirtyArea.Bottom)};
+    w.DirtyArea = r;
+}
+
 void X11Platform::Invalidate(Handle h) {
     WindowData* w = Find(h);
     if (!w) return;
-    w->Dirty = w->Changed = true;
+    MarkDirty(*w, {0, 0, w->Bounds.Width(), w->Bounds.Height()});
+    w->Changed = true;
+}
+
+void X11Platform::InvalidateRect(Handle h, const Rect& area) {
+    WindowData* w = Find(h);
+    if (!w) return;
+    MarkDirty(*w, area);
+    w->Changed = true;
 }
 
 FrameExtents X11Platform::Frame(Handle h) {

@@ -44,6 +44,7 @@ public:
     void SetVisible(Handle h, bool visible) override;
     void SetCaption(Handle h, const std::string& caption) override;
     void Invalidate(Handle h) override;
+    void InvalidateRect(Handle h, const Rect& area) override;
     FrameExtents Frame(Handle h) override;
     bool SetColorKey(Handle h, TColor key) override;
     void BringToForeground(Handle h) override;
@@ -79,7 +80,7 @@ private:
         Colormap Colors = 0;
         bool Shown = false;      // the toolkit wants it on screen
         bool Mapped = false;     // the server has mapped it
-        bool Dirty = false;      // to be painted
+        Rect DirtyArea;          // to be painted: the bounding box of what was marked or exposed
         bool Changed = false;    // its drawing changed since the colour key's mask was made
         std::optional<TColor> ColorKey;
         FrameExtents Frame;
@@ -96,6 +97,8 @@ private:
     // The top-level window that holds h (h itself for a top-level one).
     WindowData* TopLevelOf(Handle h);
     bool IsTopLevel(const WindowData& w) const { return w.Kind != WindowKind::Child; }
+    static void MarkDirty(WindowData& w, const Rect& area);
+    static bool IsDirty(const WindowData& w) { return w.DirtyArea.Width() > 0 && w.DirtyArea.Height() > 0; }
     void SetWindowProperties(const WindowData& w, const std::string& caption);
     void SetIcon(Window w);
     void ApplySizeHints(const WindowData& w);
