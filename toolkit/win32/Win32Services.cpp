@@ -5,11 +5,27 @@
 
 namespace tk::win32 {
 
+namespace {
+
+// The icons the message box being shown takes. Message boxes open on the program's one thread, one
+// at a time.
+const AppIcons* boxIcons = nullptr;
+
+LRESULT CALLBACK GiveBoxIcons(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && boxIcons) {
+        boxIcons->GiveTo(reinterpret_cast<HWND>(wParam));
+        boxIcons = nullptr;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
 int32_t Win32Platform::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 
 int32_t Win32Platform::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
-void Win32Platform::SetApplicationTitle(const std::string& title) { SetWindowTextA(host_, title.c_str()); }
+void Win32Platform::SetApplicationTitle(const std::string& title) { SetWindowTextA(app_, title.c_str()); }
 
 Point Win32Platform::MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) {
     HDC dc = GetDC(nullptr);
@@ -25,7 +41,12 @@ Point Win32Platform::MeasureText(const std::string& text, const TFont& font, int
 }
 
 void Win32Platform::ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon) {
+    // MessageBoxA makes its window itself: a hook gives it the program's icons when it first becomes active.
+    boxIcons = &icons_;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, GiveBoxIcons, nullptr, GetCurrentThreadId());
     MessageBoxA(reinterpret_cast<HWND>(owner), text.c_str(), caption.c_str(), MB_OK | MB_ICONERROR);
+    UnhookWindowsHookEx(hook);
+    boxIcons = nullptr;
 }
 
 ProcessStart Win32Platform::StartProcess(const std::string& applicationName, const std::string& commandLine) {
