@@ -6,7 +6,8 @@ packages=(
   cmake ninja-build g++ libgtest-dev python3        # native build and unit tests
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows executable
   fp-utils                                          # chmcmd, the help compiler
-  wine wine64 xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils imagemagick  # running it, end-to-end tests, screenshots
+  wine wine64 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick  # running it, end-to-end tests, screenshots
+  openbox                                           # end-to-end tests under a window manager
   fonts-liberation                                  # Arial metrics for Wine
   zip                                               # the release bundle
 )
