@@ -49,12 +49,16 @@ wait_for() {
 # shellcheck disable=SC2317  # called through wait_for
 panel_shown() { xdotool search --onlyvisible --name '^Control Panel$' >/dev/null 2>&1; }
 
+# Writes what the screen shows to $1. Reading the root window itself matters: a tool that rebuilds
+# the picture window by window draws the overlay's see-through pixels black.
+screen_picture() { import -silent -window root "$1"; }
+
 # shellcheck disable=SC2317  # called through wait_for
 screen_still() {
   local before
-  before=$(xwd -root -silent | md5sum)
+  before=$(screen_picture ppm:- | md5sum)
   sleep 0.3
-  [ "$before" = "$(xwd -root -silent | md5sum)" ]
+  [ "$before" = "$(screen_picture ppm:- | md5sum)" ]
 }
 
 if [ -n "${DISPLAY:-}" ] && xwininfo -root >/dev/null 2>&1; then
@@ -87,7 +91,7 @@ if $virtual; then
   shot=$root/build/screenshot.png
   if wait_for 60 panel_shown; then
     wait_for 15 screen_still || true  # a picture of a still-changing screen beats none
-    xwd -root -silent | convert xwd:- "$shot"
+    screen_picture "$shot"
     echo "Running on virtual display $DISPLAY ($screen); screenshot: $shot"
   else
     echo "The program's windows did not appear within 60 s; see build/wine.log" >&2

@@ -25,13 +25,15 @@ import os
 import select
 import shutil
 import signal
-import struct
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
-import zlib
+
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pictures  # noqa: E402
 
 WINE_ENV = {
     "WINEDEBUG": "-all",
@@ -102,64 +104,6 @@ def panel_window(windows):
 def windows_path(path):
     """The path as Wine's Z: drive (the Unix root) shows it to a Windows program."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
-# ----------------------------------------------------------------------------- pictures
-
-
-class Picture:
-    """An RGB image: a screenshot or a part of one."""
-
-    def __init__(self, width, height, rgb):
-        self.width, self.height, self.rgb = width, height, bytes(rgb)
-
-    def pixel(self, x, y):
-        if not (0 <= x < self.width and 0 <= y < self.height):
-            raise IndexError(f"pixel ({x}, {y}) outside {self.width}x{self.height}")
-        i = (y * self.width + x) * 3
-        return tuple(self.rgb[i:i + 3])
-
-    def crop(self, left, top, width, height):
-        rows = bytearray()
-        for y in range(top, top + height):
-            start = (y * self.width + left) * 3
-            rows += self.rgb[start:start + width * 3]
-        return Picture(width, height, rows)
-
-    def save_png(self, path):
-        stride = self.width * 3
-        raw = b"".join(b"\x00" + self.rgb[y * stride:(y + 1) * stride] for y in range(self.height))
-
-        def chunk(kind, data):
-            return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data))
-
-        header = struct.pack(">IIBBBBB", self.width, self.height, 8, 2, 0, 0, 0)
-        os.makedirs(os.path.dirname(os.path.abspath(path)), exist_ok=True)
-        with open(path, "wb") as out:
-            out.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) +
-                      chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
-
-
-def parse_xwd(data):
-    """Decodes the TrueColor ZPixmap (24 or 32 bits a pixel) that `xwd -root` writes for a
-    24-bit Xvfb screen."""
-    fields = struct.unpack(">25I", data[:100])
-    header_size, pixmap_format, width, height = fields[0], fields[2], fields[4], fields[5]
-    byte_order, bits_per_pixel, bytes_per_line = fields[7], fields[11], fields[12]
-    masks, ncolors = fields[14:17], fields[19]
-    if pixmap_format != 2 or bits_per_pixel not in (24, 32) or masks != (0xFF0000, 0xFF00, 0xFF):
-        raise ValueError(f"unexpected xwd layout: format {pixmap_format}, {bits_per_pixel} bpp, masks {masks}")
-    size = bits_per_pixel // 8
-    start = header_size + ncolors * 12
-    pixels = bytearray()
-    for y in range(height):
-        pixels += data[start + y * bytes_per_line:start + y * bytes_per_line + width * size]
-    # Byte positions of red, green and blue inside each pixel, least significant byte
-    # first (0) or last.
-    red, green, blue = (2, 1, 0) if byte_order == 0 else (size - 3, size - 2, size - 1)
-    rgb = bytearray(width * height * 3)
-    rgb[0::3], rgb[1::3], rgb[2::3] = pixels[red::size], pixels[green::size], pixels[blue::size]
-    return Picture(width, height, rgb)
 
 
 # ----------------------------------------------------------------------------- processes
@@ -329,8 +273,8 @@ class Session:
     # --- the program
 
     def start_program(self, windows=1):
-        """Starts the program and waits until it shows `windows` visible top-level
-        windows and the screen has stopped changing."""
+        """Starts the program and waits until it shows `windows` forms and the screen has
+        stopped changing."""
         self.program = self._wine([self.config.exe], "program")
         wait_until(lambda: self.program.poll() is not None or len(self.visible_windows()) >= windows,
                    START_TIMEOUT, f"{windows} visible window(s) of the program")
@@ -387,7 +331,14 @@ class Session:
         return self.probe("windows", os.path.basename(self.config.exe))
 
     def visible_windows(self):
-        return [w for w in self.windows()["windows"] if w["visible"]]
+        """The program's forms and boxes on screen: its visible windows that have an owner.
+        The one unowned window is the application window, which owns the forms and stays
+        out of sight."""
+        return [w for w in self.windows()["windows"] if w["visible"] and w["owner"]]
+
+    def unowned_windows(self):
+        """The program's visible windows without an owner: those the taskbar and Alt-Tab show."""
+        return [w for w in self.windows()["windows"] if w["visible"] and not w["owner"]]
 
     def close(self, window):
         return self.probe("close", str(window["hwnd"]))
@@ -412,14 +363,38 @@ class Session:
                    SETTLE_TIMEOUT, "the catcher window on screen")
         return catcher
 
+    def start_star(self, left, top, width, height, radius):
+        """A window showing a defocused star as a telescope camera does (see the probe),
+        never activated; started before the program, it lies beneath the program's windows."""
+        log = os.path.join(self.dir, "star.txt")
+        self._wine([self.config.probe, "star", windows_path(log), str(left), str(top), str(width), str(height),
+                    str(radius)], "star")
+        wait_until(lambda: os.path.exists(log), START_TIMEOUT, "the star window")
+        return self.settle()
+
     # --- the screen and X input
+
+    def fill_root(self, colour):
+        """Fills the bare screen with one colour."""
+        self._x("xsetroot", "-solid", "#%06x" % colour)
+
+    def x_icon(self, xwindow):
+        """The first icon in the window's _NET_WM_ICON, which Wine fills from the Windows
+        window's icon, as (width, height, [0xAARRGGBB, ...]), or None."""
+        out = self._x("xprop", "-id", str(xwindow), "-notype", "-f", "_NET_WM_ICON", "32c", " $0+",
+                      "_NET_WM_ICON").decode()
+        if "," not in out:
+            return None
+        values = [int(v) for v in out.split(None, 1)[1].split(",")]
+        width, height = values[0], values[1]
+        return width, height, values[2:2 + width * height]
 
     def _x(self, *args):
         return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=PROBE_TIMEOUT, check=True).stdout
 
     def screenshot(self):
-        return parse_xwd(self._x("xwd", "-root", "-silent"))
+        return pictures.read_root(self.xvfb.display)
 
     def settle(self):
         """Waits until two screenshots a moment apart are the same."""

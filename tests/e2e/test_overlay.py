@@ -1,6 +1,7 @@
 """The overlay as a user meets it: where it stands, what of it shows, where clicks go,
 the executable's version information, and ending the program with a close request."""
 
+import math
 import os
 import sys
 import unittest
@@ -11,7 +12,17 @@ import harness  # noqa: E402
 from overlay_geometry import LIME, RED, SCREENS, circles, inside, on_curve  # noqa: E402
 
 CATCHER = 0x2F5F8F
+# The bare screen's colour: no part of the program draws in it.
+ROOT = 0x6B2D5C
 ANGLES = range(0, 360, 30)
+# How far from a circle's ideal curve a pixel of its 3-pixel outline can lie.
+PEN_REACH = 2.5
+
+
+def off_curve(curve, point):
+    """About how many pixels the point lies off the curve."""
+    cx, cy, rx, ry = curve
+    return abs(math.hypot((point[0] - cx) / rx, (point[1] - cy) / ry) - 1) * min(rx, ry)
 
 
 class OverlayOnScreen:
@@ -26,15 +37,22 @@ class OverlayOnScreen:
         cls.outer, cls.inner = circles(cls.screen)
         cls.session = harness.Session(harness.config, *cls.screen)
         try:
-            # What lies beneath the overlay: the bare screen, and in a band left of the
+            # What lies beneath the overlay: the bare screen in a colour of its own, a
+            # window showing a defocused star under the circles, and in a band left of the
             # circles' centre, reaching under the outer circle's outline, a window that
             # logs the clicks it gets.
-            cls.beneath = cls.session.screenshot()
+            cls.session.fill_root(ROOT)
             cx, cy = round(cls.outer[0]), round(cls.outer[1])
+            cls.session.start_star(cx - 160, cy - 130, 320, 260, 80)
             cls.band = (left + 10, cy - 8, cx - 40 - (left + 10), 16)
             cls.catcher = cls.session.start_catcher(*cls.band, CATCHER)
-            cls.session.start_program()
-            cls.overlay = harness.overlay_window(cls.session.visible_windows())
+            cls.beneath = cls.session.settle()
+            cls.session.start_program(windows=2)
+            visible = cls.session.visible_windows()
+            cls.overlay = harness.overlay_window(visible)
+            # The panel lies beneath the overlay too and shows through it where it lies.
+            panel_left, panel_top, panel_right, panel_bottom = harness.panel_window(visible)["rect"]
+            cls.panel = (panel_left, panel_top, panel_right - panel_left, panel_bottom - panel_top)
         except BaseException:
             cls.session.stop()
             raise
@@ -73,9 +91,29 @@ class OverlayOnScreen:
         points += [on_curve(self.outer, d, 0.75) for d in ANGLES]
         points += [on_curve(self.outer, d, 1.3) for d in ANGLES]
         points += [(left, top), (left + side - 1, top), (left, top + side - 1), (left + side - 1, top + side - 1)]
-        for point in (p for p in points if not inside(self.band, p)):
+        for point in (p for p in points if not inside(self.band, p) and not inside(self.panel, p)):
             with self.subTest(point=point):
                 self.assertEqual(shot.pixel(*point), self.beneath.pixel(*point))
+
+    def test_only_outline_pixels_differ_from_what_lies_beneath(self):
+        shot = self.session.screenshot()
+        left, top, side = self.expected["overlay"]
+        right, bottom = min(left + side, shot.width), min(top + side, shot.height)
+        differing, wrong = 0, []
+        for y in range(top, bottom):
+            start, end = (y * shot.width + left) * 3, (y * shot.width + right) * 3
+            if shot.rgb[start:end] == self.beneath.rgb[start:end]:
+                continue
+            for x in range(left, right):
+                if shot.pixel(x, y) == self.beneath.pixel(x, y) or inside(self.panel, (x, y)):
+                    continue
+                differing += 1
+                outline = (off_curve(self.outer, (x, y)) <= PEN_REACH and shot.pixel(x, y) == RED) or \
+                          (off_curve(self.inner, (x, y)) <= PEN_REACH and shot.pixel(x, y) == LIME)
+                if not outline:
+                    wrong.append(((x, y), shot.pixel(x, y), self.beneath.pixel(x, y)))
+        self.assertGreater(differing, 0, "the circles should show")
+        self.assertEqual(wrong[:10], [], f"{len(wrong)} pixels of the overlay hide what lies beneath")
 
     def test_clicks_pass_through_background_but_not_outline(self):
         through = on_curve(self.outer, 180, 1.3)

@@ -18,6 +18,12 @@ DOCS = os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, os.pa
 # Screen size -> the panel's outer top-left corner.
 PANEL_PLACES = {(1920, 1080): (1000, 371), (1366, 768): (723, 215)}
 CLIENT_SIZE = (624, 169)
+# For the pictures: the screen around the windows, the camera view beneath the circles, the
+# "Show" item of the screw markers' group and their colour.
+DESKTOP = 0x3A4A5C
+STAR_VIEW = (480, 400)
+SHOW_ITEM = (578, 56)
+YELLOW = (255, 255, 0)
 
 # Controls that take the focus, in tab order, with (left, top, width, height) in the
 # panel's client area.
@@ -59,31 +65,52 @@ class PanelOnScreen:
     def setUpClass(cls):
         cls.session = harness.Session(harness.config, *cls.screen)
         try:
+            if cls.saves_screenshots():
+                # Real use: the overlay over a camera's picture of a defocused star.
+                cls.session.fill_root(DESKTOP)
+                cx, cy = (round(c) for c in circles(cls.screen)[0][:2])
+                cls.session.start_star(cx - STAR_VIEW[0] // 2, cy - STAR_VIEW[1] // 2, *STAR_VIEW, 76)
             cls.session.start_program(windows=2)
             cls.state = cls.session.windows()
-            visible = [w for w in cls.state["windows"] if w["visible"]]
+            visible = [w for w in cls.state["windows"] if w["visible"] and w["owner"]]
             cls.overlay, cls.panel = harness.overlay_window(visible), harness.panel_window(visible)
         except BaseException:
             cls.session.stop()
             raise
 
     @classmethod
+    def saves_screenshots(cls):
+        return harness.config.save_screenshots and cls.screen == (1920, 1080)
+
+    @classmethod
     def tearDownClass(cls):
         try:
-            if harness.config.save_screenshots and cls.screen == (1920, 1080):
+            if cls.saves_screenshots():
                 cls.save_screenshots()
         finally:
             cls.session.stop()
 
     @classmethod
     def save_screenshots(cls):
-        # Wine leaves unpainted whatever part of a window lies under the overlay's
-        # rectangle, so the pictures show the panel raised, as a click on it raises it
-        # under a window manager.
+        # The screw markers shown, as when collimating.
+        left, top = cls.panel["client"][:2]
+        cls.session.click(left + SHOW_ITEM[0], top + SHOW_ITEM[1])
+        cx, cy = (round(c) for c in circles(cls.screen)[0][:2])
+        harness.wait_until(lambda: YELLOW in {cls.session.screenshot().pixel(x, cy - 60)
+                                              for x in range(cx - 20, cx + 20)},
+                           harness.SETTLE_TIMEOUT, "the screw markers")
+        # The click brought the panel to the front, whole; the overlay then goes back in front, as after
+        # start-up.
         shot = cls.session.raise_window(cls.panel)
-        shot.save_png(os.path.join(DOCS, "overview.png"))
-        left, top, right, bottom = cls.panel["client"]
-        shot.crop(left, top, right - left, bottom - top).save_png(os.path.join(DOCS, "panel.png"))
+        client_left, client_top, client_right, client_bottom = cls.panel["client"]
+        shot.crop(client_left, client_top, client_right - client_left, client_bottom - client_top).save_png(
+            os.path.join(DOCS, "panel.png"))
+        shot = cls.session.raise_window(cls.overlay)
+        star_left, star_top = cx - STAR_VIEW[0] // 2, cy - STAR_VIEW[1] // 2
+        panel_top, panel_right = cls.panel["rect"][1], cls.panel["rect"][2]
+        around = (star_left - 10, min(star_top, panel_top) - 10)
+        shot.crop(*around, panel_right + 10 - around[0], star_top + STAR_VIEW[1] + 10 - around[1]).save_png(
+            os.path.join(DOCS, "overview.png"))
 
     def test_window_stands_at_its_place_with_fixed_frame(self):
         left, top, right, bottom = self.panel["rect"]

@@ -44,12 +44,46 @@ LRESULT CALLBACK Win32Platform::WindowProc(HWND hwnd, UINT message, WPARAM wPara
     return data->Owner->HandleMessage(hwnd, *data, message, wParam, lParam);
 }
 
-LRESULT CALLBACK Win32Platform::HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_TIMER) {
-        if (auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA))) self->Tick(wParam);
-        return 0;
-    }
+LRESULT CALLBACK Win32Platform::AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)))
+        return self->HandleAppMessage(message, wParam, lParam);
     return DefWindowProcA(hwnd, message, wParam, lParam);
+}
+
+LRESULT Win32Platform::HandleAppMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_TIMER:
+        Tick(wParam);
+        return 0;
+    case WM_CLOSE:
+        // Closing the program's entry ends the program as closing its main form does.
+        if (main_) SendMessageA(main_, WM_CLOSE, 0, 0);
+        return 0;
+    case WM_SIZE:
+        // Windows hides the owned windows of a minimised window and shows them again by itself; Wine
+        // does not. Only the forms hidden here are shown again.
+        if (wParam == SIZE_MINIMIZED) ShowForms(false);
+        else if (wParam == SIZE_RESTORED) ShowForms(true);
+        return 0;
+    case WM_ACTIVATE:
+        // The application window is never seen: coming to it comes to the main form, in front, once this
+        // activation has run its course (the forms of a program being restored are not back yet).
+        if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(app_, HandOn, 0, 0);
+        return 0;
+    case HandOn:
+        if (main_ && IsWindowVisible(main_) && GetForegroundWindow() == app_) BringToForeground(Handle(main_));
+        return 0;
+    default:
+        return DefWindowProcA(app_, message, wParam, lParam);
+    }
+}
+
+void Win32Platform::ShowForms(bool show) {
+    for (auto& [hwnd, data] : windows_) {
+        if (!data->TopLevel || data->HiddenWithApp != show || (!show && !IsWindowVisible(hwnd))) continue;
+        data->HiddenWithApp = !show;
+        ShowWindow(hwnd, show ? SW_SHOWNOACTIVATE : SW_HIDE);
+    }
 }
 
 LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -110,6 +144,13 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
             SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
         // The form gives the focus back to the control that had it; the default would focus the window.
         if (data.TopLevel && LOWORD(wParam) != WA_INACTIVE && !HIWORD(wParam) && sink->NativeActivated()) return 0;
+        break;
+    case WM_SYSCOMMAND:
+        // A form minimises the whole program, which has one entry; the forms go with it.
+        if (data.TopLevel && (wParam & 0xFFF0) == SC_MINIMIZE) {
+            ShowWindow(app_, SW_MINIMIZE);
+            return 0;
+        }
         break;
     case WM_CLOSE:
         // The toolkit decides whether the window hides or the program ends.

@@ -11,7 +11,16 @@ HWND Hwnd(Handle h) { return reinterpret_cast<HWND>(h); }
 
 }  // namespace
 
+void AppIcons::GiveTo(HWND hwnd) const {
+    SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Large));
+    SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Small));
+}
+
 Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
+    icons_.Large = HICON(LoadImageA(instance, "MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    icons_.Small = HICON(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                    GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+
     // No CS_DBLCLKS: the toolkit wants a double click as two plain press-and-release pairs.
     // CS_HREDRAW and CS_VREDRAW repaint a window whose size changed, since its drawing depends on it;
     // a plain move copies the pixels and repaints nothing.
@@ -20,31 +29,36 @@ Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
-    wc.hIcon = LoadIconA(instance, "MAINICON");
     wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
     wc.lpszClassName = "ReruzereWindow";
     windowClass_ = RegisterClassExA(&wc);
 
-    WNDCLASSEXA host{};
-    host.cbSize = sizeof(host);
-    host.lpfnWndProc = HostProc;
-    host.hInstance = instance;
-    host.lpszClassName = "ReruzereApplication";
-    hostClass_ = RegisterClassExA(&host);
-    host_ = CreateWindowExA(0, MAKEINTATOM(hostClass_), "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, instance, nullptr);
-    SetWindowLongPtrA(host_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    WNDCLASSEXA app{};
+    app.cbSize = sizeof(app);
+    app.lpfnWndProc = AppProc;
+    app.hInstance = instance;
+    app.lpszClassName = "ReruzereApplication";
+    appClass_ = RegisterClassExA(&app);
+    // The program's one taskbar and Alt-Tab entry: shown, unowned and owning every form, so that no form
+    // has an entry of its own. Without a size and far off screen it is never seen, and Wine gives it no X
+    // window while it is not minimised.
+    app_ = CreateWindowExA(0, MAKEINTATOM(appClass_), "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+                           OffScreen, OffScreen, 0, 0, nullptr, nullptr, instance, nullptr);
+    SetWindowLongPtrA(app_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    icons_.GiveTo(app_);
+    ShowWindow(app_, SW_SHOWNA);
 }
 
 Win32Platform::~Win32Platform() {
-    for (auto& [id, tick] : timers_) KillTimer(host_, id);
+    for (auto& [id, tick] : timers_) KillTimer(app_, id);
     timers_.clear();
     for (auto& [hwnd, data] : windows_) data->Sink = nullptr;
     for (auto& [hwnd, data] : windows_)
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
     windows_.clear();
-    DestroyWindow(host_);
+    DestroyWindow(app_);
     UnregisterClassA(MAKEINTATOM(windowClass_), instance_);
-    UnregisterClassA(MAKEINTATOM(hostClass_), instance_);
+    UnregisterClassA(MAKEINTATOM(appClass_), instance_);
 }
 
 Handle Win32Platform::CreateNativeWindow(const WindowParams& params, NativeSink& sink) {
@@ -78,13 +92,17 @@ Handle Win32Platform::CreateNativeWindow(const WindowParams& params, NativeSink&
     data->PlacingItself = true;
     // Created without WS_VISIBLE: nothing shows or paints before SetVisible, which lets the overlay
     // become colour-keyed before it is ever on screen.
+    // A top-level form is owned by the application window, so that it has no taskbar entry of its own.
     HWND hwnd = CreateWindowExA(0, MAKEINTATOM(windowClass_), params.Caption.c_str(), style, outer.left, outer.top,
-                                outer.right - outer.left, outer.bottom - outer.top, topLevel ? nullptr : Hwnd(params.Parent),
-                                nullptr, instance_, data.get());
+                                outer.right - outer.left, outer.bottom - outer.top,
+                                topLevel ? app_ : Hwnd(params.Parent), nullptr, instance_, data.get());
     if (!hwnd) return 0;
     data->PlacingItself = false;
     windows_.emplace(hwnd, std::move(data));
+    // The toolkit creates the main form's window first.
+    if (topLevel && !main_) main_ = hwnd;
     if (topLevel) {
+        icons_.GiveTo(hwnd);
         // The frame Windows really gave the window may differ from the estimate above.
         SetBounds(Handle(hwnd), params.Bounds);
     } else {
@@ -98,6 +116,7 @@ void Win32Platform::DestroyNativeWindow(Handle h) {
     auto it = windows_.find(Hwnd(h));
     if (it == windows_.end()) return;
     it->second->Sink = nullptr;
+    if (main_ == it->first) main_ = nullptr;
     DestroyWindow(it->first);
     windows_.erase(it);
 }
@@ -191,13 +210,13 @@ Point Win32Platform::ClientToScreen(Handle h, Point client) {
 TimerId Win32Platform::StartTimer(uint32_t intervalMs, std::function<void()> onTick) {
     // Ids are never reused, so a tick of a stopped timer can never be taken for a newer one's.
     const UINT_PTR id = nextTimer_++;
-    if (!SetTimer(host_, id, intervalMs, nullptr)) return 0;
+    if (!SetTimer(app_, id, intervalMs, nullptr)) return 0;
     timers_.emplace(id, std::move(onTick));
     return id;
 }
 
 void Win32Platform::StopTimer(TimerId id) {
-    KillTimer(host_, id);
+    KillTimer(app_, id);
     timers_.erase(id);
 }
 

@@ -12,6 +12,14 @@
 
 namespace tk::win32 {
 
+// The program's icon in the two sizes the system shows. Every window with a caption carries it: the
+// caption, the taskbar and Alt-Tab show it instead of the system's generic one.
+struct AppIcons {
+    HICON Large = nullptr;
+    HICON Small = nullptr;
+    void GiveTo(HWND hwnd) const;
+};
+
 class Win32Platform : public Platform {
 public:
     explicit Win32Platform(HINSTANCE instance);
@@ -57,11 +65,15 @@ private:
         bool TopLevel = false;
         bool TrackingLeave = false;
         bool PlacingItself = false;  // our own SetWindowPos: not a move by the user
+        bool HiddenWithApp = false;  // top-level: hidden while the program is minimised
     };
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-    static LRESULT CALLBACK HostProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
+    static LRESULT CALLBACK AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT HandleMessage(HWND hwnd, WindowData& data, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT HandleAppMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Hides the forms on screen as the program is minimised, or shows those again as it is restored.
+    void ShowForms(bool show);
     void Tick(UINT_PTR id);
     // The outer size of a top-level window whose client area is width × height.
     SIZE OuterSize(HWND hwnd, int32_t width, int32_t height) const;
@@ -70,8 +82,15 @@ private:
 
     HINSTANCE instance_;
     ATOM windowClass_ = 0;
-    ATOM hostClass_ = 0;
-    HWND host_ = nullptr;  // hidden message-only window: owns the timers and carries the application title
+    // Where the application window stands: further off screen than any monitor reaches.
+    static constexpr int OffScreen = -32000;
+    // Posted to the application window to hand its activation on to the main form.
+    static constexpr UINT HandOn = WM_APP;
+
+    ATOM appClass_ = 0;
+    HWND app_ = nullptr;   // the application window: carries the title and icon, owns the forms and the timers
+    HWND main_ = nullptr;  // the main form's window
+    AppIcons icons_;
     std::map<HWND, std::unique_ptr<WindowData>> windows_;
     std::map<UINT_PTR, std::function<void()>> timers_;
     UINT_PTR nextTimer_ = 1;

@@ -7,11 +7,27 @@
 
 namespace tk::win32 {
 
+namespace {
+
+// The icons the message box being shown takes. Message boxes open on the program's one thread, one
+// at a time.
+const AppIcons* boxIcons = nullptr;
+
+LRESULT CALLBACK GiveBoxIcons(int code, WPARAM wParam, LPARAM lParam) {
+    if (code == HCBT_ACTIVATE && boxIcons) {
+        boxIcons->GiveTo(reinterpret_cast<HWND>(wParam));
+        boxIcons = nullptr;
+    }
+    return CallNextHookEx(nullptr, code, wParam, lParam);
+}
+
+}  // namespace
+
 int32_t Win32Platform::ScreenWidth() { return GetSystemMetrics(SM_CXSCREEN); }
 
 int32_t Win32Platform::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
-void Win32Platform::SetApplicationTitle(const std::string& title) { SetWindowTextW(host_, Widen(title).c_str()); }
+void Win32Platform::SetApplicationTitle(const std::string& title) { SetWindowTextW(app_, Widen(title).c_str()); }
 
 FontMetrics Win32Platform::MeasureFont(const TFont& font) {
     HDC dc = GetDC(nullptr);
@@ -35,7 +51,12 @@ int32_t Win32Platform::TextWidth(const std::string& text, const TFont& font) {
 }
 
 void Win32Platform::ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon) {
+    // MessageBoxW makes its window itself: a hook gives it the program's icons when it first becomes active.
+    boxIcons = &icons_;
+    HHOOK hook = SetWindowsHookExA(WH_CBT, GiveBoxIcons, nullptr, GetCurrentThreadId());
     MessageBoxW(reinterpret_cast<HWND>(owner), Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_ICONERROR);
+    UnhookWindowsHookEx(hook);
+    boxIcons = nullptr;
 }
 
 HelpOpening Win32Platform::OpenHelp(const std::string& helpFile) {

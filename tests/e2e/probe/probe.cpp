@@ -1,11 +1,14 @@
 // Test helper run under Wine beside the program: it reports what another process's
-// windows look like from inside Windows (styles, rectangles, layering, focus), asks a
-// window to close, reads a file's version resource, and can play a plain window that
-// logs the clicks it receives. Output is JSON on stdout; the test harness redirects it
-// to a file, since Wine's helper processes would keep a pipe open.
+// windows look like from inside Windows (styles, owner, rectangles, layering, focus),
+// asks a window to close, minimise or restore, reads a file's version resource, and can
+// play a plain window that logs the clicks it receives or one that shows a star. Output
+// is JSON on stdout; the test harness redirects it to a file, since Wine's helper
+// processes would keep a pipe open.
 //
 //   probe windows <image name>     top-level windows of every process with that image
 //   probe close <hwnd>             post WM_CLOSE to the window
+//   probe minimize <hwnd>          post the system command a minimise box or the
+//   probe restore <hwnd>           taskbar sends (SC_MINIMIZE, SC_RESTORE)
 //   probe raise <hwnd>             put the window on top without activating it, so that
 //                                  all of it shows on a screen without a window manager
 //   probe children <hwnd>          the window's child windows (all levels) with their class,
@@ -16,9 +19,17 @@
 //                                  a never-activating window filling the rectangle with
 //                                  the colour; appends "down x y" / "up x y" (screen
 //                                  coordinates) to the log for each left button event
+//   probe star <log> <x> <y> <w> <h> <radius>
+//                                  a never-activating window showing a defocused star as a
+//                                  telescope camera does: a bright ring of that outer radius
+//                                  round the secondary mirror's shadow, which lies a little
+//                                  off centre; writes "ready" to the log once shown
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cwchar>
@@ -109,6 +120,8 @@ std::string WindowJson(HWND hwnd, DWORD pid) {
                        ",\"style\":" + Number(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_STYLE))) +
                        ",\"exstyle\":" + Number(static_cast<DWORD>(GetWindowLongW(hwnd, GWL_EXSTYLE))) +
                        ",\"visible\":" + (IsWindowVisible(hwnd) ? "true" : "false") +
+                       ",\"iconic\":" + (IsIconic(hwnd) ? "true" : "false") +
+                       ",\"owner\":" + Handle(GetWindow(hwnd, GW_OWNER)) +
                        ",\"xwindow\":" + Number(reinterpret_cast<UINT_PTR>(xwindow));
     json += ",\"layered\":" +
             (layered ? "{\"key\":" + Number(key) + ",\"alpha\":" + Number(alpha) + ",\"flags\":" + Number(flags) + "}"
@@ -159,6 +172,12 @@ HWND ParseHandle(const std::wstring& text) {
 
 int Close(HWND hwnd) {
     bool posted = IsWindow(hwnd) && PostMessageW(hwnd, WM_CLOSE, 0, 0);
+    std::printf("{\"posted\":%s}\n", posted ? "true" : "false");
+    return posted ? 0 : 1;
+}
+
+int SystemCommand(HWND hwnd, WPARAM command) {
+    bool posted = IsWindow(hwnd) && PostMessageW(hwnd, WM_SYSCOMMAND, command, 0);
     std::printf("{\"posted\":%s}\n", posted ? "true" : "false");
     return posted ? 0 : 1;
 }
@@ -314,6 +333,83 @@ int Catch(const std::vector<std::wstring>& args) {
     return 0;
 }
 
+// A defocused star, computed once: sky with sensor noise; a disc of light, brightest at its rim,
+// softened by the seeing; the secondary mirror's shadow, a little up and right of the disc's
+// centre; and the four vanes of the spider holding the secondary.
+std::vector<uint32_t> StarPixels(int width, int height, double radius) {
+    std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
+    const double cx = width / 2.0, cy = height / 2.0;
+    const double sx = cx + 0.07 * radius, sy = cy - 0.05 * radius, shadow = 0.42 * radius;
+    auto edge = [](double inside) { return inside <= -1.5 ? 1.0 : inside >= 1.5 ? 0.0 : (1.5 - inside) / 3.0; };
+    uint32_t noise = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const double d = std::hypot(x - cx, y - cy), ds = std::hypot(x - sx, y - sy);
+            double light = edge(d - radius) * (1.0 - edge(ds - shadow));
+            if (std::fabs(x - sx) < 1.0 || std::fabs(y - sy) < 1.0) light *= 0.3;
+            const double level = light * (150.0 + 90.0 * std::pow(d / radius, 3.0)) * (1.0 + 0.05 * std::sin(d * 0.9));
+            noise = noise * 1103515245u + 12345u;
+            const double grain = static_cast<double>((noise >> 16) % 9) - 4.0;
+            auto channel = [&](double tint, double sky) {
+                return static_cast<uint32_t>(std::clamp(level * tint + sky + grain, 0.0, 255.0));
+            };
+            pixels[static_cast<size_t>(y) * width + x] =
+                channel(1.0, 10.0) << 16 | channel(0.97, 12.0) << 8 | channel(0.9, 18.0);
+        }
+    }
+    return pixels;
+}
+
+std::vector<uint32_t> starPixels;
+int starWidth = 0, starHeight = 0;
+
+LRESULT CALLBACK StarProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_MOUSEACTIVATE:
+        return MA_NOACTIVATE;  // it stays beneath the windows started after it
+    case WM_PAINT: {
+        PAINTSTRUCT ps;
+        HDC dc = BeginPaint(hwnd, &ps);
+        BITMAPINFO info = {};
+        info.bmiHeader = {sizeof(BITMAPINFOHEADER), starWidth, -starHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        SetDIBitsToDevice(dc, 0, 0, starWidth, starHeight, 0, 0, 0, starHeight, starPixels.data(), &info,
+                          DIB_RGB_COLORS);
+        EndPaint(hwnd, &ps);
+        return 0;
+    }
+    case WM_DESTROY:
+        PostQuitMessage(0);
+        return 0;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+}
+
+int Star(const std::vector<std::wstring>& args) {
+    FILE* log = _wfopen(args[0].c_str(), L"a");
+    if (!log) return 1;
+    starWidth = _wtoi(args[3].c_str());
+    starHeight = _wtoi(args[4].c_str());
+    starPixels = StarPixels(starWidth, starHeight, _wtof(args[5].c_str()));
+
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = StarProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursor(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"ProbeStar";
+    RegisterClassW(&wc);
+    HWND hwnd = CreateWindowExW(WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW, wc.lpszClassName, L"star", WS_POPUP,
+                                _wtoi(args[1].c_str()), _wtoi(args[2].c_str()), starWidth, starHeight, nullptr,
+                                nullptr, wc.hInstance, nullptr);
+    ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    UpdateWindow(hwnd);
+    std::fprintf(log, "ready\n");
+    std::fclose(log);
+
+    MSG msg;
+    while (GetMessageW(&msg, nullptr, 0, 0) > 0) DispatchMessageW(&msg);
+    return 0;
+}
+
 }  // namespace
 
 int main() {
@@ -323,11 +419,14 @@ int main() {
     LocalFree(argv);
     if (args.size() == 2 && args[0] == L"windows") return Windows(args[1]);
     if (args.size() == 2 && args[0] == L"close") return Close(ParseHandle(args[1]));
+    if (args.size() == 2 && args[0] == L"minimize") return SystemCommand(ParseHandle(args[1]), SC_MINIMIZE);
+    if (args.size() == 2 && args[0] == L"restore") return SystemCommand(ParseHandle(args[1]), SC_RESTORE);
     if (args.size() == 2 && args[0] == L"raise") return Raise(ParseHandle(args[1]));
     if (args.size() == 2 && args[0] == L"children") return Children(ParseHandle(args[1]));
     if (args.size() == 2 && args[0] == L"version") return Version(args[1]);
     if (args.size() == 7 && args[0] == L"catch") return Catch({args.begin() + 1, args.end()});
-    std::fprintf(stderr, "usage: probe windows IMAGE | close HWND | raise HWND | children HWND | version FILE |\n"
-                         "       catch LOG X Y W H RRGGBB\n");
+    if (args.size() == 7 && args[0] == L"star") return Star({args.begin() + 1, args.end()});
+    std::fprintf(stderr, "usage: probe windows IMAGE | close HWND | minimize HWND | restore HWND | raise HWND |\n"
+                         "       children HWND | version FILE | catch LOG X Y W H RRGGBB | star LOG X Y W H RADIUS\n");
     return 2;
 }
