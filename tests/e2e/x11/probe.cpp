@@ -2,7 +2,7 @@
 //   probe windows              the root's mapped children, topmost first, with their properties and
 //                              shapes, as JSON on standard output
 //   probe screen               what the screen shows, read with XGetImage on the root, as a binary PPM
-//   probe alpha WINDOW         the alpha channel of a 32-bit window's own contents, as a binary PGM
+//   probe contents WINDOW      a 32-bit window's own contents, as a binary RGBA PAM
 //   probe close WINDOW         a WM_DELETE_WINDOW request to the window, as a window manager sends it
 //   probe catch LOG X Y W H    a window lying beneath everything that shows the test picture and logs
 //                              the left button's presses and releases in root coordinates
@@ -161,16 +161,24 @@ int ReadScreen(Display* d) {
     return 0;
 }
 
-// What a compositor blends: the window's own pixels, which it keeps off screen, are read whole.
-int ReadAlpha(Display* d, Window w) {
+// What a compositor blends: the window's own pixels, which it keeps off screen, read whole with alpha.
+int ReadContents(Display* d, Window w) {
     XWindowAttributes a;
     if (!XGetWindowAttributes(d, w, &a) || a.depth != 32) return 1;
     XImage* image = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
     if (!image) return 1;
-    std::printf("P5\n%d %d\n255\n", a.width, a.height);
-    std::vector<unsigned char> row(size_t(a.width));
+    std::printf("P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", a.width, a.height);
+    std::vector<unsigned char> row(size_t(a.width) * 4);
     for (int y = 0; y < a.height; ++y) {
-        for (int x = 0; x < a.width; ++x) row[size_t(x)] = (XGetPixel(image, x, y) >> 24) & 0xFF;
+        for (int x = 0; x < a.width; ++x) {
+            // ARGB, 8 bits a channel, alpha in the high byte.
+            const unsigned long pixel = XGetPixel(image, x, y);
+            unsigned char* out = &row[size_t(x) * 4];
+            out[0] = (pixel >> 16) & 0xFF;
+            out[1] = (pixel >> 8) & 0xFF;
+            out[2] = pixel & 0xFF;
+            out[3] = (pixel >> 24) & 0xFF;
+        }
         std::fwrite(row.data(), 1, row.size(), stdout);
     }
     XDestroyImage(image);
@@ -247,10 +255,10 @@ int main(int argc, char** argv) {
     }
     if (command == "windows" && argc == 2) return ListWindows(d);
     if (command == "screen" && argc == 2) return ReadScreen(d);
-    if (command == "alpha" && argc == 3) return ReadAlpha(d, Window(std::strtoul(argv[2], nullptr, 0)));
+    if (command == "contents" && argc == 3) return ReadContents(d, Window(std::strtoul(argv[2], nullptr, 0)));
     if (command == "close" && argc == 3) return RequestClose(d, Window(std::strtoul(argv[2], nullptr, 0)));
     if (command == "catch" && argc == 7)
         return CatchClicks(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
-    std::fprintf(stderr, "usage: probe windows | screen | alpha WINDOW | close WINDOW | catch LOG X Y W H\n");
+    std::fprintf(stderr, "usage: probe windows | screen | contents WINDOW | close WINDOW | catch LOG X Y W H\n");
     return 2;
 }

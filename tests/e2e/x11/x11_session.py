@@ -34,6 +34,7 @@ SETTLE_TIMEOUT = 10
 EXIT_TIMEOUT = 10
 
 PANEL_CLIENT = (624, 169)
+KEY = (255, 255, 255)  # the overlay's colour key: white is see-through
 
 
 def picture_at(x, y):
@@ -41,16 +42,23 @@ def picture_at(x, y):
     return (1 + 2 * (x % 127), 2 + 2 * (y % 126), ((x // 127) * 9 + y // 126) & 0xFF)
 
 
-def parse_pnm(data):
-    """(width, height, channels, pixel bytes) of a binary PPM or PGM with one header line each."""
+def parse_ppm(data):
+    """A binary PPM as the probe writes it: (width, height, RGB bytes)."""
     kind, size, depth, pixels = data.split(b"\n", 3)
     width, height = (int(v) for v in size.split())
-    if kind not in (b"P5", b"P6") or depth != b"255":
-        raise ValueError(f"unexpected image header {kind!r} {depth!r}")
-    channels = 3 if kind == b"P6" else 1
-    if len(pixels) != width * height * channels:
-        raise ValueError("the image is cut short")
-    return width, height, channels, pixels
+    if kind != b"P6" or depth != b"255" or len(pixels) != width * height * 3:
+        raise ValueError("not a whole 8-bit PPM")
+    return width, height, pixels
+
+
+def parse_pam(data):
+    """A binary RGB_ALPHA PAM as the probe writes it: (width, height, RGBA bytes)."""
+    header, pixels = data.split(b"ENDHDR\n", 1)
+    fields = dict(line.split(b" ", 1) for line in header.splitlines()[1:])
+    width, height = int(fields[b"WIDTH"]), int(fields[b"HEIGHT"])
+    if fields[b"TUPLTYPE"] != b"RGB_ALPHA" or len(pixels) != width * height * 4:
+        raise ValueError("not a whole RGBA PAM")
+    return width, height, pixels
 
 
 def shape_mask(rects, width, height):
@@ -66,25 +74,37 @@ def shape_mask(rects, width, height):
 
 
 def see_through_mismatches(shot, window, beneath, skip):
-    """The on-screen pixels of a shaped window where what shows disagrees with its bounding
-    shape: inside the shape the window's own colour must show (anything but what lies
-    beneath), outside it exactly what lies beneath. beneath(x, y) is that colour; pixels where
-    skip(x, y) is true (other windows above the backdrop) are not judged."""
+    """The on-screen pixels of a colour-keyed window that disagree with its bounding shape:
+    inside the shape the window's drawing must show, which is never the key colour and never
+    what lies beneath; outside it exactly what lies beneath. beneath(x, y) is that colour;
+    pixels where skip(x, y) is true (other windows above the backdrop) are not judged."""
     left, top, width, height = window["rect"]
     mask = shape_mask(window["bounding"], width, height)
     wrong = []
-    for wy in range(height):
-        y = top + wy
-        if not 0 <= y < shot.height:
-            continue
-        for wx in range(width):
-            x = left + wx
-            if not 0 <= x < shot.width or skip(x, y):
+    for y in range(max(top, 0), min(top + height, shot.height)):
+        for x in range(max(left, 0), min(left + width, shot.width)):
+            if skip(x, y):
                 continue
-            i = (y * shot.width + x) * 3
-            shows_beneath = tuple(shot.rgb[i:i + 3]) == beneath(x, y)
-            if shows_beneath == bool(mask[wy * width + wx]):
+            shown = shot.pixel(x, y)
+            if mask[(y - top) * width + x - left]:
+                if shown in (KEY, beneath(x, y)):
+                    wrong.append((x, y))
+            elif shown != beneath(x, y):
                 wrong.append((x, y))
+    return wrong
+
+
+def contents_mismatches(window, contents):
+    """The pixels of a 32-bit colour-keyed window's own contents (x, y, RGBA) that disagree
+    with its bounding shape: inside it opaque drawing in any colour but the key, outside it
+    nothing at all (alpha 0, and so, premultiplied, no colour either)."""
+    _, _, width, height = window["rect"]
+    mask = shape_mask(window["bounding"], width, height)
+    wrong = []
+    for i in range(width * height):
+        rgba = tuple(contents[i * 4:i * 4 + 4])
+        if rgba != (0, 0, 0, 0) if not mask[i] else rgba[3] != 255 or rgba[:3] == KEY:
+            wrong.append((i % width, i // width, rgba))
     return wrong
 
 
@@ -190,12 +210,11 @@ class Session:
         return self.named("Control Panel")
 
     def screenshot(self):
-        width, height, _, rgb = parse_pnm(self.probe("screen"))
-        return Picture(width, height, rgb)
+        return Picture(*parse_ppm(self.probe("screen")))
 
-    def alpha(self, window):
-        """The alpha channel of a 32-bit window's contents, one byte a pixel, row by row."""
-        return parse_pnm(self.probe("alpha", str(window["id"])))[3]
+    def contents(self, window):
+        """A 32-bit window's own pixels, RGBA row by row, as a compositor sees them."""
+        return parse_pam(self.probe("contents", str(window["id"])))[2]
 
     def close(self, window):
         self.probe("close", str(window["id"]))
