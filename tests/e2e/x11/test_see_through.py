@@ -114,14 +114,18 @@ class SeeThrough:
                    "the clicks to reach the window beneath")
         self.assertEqual(self.catcher.clicks()[before:], wanted)
 
-
-class ComposedSeeThrough(SeeThrough):
-    compositor = True
-
     def test_window_contents_are_opaque_exactly_inside_shape(self):
+        # The server keeps a 32-bit window's pixels apart from the 24-bit screen, with or without
+        # a compositing manager, so all of them can be read, also those the shape cuts away.
+        if self.overlay["depth"] != 32:
+            self.skipTest("the overlay has no alpha channel on this screen")
         wrong = x11_session.contents_mismatches(self.overlay, self.session.contents(self.overlay))
         self.assertEqual(len(wrong), 0, f"(x, y, RGBA) in the window that disagree with the shape: "
                                         f"{wrong[:MISMATCHES_SHOWN]}")
+
+
+class ComposedSeeThrough(SeeThrough):
+    compositor = True
 
 
 for _screen in ((1920, 1080), (1280, 1024)):
