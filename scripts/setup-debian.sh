@@ -4,10 +4,12 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ libgtest-dev python3        # native build and unit tests
+  libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev  # the native X11 program
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows executable
   fp-utils                                          # chmcmd, the help compiler
   wine wine64 xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils imagemagick  # running it, end-to-end tests, screenshots
-  fonts-liberation                                  # Arial metrics for Wine
+  xcompmgr                                          # the native end-to-end tests' compositing manager
+  fonts-liberation                                  # Arial metrics for Wine and the native program
   zip                                               # the release bundle
 )
 
