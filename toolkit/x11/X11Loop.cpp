@@ -278,8 +278,9 @@ void X11Platform::RaiseOverlays() {
 }
 
 void X11Platform::PaintDirtyWindows() {
-    for (auto& [h, w] : windows_)
-        if (IsDirty(*w) && w->Mapped) PaintWindow(*w);
+    // The shapes before the pixels: a compositing manager repaints what a paint damages within
+    // the shape it knows at that moment, so pixels painted before the shape takes them in would
+    // stay unseen until something else is drawn there.
     for (auto& [h, w] : windows_) {
         if (!w->ColorKey || !w->Mapped) continue;
         // A new mask only when something drawn in the window changed; a move changes nothing.
@@ -288,6 +289,8 @@ void X11Platform::PaintDirtyWindows() {
             if (cw->Changed && TopLevelOf(c) == w.get()) changed = true;
         if (changed) UpdateColorKeyMask(*w);
     }
+    for (auto& [h, w] : windows_)
+        if (IsDirty(*w) && w->Mapped) PaintWindow(*w);
     // A colour-keyed window not on screen yet keeps its changes for the mask made once it is.
     for (auto& [h, w] : windows_)
         if (WindowData* top = TopLevelOf(h); !top || !top->ColorKey || top->Mapped) w->Changed = false;

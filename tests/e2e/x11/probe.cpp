@@ -1,0 +1,264 @@
+// The native end-to-end tests' eyes and hands on the X server, beside xdotool's input:
+//   probe windows              the root's mapped children, topmost first, with their properties and
+//                              shapes, as JSON on standard output
+//   probe screen               what the screen shows, read with XGetImage on the root, as a binary PPM
+//   probe contents WINDOW      a 32-bit window's own contents, as a binary RGBA PAM
+//   probe close WINDOW         a WM_DELETE_WINDOW request to the window, as a window manager sends it
+//   probe catch LOG X Y W H    a window lying beneath everything that shows the test picture and logs
+//                              the left button's presses and releases in root coordinates
+// The screen is read from the root because only that shows what the server really composes; xwd
+// rebuilds it window by window and draws shaped and 32-bit windows black.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/shape.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string Quoted(const std::string& text) {
+    std::string out = "\"";
+    for (unsigned char c : text) {
+        if (c == '"' || c == '\\') out += '\\';
+        if (c < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+            out += escaped;
+        } else {
+            out += char(c);
+        }
+    }
+    return out + "\"";
+}
+
+// A property's 32-bit items (as longs, the way Xlib hands them out), or nothing when it is absent.
+std::vector<long> Longs(Display* d, Window w, const char* name, Atom type = AnyPropertyType) {
+    Atom actual;
+    int format;
+    unsigned long count = 0, after;
+    unsigned char* data = nullptr;
+    std::vector<long> items;
+    if (XGetWindowProperty(d, w, XInternAtom(d, name, False), 0, 1 << 20, False, type, &actual, &format, &count, &after,
+                           &data) == Success && data && format == 32)
+        items.assign(reinterpret_cast<long*>(data), reinterpret_cast<long*>(data) + count);
+    if (data) XFree(data);
+    return items;
+}
+
+std::string Text(Display* d, Window w, Atom property) {
+    XTextProperty text{};
+    std::string out;
+    if (XGetTextProperty(d, w, &text, property) && text.value) out.assign(reinterpret_cast<char*>(text.value), text.nitems);
+    if (text.value) XFree(text.value);
+    return out;
+}
+
+std::string LongList(const std::vector<long>& items) {
+    std::string out = "[";
+    for (size_t i = 0; i < items.size(); ++i) out += (i ? "," : "") + std::to_string(items[i]);
+    return out + "]";
+}
+
+std::string ShapeRects(Display* d, Window w, int kind) {
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(d, w, kind, &count, &ordering);
+    std::string out = "[";
+    for (int i = 0; i < count; ++i)
+        out += std::string(i ? "," : "") + "[" + std::to_string(rects[i].x) + "," + std::to_string(rects[i].y) + "," +
+               std::to_string(rects[i].width) + "," + std::to_string(rects[i].height) + "]";
+    if (rects) XFree(rects);
+    return out + "]";
+}
+
+int ListWindows(Display* d) {
+    const Window root = DefaultRootWindow(d);
+    XVisualInfo argb;
+    const bool hasArgb = XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &argb);
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    XQueryTree(d, root, &rootReturn, &parent, &children, &count);
+    // A compositing manager owns this selection while it runs.
+    const bool compositor = XGetSelectionOwner(d, XInternAtom(d, "_NET_WM_CM_S0", False)) != None;
+    std::printf("{\"argb_visual\":%s,\"compositor\":%s,\"windows\":[", hasArgb ? "true" : "false",
+                compositor ? "true" : "false");
+    bool first = true;
+    // XQueryTree lists the children bottom to top.
+    for (unsigned int i = count; i-- > 0;) {
+        const Window w = children[i];
+        XWindowAttributes a;
+        if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
+        XClassHint hint{};
+        std::string instance, klass;
+        if (XGetClassHint(d, w, &hint)) {
+            instance = hint.res_name ? hint.res_name : "";
+            klass = hint.res_class ? hint.res_class : "";
+            XFree(hint.res_name);
+            XFree(hint.res_class);
+        }
+        XSizeHints size{};
+        long supplied = 0;
+        const bool hasSize = XGetWMNormalHints(d, w, &size, &supplied);
+        std::string protocols = "[";
+        Atom* atoms = nullptr;
+        int atomCount = 0;
+        if (XGetWMProtocols(d, w, &atoms, &atomCount))
+            for (int k = 0; k < atomCount; ++k) {
+                char* name = XGetAtomName(d, atoms[k]);
+                protocols += std::string(k ? "," : "") + Quoted(name ? name : "");
+                if (name) XFree(name);
+            }
+        if (atoms) XFree(atoms);
+        protocols += "]";
+        Window transient = 0;
+        XGetTransientForHint(d, w, &transient);
+        const std::vector<long> icon = Longs(d, w, "_NET_WM_ICON", XA_CARDINAL);
+        std::vector<long> iconSize(icon.begin(), icon.begin() + std::min<size_t>(2, icon.size()));
+        std::printf("%s{\"id\":%lu,\"name\":%s,\"class\":[%s,%s],\"override_redirect\":%s,\"depth\":%d,"
+                    "\"rect\":[%d,%d,%d,%d],\"size_hints\":%s,\"protocols\":%s,\"icon_size\":%s,\"motif_hints\":%s,"
+                    "\"transient_for\":%lu,\"pid\":%s,\"bounding\":%s,\"input\":%s}",
+                    first ? "" : ",", w, Quoted(Text(d, w, XA_WM_NAME)).c_str(), Quoted(instance).c_str(),
+                    Quoted(klass).c_str(), a.override_redirect ? "true" : "false", a.depth, a.x, a.y, a.width,
+                    a.height,
+                    hasSize ? ("{\"flags\":" + std::to_string(size.flags) + ",\"min\":[" +
+                               std::to_string(size.min_width) + "," + std::to_string(size.min_height) + "],\"max\":[" +
+                               std::to_string(size.max_width) + "," + std::to_string(size.max_height) + "]}")
+                                  .c_str()
+                            : "null",
+                    protocols.c_str(), LongList(iconSize).c_str(),
+                    LongList(Longs(d, w, "_MOTIF_WM_HINTS")).c_str(), transient,
+                    LongList(Longs(d, w, "_NET_WM_PID", XA_CARDINAL)).c_str(), ShapeRects(d, w, ShapeBounding).c_str(),
+                    ShapeRects(d, w, ShapeInput).c_str());
+        first = false;
+    }
+    if (children) XFree(children);
+    std::printf("]}\n");
+    return 0;
+}
+
+int ReadScreen(Display* d) {
+    const int screen = DefaultScreen(d);
+    const int width = DisplayWidth(d, screen), height = DisplayHeight(d, screen);
+    XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
+    if (!image) return 1;
+    std::printf("P6\n%d %d\n255\n", width, height);
+    std::vector<unsigned char> row(size_t(width) * 3);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            // A TrueColor screen of 8 bits a channel: red, green, blue from the high byte down.
+            row[size_t(x) * 3] = (pixel >> 16) & 0xFF;
+            row[size_t(x) * 3 + 1] = (pixel >> 8) & 0xFF;
+            row[size_t(x) * 3 + 2] = pixel & 0xFF;
+        }
+        std::fwrite(row.data(), 1, row.size(), stdout);
+    }
+    XDestroyImage(image);
+    return 0;
+}
+
+// What a compositor blends: the window's own pixels, which it keeps off screen, read whole with alpha.
+int ReadContents(Display* d, Window w) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(d, w, &a) || a.depth != 32) return 1;
+    XImage* image = XGetImage(d, w, 0, 0, unsigned(a.width), unsigned(a.height), AllPlanes, ZPixmap);
+    if (!image) return 1;
+    std::printf("P7\nWIDTH %d\nHEIGHT %d\nDEPTH 4\nMAXVAL 255\nTUPLTYPE RGB_ALPHA\nENDHDR\n", a.width, a.height);
+    std::vector<unsigned char> row(size_t(a.width) * 4);
+    for (int y = 0; y < a.height; ++y) {
+        for (int x = 0; x < a.width; ++x) {
+            // ARGB, 8 bits a channel, alpha in the high byte.
+            const unsigned long pixel = XGetPixel(image, x, y);
+            unsigned char* out = &row[size_t(x) * 4];
+            out[0] = (pixel >> 16) & 0xFF;
+            out[1] = (pixel >> 8) & 0xFF;
+            out[2] = pixel & 0xFF;
+            out[3] = (pixel >> 24) & 0xFF;
+        }
+        std::fwrite(row.data(), 1, row.size(), stdout);
+    }
+    XDestroyImage(image);
+    return 0;
+}
+
+int RequestClose(Display* d, Window w) {
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = w;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = long(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    XSendEvent(d, w, False, NoEventMask, &event);
+    XSync(d, False);
+    return 0;
+}
+
+// The test picture: every pixel's colour follows from its place on the screen, so a pixel that shows
+// through from beneath can be told from any other (tests/e2e/x11/session.py computes the same).
+// Red and green are never equal and never 0 or 255, so no pixel of it is grey, white, black or one of
+// the circles' and markers' pure colours.
+unsigned long PictureAt(int x, int y) {
+    const unsigned long red = 1 + 2 * (x % 127), green = 2 + 2 * (y % 126), blue = ((x / 127) * 9 + y / 126) & 0xFF;
+    return red << 16 | green << 8 | blue;
+}
+
+int CatchClicks(Display* d, const char* logPath, int left, int top, int width, int height) {
+    FILE* log = std::fopen(logPath, "w");
+    if (!log) return 1;
+    const int screen = DefaultScreen(d);
+    XSetWindowAttributes attributes{};
+    // Placed where asked, with no window manager involved.
+    attributes.override_redirect = True;
+    attributes.event_mask = ExposureMask | ButtonPressMask | ButtonReleaseMask;
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), left, top, unsigned(width), unsigned(height), 0,
+                                   DefaultDepth(d, screen), InputOutput, DefaultVisual(d, screen),
+                                   CWOverrideRedirect | CWEventMask, &attributes);
+    XImage* picture = XCreateImage(d, DefaultVisual(d, screen), unsigned(DefaultDepth(d, screen)), ZPixmap, 0, nullptr,
+                                   unsigned(width), unsigned(height), 32, 0);
+    picture->data = static_cast<char*>(std::malloc(size_t(picture->bytes_per_line) * size_t(height)));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) XPutPixel(picture, x, y, PictureAt(left + x, top + y));
+    GC gc = XCreateGC(d, w, 0, nullptr);
+    // Lowered before it is mapped, so it lies beneath the program's windows however late it starts.
+    XLowerWindow(d, w);
+    XMapWindow(d, w);
+    bool ready = false;
+    for (;;) {
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type == Expose) {
+            XPutImage(d, w, gc, picture, 0, 0, 0, 0, unsigned(width), unsigned(height));
+            XSync(d, False);
+            if (!ready) std::fputs("ready\n", log);
+            ready = true;
+        } else if ((event.type == ButtonPress || event.type == ButtonRelease) && event.xbutton.button == Button1) {
+            std::fprintf(log, "%s %d %d\n", event.type == ButtonPress ? "down" : "up", event.xbutton.x_root,
+                         event.xbutton.y_root);
+        }
+        std::fflush(log);
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const std::string command = argc > 1 ? argv[1] : "";
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) {
+        std::fprintf(stderr, "probe: cannot open the X display\n");
+        return 2;
+    }
+    if (command == "windows" && argc == 2) return ListWindows(d);
+    if (command == "screen" && argc == 2) return ReadScreen(d);
+    if (command == "contents" && argc == 3) return ReadContents(d, Window(std::strtoul(argv[2], nullptr, 0)));
+    if (command == "close" && argc == 3) return RequestClose(d, Window(std::strtoul(argv[2], nullptr, 0)));
+    if (command == "catch" && argc == 7)
+        return CatchClicks(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    std::fprintf(stderr, "usage: probe windows | screen | contents WINDOW | close WINDOW | catch LOG X Y W H\n");
+    return 2;
+}

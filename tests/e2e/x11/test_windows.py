@@ -1,0 +1,115 @@
+"""The native program's two windows as the X server and a window manager see them, at two
+screen sizes; close requests to either window ending it; and starting without a display."""
+
+import os
+import subprocess
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+import x11_session  # noqa: E402
+from overlay_geometry import SCREENS  # noqa: E402
+
+SCREEN_SIZES = [(1920, 1080), (1280, 1024)]
+ICON_SIZE = [100, 102]
+# WM_NORMAL_HINTS flags, and the _MOTIF_WM_HINTS fields and bits the panel's frame depends on.
+P_MIN_SIZE, P_MAX_SIZE = 16, 32
+MWM_HINTS_FUNCTIONS, MWM_HINTS_DECORATIONS = 1, 2
+MWM_FUNC_RESIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 2, 16, 32
+MWM_DECOR_RESIZEH, MWM_DECOR_MAXIMIZE = 4, 64
+
+
+class WindowsOnScreen:
+    """Facts read once the program has started on a screen of one size; subclassed below."""
+
+    screen = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = x11_session.Session(*cls.screen)
+        try:
+            cls.session.start_program()
+            cls.facts = cls.session.windows()
+            cls.overlay, cls.panel = cls.session.overlay(), cls.session.panel()
+        except BaseException:
+            cls.session.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+    def test_overlay_is_override_redirect_square_at_its_place(self):
+        left, top, side = SCREENS[self.screen]["overlay"]
+        self.assertEqual(self.overlay["rect"], [left, top, side, side])
+        self.assertTrue(self.overlay["override_redirect"])
+        self.assertEqual(self.overlay["class"], ["reruzere", "Reruzere"])
+        self.assertEqual(self.overlay["depth"], 32 if self.facts["argb_visual"] else 24)
+
+    def test_panel_is_fixed_size_managed_window_at_its_place(self):
+        width, height = self.screen
+        self.assertEqual(self.panel["rect"], [width // 2 + 40, height // 2 - 169, *x11_session.PANEL_CLIENT])
+        self.assertFalse(self.panel["override_redirect"])
+        self.assertEqual(self.panel["class"], ["reruzere", "Reruzere"])
+        hints = self.panel["size_hints"]
+        self.assertIsNotNone(hints, "no WM_NORMAL_HINTS")
+        self.assertEqual(hints["flags"] & (P_MIN_SIZE | P_MAX_SIZE), P_MIN_SIZE | P_MAX_SIZE)
+        self.assertEqual(hints["min"], list(x11_session.PANEL_CLIENT))
+        self.assertEqual(hints["max"], list(x11_session.PANEL_CLIENT))
+        self.assertIn("WM_DELETE_WINDOW", self.panel["protocols"])
+        self.assertEqual(self.panel["icon_size"], ICON_SIZE)
+
+    def test_panel_frame_offers_no_maximise_or_resize(self):
+        flags, functions, decorations = self.panel["motif_hints"][:3]
+        self.assertEqual(flags & (MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS),
+                         MWM_HINTS_FUNCTIONS | MWM_HINTS_DECORATIONS)
+        for name, value, bit, wanted in (("close function", functions, MWM_FUNC_CLOSE, True),
+                                         ("maximise function", functions, MWM_FUNC_MAXIMIZE, False),
+                                         ("resize function", functions, MWM_FUNC_RESIZE, False),
+                                         ("maximise button", decorations, MWM_DECOR_MAXIMIZE, False),
+                                         ("resize handles", decorations, MWM_DECOR_RESIZEH, False)):
+            with self.subTest(name):
+                self.assertEqual(bool(value & bit), wanted)
+
+    def test_overlay_lies_above_panel(self):
+        order = [w["name"] for w in self.facts["windows"]]
+        self.assertLess(order.index("Form1"), order.index("Control Panel"), f"stacking, topmost first: {order}")
+
+
+for _screen in SCREEN_SIZES:
+    _name = "WindowsAt%dx%d" % _screen
+    globals()[_name] = type(_name, (WindowsOnScreen, unittest.TestCase), {"screen": _screen})
+
+
+class Ending(unittest.TestCase):
+    def test_close_request_to_either_window_ends_program_with_code_0(self):
+        for name in ("Form1", "Control Panel"):
+            with self.subTest(window=name):
+                session = x11_session.Session(1280, 1024)
+                try:
+                    session.start_program()
+                    session.close(session.named(name))
+                    self.assertEqual(session.wait_program_exit(), 0)
+                finally:
+                    session.stop()
+
+    def test_without_usable_display_says_so_and_fails(self):
+        # A display that was there a moment ago and is gone, and none named at all.
+        gone = x11_session.Session(640, 480)
+        gone.stop()
+        for display in (gone.xvfb.display, None):
+            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+            if display:
+                env["DISPLAY"] = display
+            with self.subTest(display=display):
+                done = subprocess.run([x11_session.config.exe], env=env, stdin=subprocess.DEVNULL,
+                                      capture_output=True, timeout=x11_session.EXIT_TIMEOUT)
+                self.assertGreater(done.returncode, 0)
+                self.assertEqual(done.stderr.decode(), f'reruzere: cannot open the X display "{display or ""}"\n')
+                self.assertEqual(done.stdout, b"")
+
+
+if __name__ == "__main__":
+    x11_session.main()
