@@ -26,7 +26,8 @@ import unittest
 
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
-from harness import Picture, Xvfb, stop_process, wait_until  # noqa: E402
+from harness import Xvfb, stop_process, wait_until  # noqa: E402
+from pictures import Picture  # noqa: E402
 
 START_TIMEOUT = 20
 COMMAND_TIMEOUT = 20
