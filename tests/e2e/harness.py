@@ -344,8 +344,8 @@ class Session:
         return self.probe("close", str(window["hwnd"]))
 
     def raise_window(self, window):
-        """Puts the window on top so that all of it can be seen: Wine draws no part of a
-        window that lies under a colour-keyed window's rectangle, see-through or not."""
+        """Puts the window on top without activating it, so that no outline of the overlay
+        lies over any part of it."""
         self.probe("raise", str(window["hwnd"]))
         wait_until(lambda: self.x_stacking()[0] == window["xwindow"], SETTLE_TIMEOUT, "the window on top")
         return self.settle()

@@ -47,6 +47,27 @@ class Picture:
                       chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
+# The colours of the program's icon: a red ring and a green ring on a black ground.
+PROGRAM_ICON_COLOURS = {"red", "green", "black"}
+
+
+def icon_colours(icon):
+    """Which of the program's icon colours the icon (width, height, ARGB pixels, as
+    Session.x_icon reads them) shows, counting opaque pixels only."""
+    seen = set()
+    for argb in icon[2]:
+        a, r, g, b = argb >> 24, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255
+        if a < 128:
+            continue
+        if r > 160 and g < 80 and b < 80:
+            seen.add("red")
+        elif g > 160 and r < 80 and b < 80:
+            seen.add("green")
+        elif r < 40 and g < 40 and b < 40:
+            seen.add("black")
+    return seen
+
+
 class _XImage(ctypes.Structure):
     # The leading fields of Xlib's XImage, as far as they are read here.
     _fields_ = [(name, ctypes.c_int) for name in ("width", "height", "xoffset", "format")] + \

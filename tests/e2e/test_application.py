@@ -29,23 +29,6 @@ def red_where_outline_crosses_panel(session, overlay, panel):
     return {point: shot.pixel(*point) == RED for point in points}
 
 
-def icon_colours(icon):
-    """Which of the program's icon colours (a red ring, a green ring, a black ground) the
-    icon (width, height, ARGB pixels) shows, counting opaque pixels only."""
-    seen = set()
-    for argb in icon[2]:
-        a, r, g, b = argb >> 24, (argb >> 16) & 255, (argb >> 8) & 255, argb & 255
-        if a < 128:
-            continue
-        if r > 160 and g < 80 and b < 80:
-            seen.add("red")
-        elif g > 160 and r < 80 and b < 80:
-            seen.add("green")
-        elif r < 40 and g < 40 and b < 40:
-            seen.add("black")
-    return seen
-
-
 class ProgramEntry(unittest.TestCase):
     """On a bare X server, as the other tests run."""
 
@@ -63,9 +46,10 @@ class ProgramEntry(unittest.TestCase):
     def tearDown(self):
         self.session.stop()
 
-    def wait_minimised(self):
-        harness.wait_until(lambda: any(w["iconic"] for w in self.session.windows()["windows"] if not w["owner"]),
-                           harness.SETTLE_TIMEOUT, "the program to be minimised")
+    def minimised(self):
+        """Whether the program's entry is minimised and no form is on screen."""
+        windows = [w for w in self.session.windows()["windows"] if w["visible"]]
+        return any(w["iconic"] for w in windows if not w["owner"]) and not any(w["owner"] for w in windows)
 
     def test_one_unowned_window_titled_with_icon_owns_both_forms(self):
         self.assertEqual([w["caption"] for w in self.app], [TITLE])
@@ -83,13 +67,12 @@ class ProgramEntry(unittest.TestCase):
             with self.subTest(icon_of=window["caption"]):
                 icon = self.session.x_icon(window["xwindow"])
                 self.assertIsNotNone(icon, "no icon")
-                self.assertEqual(icon_colours(icon), {"red", "green", "black"})
+                self.assertEqual(harness.pictures.icon_colours(icon), harness.pictures.PROGRAM_ICON_COLOURS)
 
     def test_minimising_panel_minimises_program_and_restoring_brings_both_back(self):
         before = {w["hwnd"]: w["rect"] for w in (self.overlay, self.panel)}
         self.assertTrue(self.session.probe("minimize", str(self.panel["hwnd"]))["posted"])
-        self.wait_minimised()
-        self.assertEqual(self.session.visible_windows(), [], "both forms should be out of sight")
+        harness.wait_until(self.minimised, harness.SETTLE_TIMEOUT, "the entry minimised and both forms hidden")
         app = self.session.unowned_windows()
         self.assertEqual([(w["caption"], w["iconic"]) for w in app], [(TITLE, True)], "the entry should stay")
 

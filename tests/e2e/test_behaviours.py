@@ -126,8 +126,12 @@ class ProgramOnScreen(unittest.TestCase):
         return text(*READOUT) == text(*label)
 
     def marker_pictures(self, shot, places):
-        """The pixels of each marker's box at the given places."""
-        return {name: shot.crop(*self.overlay_point(places[name]), *size).rgb
+        """Which pixels of each marker's box at the given places are yellow: the diamond less
+        its digit. Around the diamond the box is see-through and shows what lies beneath,
+        which differs from place to place."""
+        def yellow(box):
+            return [box.pixel(x, y) == YELLOW for y in range(box.height) for x in range(box.width)]
+        return {name: yellow(shot.crop(*self.overlay_point(places[name]), *size))
                 for name, (size, _) in MARKERS.items()}
 
     def assert_markers(self, shot, places, pictures):

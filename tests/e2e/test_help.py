@@ -224,6 +224,10 @@ class WithoutViewer(ViewerSessionTest):
         buttons = [c for c in children if c["class"] == "Button"]
         self.assertEqual([b["text"] for b in buttons], ["OK"])
         self.assertEqual(len([c for c in children if c["icon"]]), 1, "the box should show an icon")
+        # Its caption shows the program's icon, which Wine hands on to X.
+        icon = session.x_icon(box["xwindow"])
+        self.assertIsNotNone(icon, "the box should carry the program's icon")
+        self.assertEqual(harness.pictures.icon_colours(icon), harness.pictures.PROGRAM_ICON_COLOURS)
         # Modal: the panel takes no input while the box is up.
         self.assertTrue(session.panel()["style"] & WS_DISABLED, "the panel should be disabled under the box")
 
