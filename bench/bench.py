@@ -1,7 +1,7 @@
 """Measures the program against the floor of any Win32 program under Wine on Xvfb (baseline.exe:
 two plain windows of the same sizes and places) and prints a table of the figures and ratios.
 
-What it measures, on one virtual screen of 1280 x 1024 with one Wine prefix whose wineserver
+What it measures, on one virtual screen (--screen, 1280 x 1024 unless said) with one Wine prefix whose wineserver
 stays up for the whole run (so no run pays for starting it):
 - start-up: from spawning the process until both its windows are mapped on the X display,
   program and baseline taking turns, median of --runs each;
@@ -13,6 +13,9 @@ stays up for the whole run (so no run pays for starting it):
   program's CPU time per tick (release build), and the overlay's repaints per tick (diagnostic build);
 - handles: --events size, colour, stretch and marker clicks sent to the diagnostic build, which
   counts the GDI objects it makes and deletes; the windows of the process are counted from outside;
+- growth: --growth clicks on the outer circle's upper arrow: the peak resident set afterwards
+  (release build), and from the diagnostic build the time from the end of each click's handler
+  to the end of the overlay's repaint;
 - the executable: its size and the DLLs it imports, each looked up in the prefix's system32;
 - the randomised event-sequence unit test with --random-events events.
 
@@ -36,7 +39,7 @@ sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "e2e"))
 import harness  # noqa: E402
 from xmaps import MapWatcher  # noqa: E402
 
-SCREEN = (1280, 1024)
+MEASURES = ("random", "startup", "idle", "nudge", "handles", "growth", "executable")
 START_TIMEOUT = 60
 DRIVER_TIMEOUT = 300
 SETTLE = 1.0
@@ -76,7 +79,7 @@ class Bench:
 
     def __init__(self, args, template_prefix):
         self.args = args
-        self.session = harness.Session(Config(args.exe, template_prefix), *SCREEN)
+        self.session = harness.Session(Config(args.exe, template_prefix), *args.screen)
         self.watcher = None
         try:
             subprocess.run(["wineserver", "-p"], env=self.session.env, stdin=subprocess.DEVNULL,
@@ -239,6 +242,21 @@ def measure_handles(bench, layout):
     return {"seconds": seconds, "checkpoints": checkpoints, "peak_kib_after": memory, "exit": code}
 
 
+def measure_growth(bench, layout):
+    """Peak memory after the growth steps (release build) and each step's repaint time (diagnostic build)."""
+    result = {}
+    for name, exe in (("release", bench.args.exe), ("diagnostic", bench.args.diag_exe)):
+        process, _ = bench.start(exe, [], layout["sizes"])
+        time.sleep(SETTLE)
+        answer = bench.driver("grow", os.path.basename(exe), str(bench.args.growth))
+        if "error" in answer:
+            raise RuntimeError(f"growth failed: {answer}")
+        time.sleep(SETTLE)
+        result[name] = {"peak_kib": peak_memory_kib(process.pid), "repaint_micros": answer["repaint_micros"],
+                        "exit": bench.end(exe, process)}
+    return result
+
+
 def examine_executable(exe, prefix):
     """The executable's size and imported DLLs, each looked up in the prefix's system32, where
     Wine keeps its own versions of the DLLs that Windows itself ships."""
@@ -271,6 +289,37 @@ def verdict(ok):
 
 def report(results, args):
     rows = []
+    if "startup" in results:
+        rows += startup_rows(results)
+    if "growth" in results:
+        rows += growth_rows(results, args)
+    if "idle" in results:
+        rows += idle_rows(results, args)
+    if "nudge_release" in results:
+        rows += nudge_rows(results, args)
+    if "handles" in results:
+        rows += handle_rows(results)
+    if "executable" in results:
+        rows += executable_rows(results)
+    if "random_events" in results:
+        soak = results["random_events"]
+        rows.append((f"Randomised event sequence, {soak['events']:,} events", "passed" if soak["passed"] else "FAILED",
+                     "-", "-", "every invariant held", verdict(soak["passed"])))
+
+    headings = ("measure", "program", "baseline", "ratio", "target", "met")
+    widths = [max(len(str(row[i])) for row in rows + [headings]) for i in range(len(headings))]
+    lines = [f"Screen {args.screen[0]} x {args.screen[1]}, Wine on Xvfb; medians of {args.runs} runs where repeated.", ""]
+    for row in [headings, tuple("-" * w for w in widths)] + rows:
+        lines.append("  ".join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip())
+    return "\n".join(lines)
+
+
+def baseline_peak(results):
+    return median([r["peak_kib"] for r in results["startup"]["baseline"]]) if "startup" in results else None
+
+
+def startup_rows(results):
+    rows = []
     startup = results["startup"]
     program_s = median([r["seconds"] for r in startup["program"]])
     baseline_s = median([r["seconds"] for r in startup["baseline"]])
@@ -279,8 +328,26 @@ def report(results, args):
     program_m = median([r["peak_kib"] for r in startup["program"]])
     baseline_m = median([r["peak_kib"] for r in startup["baseline"]])
     rows.append(("Peak memory (VmHWM) after start-up", f"{program_m / 1024:.1f} MiB", f"{baseline_m / 1024:.1f} MiB",
-                 f"{program_m / baseline_m:.2f}", "<= 1.2 x", verdict(program_m / baseline_m <= 1.2)))
+                 f"{program_m / baseline_m:.2f}", "<= 1.05 x", verdict(program_m / baseline_m <= 1.05)))
+    return rows
 
+
+def growth_rows(results, args):
+    growth = results["growth"]
+    peak, baseline = growth["release"]["peak_kib"], baseline_peak(results)
+    ratio = f"{peak / baseline:.2f}" if baseline else "-"
+    rows = [(f"Peak memory (VmHWM) after {args.growth} growth steps of the outer circle", f"{peak / 1024:.1f} MiB",
+             f"{baseline / 1024:.1f} MiB" if baseline else "-", ratio, "<= 1.05 x",
+             verdict(peak / baseline <= 1.05) if baseline else "-")]
+    times = [t / 1000 for t in growth["diagnostic"]["repaint_micros"] if t > 0]
+    if times:
+        rows.append((f"Repaint after a growth step, median / max of {len(times)} (diagnostic build)",
+                     f"{median(times):.2f} / {max(times):.2f} ms", "-", "-", "-", "-"))
+    return rows
+
+
+def idle_rows(results, args):
+    rows = []
     idle = results["idle"]
     program_idle = 100 * idle["program"]["cpu_seconds"] / idle["program"]["seconds"]
     baseline_idle = 100 * idle["baseline"]["cpu_seconds"] / idle["baseline"]["seconds"]
@@ -290,7 +357,11 @@ def report(results, args):
     server_baseline = 100 * idle["baseline"]["wineserver_cpu_seconds"] / idle["baseline"]["seconds"]
     rows.append(("  the wineserver meanwhile (not the program's process)", f"{server_program:.3f} %",
                  f"{server_baseline:.3f} %", "-", "-", "-"))
+    return rows
 
+
+def nudge_rows(results, args):
+    rows = []
     release = results["nudge_release"]
     per_tick = median([1e6 * h["cpu_seconds"] / h["ticks"] for h in release])
     ticks = median([h["ticks"] for h in release])
@@ -300,7 +371,11 @@ def report(results, args):
     repaints = median([h["overlay_paints"] / h["ticks"] for h in diag])
     rows.append(("Nudge: overlay repaints per tick (diagnostic build)", f"{repaints:g}", "-", "-", "0",
                  verdict(repaints == 0 and all(h["overlay_paints"] == 0 for h in diag))))
+    return rows
 
+
+def handle_rows(results):
+    rows = []
     handles = results["handles"]
     points = handles["checkpoints"]
     start, warm, last = points[0], points[1], points[-1]
@@ -314,22 +389,16 @@ def report(results, args):
     gui = last["gui_resources"]
     rows.append(("GetGuiResources GDI / USER", f"{gui['gdi']} / {gui['user']}", "-", "-", "-",
                  "not kept by this platform" if gui["gdi"] == 0 and gui["user"] == 0 else "-"))
+    return rows
 
+
+def executable_rows(results):
+    rows = []
     exe = results["executable"]
     rows.append(("Executable size", f"{exe['bytes']:,} B", "-", "-", "<= 1 MiB", verdict(exe["bytes"] <= 1 << 20)))
     rows.append(("Executable imports", ", ".join(exe["imports"]), "-", "-", "Windows' own DLLs",
                  verdict(not exe["not_in_system32"])))
-
-    soak = results["random_events"]
-    rows.append((f"Randomised event sequence, {soak['events']:,} events", "passed" if soak["passed"] else "FAILED",
-                 "-", "-", "every invariant held", verdict(soak["passed"])))
-
-    headings = ("measure", "program", "baseline", "ratio", "target", "met")
-    widths = [max(len(str(row[i])) for row in rows + [headings]) for i in range(len(headings))]
-    lines = [f"Screen {SCREEN[0]} x {SCREEN[1]}, Wine on Xvfb; medians of {args.runs} runs where repeated.", ""]
-    for row in [headings, tuple("-" * w for w in widths)] + rows:
-        lines.append("  ".join(str(cell).ljust(width) for cell, width in zip(row, widths)).rstrip())
-    return "\n".join(lines)
+    return rows
 
 
 def main():
@@ -344,23 +413,37 @@ def main():
     parser.add_argument("--hold-ms", type=int, default=3000)
     parser.add_argument("--events", type=int, default=10000)
     parser.add_argument("--random-events", type=int, default=1000000)
+    parser.add_argument("--growth", type=int, default=250, help="growth steps of the outer circle")
+    parser.add_argument("--screen", default="1280x1024", type=lambda v: tuple(int(n) for n in v.split("x")),
+                        help="the virtual screen's size, WIDTHxHEIGHT")
+    parser.add_argument("--only", default=",".join(MEASURES),
+                        type=lambda v: set(v.split(",")), help="the measures to take, of " + ", ".join(MEASURES))
     parser.add_argument("--json", help="also write every figure measured to this file")
     args = parser.parse_args()
     for name in ("exe", "diag_exe", "baseline", "driver", "unit_tests"):
         setattr(args, name, os.path.abspath(getattr(args, name)))
 
-    results = {"random_events": run_random_events(args.unit_tests, args.random_events)}
+    results = {}
+    if "random" in args.only:
+        results["random_events"] = run_random_events(args.unit_tests, args.random_events)
     template = tempfile.mkdtemp(prefix="rz-bench-template-")
     try:
         bench = Bench(args, harness.ensure_template(template))
         try:
             layout = bench.program_layout()
-            results["startup"] = measure_startup(bench, layout)
-            results["idle"] = measure_idle(bench, layout)
-            results["nudge_release"] = measure_nudge(bench, layout, args.exe)
-            results["nudge_diag"] = measure_nudge(bench, layout, args.diag_exe)
-            results["handles"] = measure_handles(bench, layout)
-            results["executable"] = examine_executable(args.exe, bench.session.prefix)
+            if "startup" in args.only:
+                results["startup"] = measure_startup(bench, layout)
+            if "growth" in args.only:
+                results["growth"] = measure_growth(bench, layout)
+            if "idle" in args.only:
+                results["idle"] = measure_idle(bench, layout)
+            if "nudge" in args.only:
+                results["nudge_release"] = measure_nudge(bench, layout, args.exe)
+                results["nudge_diag"] = measure_nudge(bench, layout, args.diag_exe)
+            if "handles" in args.only:
+                results["handles"] = measure_handles(bench, layout)
+            if "executable" in args.only:
+                results["executable"] = examine_executable(args.exe, bench.session.prefix)
         finally:
             bench.stop()
     finally:

@@ -6,6 +6,8 @@
 //   driver stats <image>                 the windows, their counts and the screen size
 //   driver hold <image> <arrow> <ms>     press arrow button 1 (left) .. 4 (down), hold, release;
 //                                        stats before and after
+//   driver grow <image> <count>          clicks on the outer circle's upper arrow, each followed by
+//                                        the overlay's repaint (its time from the diagnostic build)
 //   driver events <image> <count>        size, colour, stretch and marker clicks in a fixed cycle,
 //                                        with stats at checkpoints
 //   driver close <image>                 post WM_CLOSE to the captioned window
@@ -174,6 +176,26 @@ int Hold(const Target& t, int arrow, int ms) {
     return 0;
 }
 
+// Clicks on the outer circle's upper arrow, each waiting for the overlay's repaint that follows; the
+// diagnostic build also tells how long after the click's handler the repaint ended.
+int Grow(const Target& t, int count) {
+    HWND arrows = ControlWindow(t, kUpDown1);
+    if (!arrows) return Fail("up/down control not found");
+    const bool diagnostic = Query(t.borderless, diag::qPresent) == diag::kPresent;
+    const LPARAM overlay = reinterpret_cast<LPARAM>(t.borderless);
+    std::string steps = "[";
+    for (int i = 0; i < count; ++i) {
+        const LRESULT paints = diagnostic ? Query(t.borderless, diag::qPaints, overlay) : 0;
+        if (!Send(arrows, WM_LBUTTONDOWN, MK_LBUTTON, 8, 8) || !Send(arrows, WM_LBUTTONUP, 0, 8, 8))
+            return Fail("click not delivered");
+        if (!diagnostic) continue;
+        for (int wait = 0; wait < 2000 && Query(t.borderless, diag::qPaints, overlay) == paints; ++wait) Sleep(1);
+        steps += (i ? "," : "") + std::to_string(Query(t.borderless, diag::qRepaintMicros, overlay));
+    }
+    std::printf("{\"repaint_micros\":%s],\"stats\":%s}\n", steps.c_str(), Stats(t).c_str());
+    return 0;
+}
+
 // Stats before the first click and after every thousandth.
 int Events(const Target& t, int count) {
     constexpr int kCycleLength = int(sizeof kCycle / sizeof kCycle[0]);
@@ -213,6 +235,7 @@ int main() {
         return Hold(target, arrow, _wtoi(args[3].c_str()));
     }
     if (args[0] == L"events" && args.size() == 3) return Events(target, _wtoi(args[2].c_str()));
+    if (args[0] == L"grow" && args.size() == 3) return Grow(target, _wtoi(args[2].c_str()));
     if (args[0] == L"close" && args.size() == 2) {
         const bool posted = PostMessageW(target.captioned, WM_CLOSE, 0, 0) != FALSE;
         std::printf("{\"posted\":%s}\n", posted ? "true" : "false");

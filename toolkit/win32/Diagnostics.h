@@ -15,6 +15,8 @@ enum Query : WPARAM {
     qGdiMade = 1,     // GDI objects made so far
     qGdiAlive = 2,    // GDI objects made and not yet deleted, read at one moment
     qPaints = 3,      // WM_PAINTs of the top-level window in lParam and its children so far
+    qRepaintMicros = 4,  // from the end of the last input handler to the end of the last paint of the
+                         // top-level window in lParam (or a child) after it; 0 when none came after it
 };
 constexpr LRESULT kPresent = 0x525A;
 
@@ -22,12 +24,16 @@ constexpr LRESULT kPresent = 0x525A;
 void GdiMade(unsigned count = 1);
 void GdiDeleted(unsigned count = 1);
 void Painted(HWND hwnd);
+void PaintEnded(HWND hwnd);
+void InputHandled();
 // True when message is a query; its answer is then in result.
 bool Answer(UINT message, WPARAM query, LPARAM lParam, LRESULT& result);
 #else
 inline void GdiMade(unsigned = 1) {}
 inline void GdiDeleted(unsigned = 1) {}
 inline void Painted(HWND) {}
+inline void PaintEnded(HWND) {}
+inline void InputHandled() {}
 inline bool Answer(UINT, WPARAM, LPARAM, LRESULT&) { return false; }
 #endif
 

@@ -93,6 +93,7 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
         diagnostics::Painted(hwnd);
         if (sink) PaintWindow(hwnd, *sink, gdi_, parts_);
         else ValidateRect(hwnd, nullptr);
+        diagnostics::PaintEnded(hwnd);
         return 0;
     }
     if (message == WM_ERASEBKGND) return 1;  // WM_PAINT covers every pixel; erasing first would flicker
@@ -112,6 +113,7 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
         const bool down = message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN;
         if (down) sink->NativeMouseDown(button, MouseShift(wParam), MousePoint(lParam));
         else sink->NativeMouseUp(button, MouseShift(wParam), MousePoint(lParam));
+        diagnostics::InputHandled();
         return 0;
     }
     case WM_MOUSEMOVE:
