@@ -6,22 +6,25 @@
 //                <outer x> <outer y> <outer w> <outer h> <inner x> <inner y> <inner w> <inner h>
 //
 // The first window is side x side, the second width x height; the rings sit at the given boxes
-// inside the first, drawn with a 3-pixel pen as the program's circles are.
+// inside the first, drawn with a 3-pixel pen as the program's circles are. A 16th argument "font"
+// also opens the program's font through Xft and fontconfig, to show what text costs on its own.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/Xft/Xft.h>
 #include <X11/extensions/shape.h>
 
 #include <cstdlib>
 
 int main(int argc, char** argv) {
-    if (argc != 16) return 2;
+    if (argc != 16 && argc != 17) return 2;
     int v[15];
     for (int i = 0; i < 15; ++i) v[i] = std::atoi(argv[i + 1]);
     Display* d = XOpenDisplay(nullptr);
     if (!d) return 1;
     const int screen = DefaultScreen(d);
     const Window root = RootWindow(d, screen);
+    if (argc == 17 && !XftFontOpenName(d, screen, "Arial:pixelsize=12")) return 1;
 
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;

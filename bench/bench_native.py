@@ -3,7 +3,8 @@
 
 What it measures, on one 1920 x 1080 Xvfb screen for the whole run:
 - start-up: from spawning the process until both its windows are mapped, program and baseline
-  taking turns, median of --runs each after one discarded pair;
+  taking turns, median of --runs each after one discarded pair; the baseline runs a second time
+  with the program's font opened through Xft, to show what text alone costs;
 - peak memory: the process's peak resident set (VmHWM) one second after both windows are mapped,
   median of the same runs;
 - idle CPU: the process's CPU time over --idle seconds right after start-up, with the program's
@@ -85,15 +86,16 @@ class Screen:
         return code
 
 
-def baseline_argv(path):
+def baseline_argv(path, *extra):
     numbers = [*OVERLAY, *PANEL, *RINGS[0], *RINGS[1]]
-    return [path, *(str(n) for n in numbers)]
+    return [path, *(str(n) for n in numbers), *extra]
 
 
 def measure_startup(screen, args):
-    runs = {"program": [], "baseline": []}
+    runs = {"program": [], "baseline": [], "baseline_font": []}
     for index in range(args.runs + 1):
-        for name, argv in (("baseline", baseline_argv(args.baseline)), ("program", [args.program])):
+        for name, argv in (("baseline", baseline_argv(args.baseline)), ("program", [args.program]),
+                           ("baseline_font", baseline_argv(args.baseline, "font"))):
             process, seconds = screen.start(argv)
             time.sleep(SETTLE)
             memory = peak_memory_kib(process.pid)
@@ -134,6 +136,8 @@ def report(results, args):
     baseline_s = statistics.median(r["seconds"] for r in startup["baseline"])
     program_m = statistics.median(r["peak_kib"] for r in startup["program"])
     baseline_m = statistics.median(r["peak_kib"] for r in startup["baseline"])
+    font_s = statistics.median(r["seconds"] for r in startup["baseline_font"])
+    font_m = statistics.median(r["peak_kib"] for r in startup["baseline_font"])
     idle = results["idle"]
     percent = {name: 100 * idle[name]["cpu_seconds"] / idle[name]["seconds"] for name in idle}
     server = {name: 100 * idle[name]["xserver_cpu_seconds"] / idle[name]["seconds"] for name in idle}
@@ -142,8 +146,12 @@ def report(results, args):
     rows = [
         ("Start-up until both windows are mapped", f"{program_s * 1000:.1f} ms", f"{baseline_s * 1000:.1f} ms",
          f"{program_s / baseline_s:.2f}", "<= 1.1 x", verdict(program_s / baseline_s <= 1.1)),
+        ("  baseline with the program's font opened (Xft)", "-", f"{font_s * 1000:.1f} ms",
+         f"{program_s / font_s:.2f}", "-", "-"),
         ("Peak memory (VmHWM) 1 s after start-up", f"{program_m / 1024:.1f} MiB", f"{baseline_m / 1024:.1f} MiB",
          f"{program_m / baseline_m:.2f}", "<= 1.2 x", verdict(program_m / baseline_m <= 1.2)),
+        ("  baseline with the program's font opened (Xft)", "-", f"{font_m / 1024:.1f} MiB",
+         f"{program_m / font_m:.2f}", "-", "-"),
         (f"Idle CPU over {args.idle:.0f} s, 50 ms timer running", f"{percent['program']:.3f} %",
          f"{percent['baseline']:.3f} %", "-", "<= 0.05 %", verdict(percent["program"] <= 0.05)),
         ("  the X server meanwhile", f"{server['program']:.3f} %", f"{server['baseline']:.3f} %", "-", "-", "-"),

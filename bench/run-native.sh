@@ -10,7 +10,7 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux -j2
 
 mkdir -p build/bench
-g++ -std=c++20 -O2 -Wall -Wextra -o build/bench/baseline_x11 bench/baseline_x11.cpp -lX11 -lXext
+g++ -std=c++20 -O2 -Wall -Wextra -o build/bench/baseline_x11 bench/baseline_x11.cpp $(pkg-config --cflags xft) -lX11 -lXext -lXft
 
 python3 bench/bench_native.py \
   --program build/linux/app/reruzere \
