@@ -23,6 +23,8 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${RZ_TARGET_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# CTest runs the arm64 unit tests through user-mode emulation; -L names where the arm64 dynamic
-# loader and C runtime live.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /usr/${RZ_TARGET_TRIPLET})
+# CTest runs the arm64 unit tests through user-mode emulation. -L names the arm64 library root:
+# with multiarch that is / itself, where libc6:arm64 puts its loader beside its C library. The
+# cross tree /usr/aarch64-linux-gnu holds another glibc build, whose loader would be paired with
+# the multiarch C library.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /)
