@@ -16,8 +16,17 @@ class _MapEvent(ctypes.Structure):
                 ("override_redirect", ctypes.c_int)]
 
 
+class _ClientMessage(ctypes.Structure):
+    _fields_ = [("type", ctypes.c_int), ("serial", ctypes.c_ulong), ("send_event", ctypes.c_int),
+                ("display", ctypes.c_void_p), ("window", ctypes.c_ulong), ("message_type", ctypes.c_ulong),
+                ("format", ctypes.c_int), ("data", ctypes.c_long * 5)]
+
+
 class _Event(ctypes.Union):
-    _fields_ = [("type", ctypes.c_int), ("xmap", _MapEvent), ("pad", ctypes.c_long * 24)]
+    _fields_ = [("type", ctypes.c_int), ("xmap", _MapEvent), ("xclient", _ClientMessage), ("pad", ctypes.c_long * 24)]
+
+
+CLIENT_MESSAGE = 33
 
 
 class _Attributes(ctypes.Structure):
@@ -43,6 +52,9 @@ class MapWatcher:
             getattr(x, name).argtypes = [ctypes.c_void_p]
         x.XNextEvent.argtypes = [ctypes.c_void_p, ctypes.POINTER(_Event)]
         x.XGetWindowAttributes.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.POINTER(_Attributes)]
+        x.XInternAtom.restype = ctypes.c_ulong
+        x.XInternAtom.argtypes = [ctypes.c_void_p, ctypes.c_char_p, ctypes.c_int]
+        x.XSendEvent.argtypes = [ctypes.c_void_p, ctypes.c_ulong, ctypes.c_int, ctypes.c_long, ctypes.POINTER(_Event)]
         # A window can be gone by the time its size is asked for; Xlib's default handler
         # would end this process for that.
         self._on_error = _ERROR_HANDLER(lambda display, error: 0)
@@ -58,7 +70,7 @@ class MapWatcher:
         self._x.XCloseDisplay(self._display)
 
     def _maps(self, timeout):
-        """(time, width, height) of each map seen within timeout seconds, as they come."""
+        """(time, width, height, window) of each map seen within timeout seconds, as they come."""
         deadline = time.monotonic() + timeout
         event = _Event()
         while True:
@@ -68,11 +80,21 @@ class MapWatcher:
                 if event.type == MAP_NOTIFY:
                     attributes = _Attributes()
                     if self._x.XGetWindowAttributes(self._display, event.xmap.window, ctypes.byref(attributes)):
-                        yield seen, attributes.width, attributes.height
+                        yield seen, attributes.width, attributes.height, event.xmap.window
             remaining = deadline - time.monotonic()
             if remaining <= 0:
                 return
             select.select([self._fd], [], [], remaining)
+
+    def request_close(self, window):
+        """Asks a window to close as a window manager does: WM_DELETE_WINDOW."""
+        event = _Event()
+        message = event.xclient
+        message.type, message.window, message.format = CLIENT_MESSAGE, window, 32
+        message.message_type = self._x.XInternAtom(self._display, b"WM_PROTOCOLS", 0)
+        message.data[0] = self._x.XInternAtom(self._display, b"WM_DELETE_WINDOW", 0)
+        self._x.XSendEvent(self._display, window, 0, 0, ctypes.byref(event))
+        self._x.XFlush(self._display)
 
     def drain(self):
         """Forgets the maps seen so far."""
@@ -81,11 +103,14 @@ class MapWatcher:
 
     def wait_for(self, sizes, timeout):
         """Waits until one window of each of the given sizes (width, height) has been mapped
-        and returns the time the last of them was seen."""
+        and returns the time the last of them was seen; self.windows then maps each size to
+        its window."""
         missing = list(sizes)
-        for seen, width, height in self._maps(timeout):
+        self.windows = {}
+        for seen, width, height, window in self._maps(timeout):
             if (width, height) in missing:
                 missing.remove((width, height))
+                self.windows[(width, height)] = window
                 if not missing:
                     return seen
         raise TimeoutError(f"windows of sizes {missing} were not mapped within {timeout} s")
