@@ -46,6 +46,9 @@ BOOL CALLBACK CollectTopLevel(HWND hwnd, LPARAM param) {
     DWORD pid = 0;
     GetWindowThreadProcessId(hwnd, &pid);
     if (!IsWindowVisible(hwnd) || _wcsicmp(ImageOf(pid).c_str(), target->image.c_str()) != 0) return TRUE;
+    // The program's application window has no size: it only stands for the program in the taskbar.
+    RECT r;
+    if (!GetWindowRect(hwnd, &r) || r.right == r.left || r.bottom == r.top) return TRUE;
     target->pid = pid;
     const bool hasCaption = (GetWindowLongW(hwnd, GWL_STYLE) & WS_CAPTION) == WS_CAPTION;
     (hasCaption ? target->captioned : target->borderless) = hwnd;
