@@ -39,9 +39,9 @@ void RegisterOverlayLayout() {
         .OnCreate = "FormCreate", .OnShow = "FormShow", .OnClose = "FormClose",
         .Controls = {
             {.Name = "Shape1", .Kind = ControlKind::Shape, .Parent = "Form1", .Left = 280, .Top = 128, .Width = 156,
-             .Height = 153, .Shape = TShapeType::stEllipse, .BrushClear = true, .Pen = tk::clRed, .PenWidth = 3},
+             .Height = 153, .Shape = TShapeType::stEllipse, .Pen = tk::clRed, .PenWidth = 3},
             {.Name = "Shape2", .Kind = ControlKind::Shape, .Parent = "Form1", .Left = 136, .Top = 104, .Width = 72,
-             .Height = 73, .Shape = TShapeType::stEllipse, .BrushClear = true, .Pen = tk::clLime, .PenWidth = 3,
+             .Height = 73, .Shape = TShapeType::stEllipse, .Pen = tk::clLime, .PenWidth = 3,
              .MaxWidth = 1000, .MaxHeight = 1000},
             Marker("pnlA", 80, 272, 27, 28),
             Diamond("Shape3", "pnlA", 24, 26),

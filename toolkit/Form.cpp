@@ -23,7 +23,6 @@ std::unique_ptr<TComponent> MakeControl(const LayoutRow& row) {
         auto c = std::make_unique<TShape>();
         c->SetShape(row.Shape);
         c->SetBrushColor(row.Brush);
-        c->SetBrushClear(row.BrushClear);
         c->SetPenColor(row.Pen);
         c->SetPenWidth(row.PenWidth);
         return c;
@@ -212,11 +211,8 @@ void TForm::Close() {
     TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
     if (OnClose) OnClose(this, action);
     if (action == TCloseAction::caNone) return;
-    if (isMain) {
-        Application->Terminate();
-    } else if (action == TCloseAction::caHide || action == TCloseAction::caFree) {
-        SetVisible(false);
-    }
+    if (isMain) Application->Terminate();
+    else SetVisible(false);
 }
 
 void TForm::NativeMoved(Point outerTopLeft) {

@@ -24,7 +24,6 @@ struct LayoutRow {
     int32_t ItemIndex = -1;            // radio group
     int32_t Min = 0, Max = 0, Position = 0;  // up/down, track bar
     TShapeType Shape = TShapeType::stRectangle;
-    bool BrushClear = false;
     TColor Brush = clWhite;
     TColor Pen = clBlack;
     int32_t PenWidth = 1;

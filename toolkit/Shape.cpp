@@ -23,7 +23,6 @@ bool OutlineHidden(const Rect& figure, int32_t penWidth, const Rect& visible) {
 
 void TShape::SetShape(TShapeType s) { shape_ = s; Invalidate(); }
 void TShape::SetBrushColor(TColor c) { brush_ = c; Invalidate(); }
-void TShape::SetBrushClear(bool clear) { brushClear_ = clear; Invalidate(); }
 void TShape::SetPenColor(TColor c) { pen_ = c; Invalidate(); }
 void TShape::SetPenWidth(int32_t w) { penWidth_ = w; Invalidate(); }
 

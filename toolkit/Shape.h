@@ -11,8 +11,6 @@ public:
     void SetShape(TShapeType s);
     TColor BrushColor() const { return brush_; }
     void SetBrushColor(TColor c);
-    bool BrushClear() const { return brushClear_; }
-    void SetBrushClear(bool clear);
     TColor PenColor() const { return pen_; }
     void SetPenColor(TColor c);
     int32_t PenWidth() const { return penWidth_; }
@@ -25,7 +23,6 @@ public:
 private:
     TShapeType shape_ = TShapeType::stRectangle;
     TColor brush_ = clWhite;
-    bool brushClear_ = false;
     TColor pen_ = clBlack;
     int32_t penWidth_ = 1;
 };

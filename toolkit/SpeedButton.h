@@ -9,7 +9,6 @@ class TSpeedButton : public TWinControl {
 public:
     const Bitmap* Glyph() const { return glyph_; }
     void SetGlyph(const Bitmap* glyph);
-    bool Hot() const { return hot_; }
     bool Down() const { return down_; }
 
 protected:
