@@ -1,8 +1,9 @@
 #pragma once
 #include "Control.h"
-#include "Layout.h"
 
 namespace tk {
+
+enum class TShapeType { stRectangle, stEllipse, stDiamond };
 
 // An ellipse, diamond or rectangle drawn on the parent's surface.
 class TShape : public TGraphicControl {
@@ -19,6 +20,7 @@ public:
     // The box the figure is drawn in, from the pen width (right and bottom exclusive).
     Rect FigureRect() const;
     void Paint(TCanvas& canvas) override;
+    void Apply(const LayoutRow& row, TForm& form) override;
 
 private:
     TShapeType shape_ = TShapeType::stRectangle;

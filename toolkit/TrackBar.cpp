@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Layout.h"
+
 namespace tk {
 
 namespace {
@@ -21,6 +23,18 @@ struct Travel {
 };
 Travel ThumbTravel(int32_t barWidth) { return {ThumbWidth / 2, barWidth - 1 - ThumbWidth / 2}; }
 }  // namespace
+
+void TTrackBar::Apply(const LayoutRow& row, TForm& form) {
+    TWinControl::Apply(row, form);
+    SetRange(row.Min, row.Max);
+    SetPosition(row.Position);
+}
+
+std::vector<EventSlot> TTrackBar::Events() {
+    std::vector<EventSlot> events = TWinControl::Events();
+    events.push_back({"OnChange", &OnChange});
+    return events;
+}
 
 void TTrackBar::SetRange(int32_t min, int32_t max) {
     min_ = min;
