@@ -100,7 +100,7 @@ public:
     std::vector<std::string> Calls;
     std::vector<MessageBoxRecord> MessageBoxes;
     std::vector<std::string> OpenedHelp;  // the help files asked for
-    HelpOpening HelpAnswer{.Opened = true};
+    HelpOpening HelpAnswer{.Opened = true, .Missing = "", .Cause = ""};
     bool RefuseColorKey = false;
     FrameExtents DialogFrame;  // the frame of every Dialog window; none by default
     std::string ModulePathValue = "C:\\Apps\\Reruzere.exe";
