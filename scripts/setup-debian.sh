@@ -5,6 +5,7 @@ set -euo pipefail
 packages=(
   cmake ninja-build g++ libgtest-dev python3        # native build and unit tests
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows executable
+  googletest                                        # GoogleTest's sources, built for the Windows contract tests
   fp-utils                                          # chmcmd, the help compiler
   wine wine64 xvfb xauth xdotool x11-apps x11-utils x11-xserver-utils imagemagick  # running it, end-to-end tests, screenshots
   fonts-liberation                                  # Arial metrics for Wine

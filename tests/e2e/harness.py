@@ -382,6 +382,18 @@ class Session:
         with open(out_path, encoding="utf-8") as out:
             return json.load(out)
 
+    def run(self, program, *args, timeout):
+        """Runs a Windows program of ours in the session to its end; returns its exit code and
+        its output."""
+        name = os.path.splitext(os.path.basename(program))[0]
+        process = self._wine([program, *args], name)
+        try:
+            code = process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"{name} did not finish within {timeout} s")
+        with open(self._log(name), errors="replace") as log:
+            return code, log.read()
+
     def windows(self):
         """The program's top-level windows, front to back, and the foreground window."""
         return self.probe("windows", os.path.basename(self.config.exe))
