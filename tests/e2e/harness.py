@@ -501,6 +501,47 @@ class Session:
             _live_sessions.remove(self)
 
 
+def prepared_session(screen, prepare):
+    """A session on a screen of that size, readied by prepare(session); stopped again if
+    that fails, so that nothing it started is left running."""
+    session = Session(config, *screen)
+    try:
+        prepare(session)
+    except BaseException:
+        session.stop()
+        raise
+    return session
+
+
+class SessionPerClass:
+    """Set-up and tear-down for a test class whose tests share one session, on a screen of
+    `screen`: prepare_session readies it (by default it does nothing more), and the session
+    stops after the class's last test. Mixed in before unittest.TestCase."""
+
+    screen = None
+
+    @classmethod
+    def new_session(cls):
+        return Session(config, *cls.screen)
+
+    @classmethod
+    def prepare_session(cls):
+        pass
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = cls.new_session()
+        try:
+            cls.prepare_session()
+        except BaseException:
+            cls.session.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
+
+
 # ----------------------------------------------------------------------------- entry
 
 

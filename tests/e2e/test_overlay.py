@@ -14,34 +14,23 @@ CATCHER = 0x2F5F8F
 ANGLES = range(0, 360, 30)
 
 
-class OverlayOnScreen:
+class OverlayOnScreen(harness.SessionPerClass):
     """Checks made at one screen size; subclassed below for each entry of SCREENS."""
 
-    screen = None
-
     @classmethod
-    def setUpClass(cls):
+    def prepare_session(cls):
         cls.expected = SCREENS[cls.screen]
         left, top, side = cls.expected["overlay"]
         cls.outer, cls.inner = circles(cls.screen)
-        cls.session = harness.Session(harness.config, *cls.screen)
-        try:
-            # What lies beneath the overlay: the bare screen, and in a band left of the
-            # circles' centre, reaching under the outer circle's outline, a window that
-            # logs the clicks it gets.
-            cls.beneath = cls.session.screenshot()
-            cx, cy = round(cls.outer[0]), round(cls.outer[1])
-            cls.band = (left + 10, cy - 8, cx - 40 - (left + 10), 16)
-            cls.catcher = cls.session.start_catcher(*cls.band, CATCHER)
-            cls.session.start_program()
-            cls.overlay = harness.overlay_window(cls.session.visible_windows())
-        except BaseException:
-            cls.session.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
+        # What lies beneath the overlay: the bare screen, and in a band left of the
+        # circles' centre, reaching under the outer circle's outline, a window that
+        # logs the clicks it gets.
+        cls.beneath = cls.session.screenshot()
+        cx, cy = round(cls.outer[0]), round(cls.outer[1])
+        cls.band = (left + 10, cy - 8, cx - 40 - (left + 10), 16)
+        cls.catcher = cls.session.start_catcher(*cls.band, CATCHER)
+        cls.session.start_program()
+        cls.overlay = harness.overlay_window(cls.session.visible_windows())
 
     def test_window_is_borderless_square_at_its_place(self):
         left, top, side = self.expected["overlay"]
@@ -99,14 +88,8 @@ for _screen in SCREENS:
     globals()[_name] = type(_name, (OverlayOnScreen, unittest.TestCase), {"screen": _screen})
 
 
-class ExecutableAndShutdown(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.Session(harness.config, 1280, 1024)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
+class ExecutableAndShutdown(harness.SessionPerClass, unittest.TestCase):
+    screen = (1280, 1024)
 
     def test_version_resource(self):
         version = self.session.probe("version", harness.windows_path(harness.config.exe))
