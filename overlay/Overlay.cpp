@@ -40,12 +40,11 @@ void TForm1::FormShow(tk::TObject*) {
 
 void TForm1::FormClose(tk::TObject*, tk::TCloseAction&) { Free(Timer1); }
 
-void TForm1::CentreOuterCircle() {
-    Shape1->SetLeft(Width() / 2 - Shape1->Width() / 2);
-    Shape1->SetTop(Height() / 2 - Shape1->Height() / 2);
-}
+void TForm1::CentreOuterCircle() { Centre(*Shape1); }
+void TForm1::CentreInnerCircle() { Centre(*Shape2); }
 
-void TForm1::CentreInnerCircle() {
-    Shape2->SetLeft(Width() / 2 - Shape2->Width() / 2);
-    Shape2->SetTop(Height() / 2 - Shape2->Height() / 2);
+// Each half is taken before the subtraction, so the circle's centre lands on the window's.
+void TForm1::Centre(tk::TShape& circle) {
+    circle.SetLeft(Width() / 2 - circle.Width() / 2);
+    circle.SetTop(Height() / 2 - circle.Height() / 2);
 }

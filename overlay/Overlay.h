@@ -33,6 +33,9 @@ public:
 
 protected:
     std::vector<tk::HandlerBinding> Handlers() const override;
+
+private:
+    void Centre(tk::TShape& circle);
 };
 
 extern TForm1* Form1;

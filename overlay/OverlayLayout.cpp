@@ -1,25 +1,25 @@
 #include "Overlay.h"
+#include "toolkit/Layout.h"
 
 namespace {
 
-using tk::ControlKind;
 using tk::TShapeType;
 
 const tk::TFont kDigitFont{.Name = "Arial", .Height = -12, .Bold = true, .Color = tk::clBlack,
                            .AnsiVariablePitch = true, .Quality = tk::TFontQuality::Draft};
 
 tk::LayoutRow Marker(const char* name, int32_t left, int32_t top, int32_t width, int32_t height) {
-    return {.Name = name, .Kind = ControlKind::Panel, .Parent = "Form1", .Left = left, .Top = top, .Width = width,
+    return {.Name = name, .Kind = tk::Kind<tk::TPanel>, .Parent = "Form1", .Left = left, .Top = top, .Width = width,
             .Height = height, .ParentColor = true, .Bevel = false};
 }
 
 tk::LayoutRow Diamond(const char* name, const char* parent, int32_t width, int32_t height) {
-    return {.Name = name, .Kind = ControlKind::Shape, .Parent = parent, .Width = width, .Height = height,
+    return {.Name = name, .Kind = tk::Kind<tk::TShape>, .Parent = parent, .Width = width, .Height = height,
             .Shape = TShapeType::stDiamond, .Brush = tk::clYellow, .Pen = tk::clBlack, .PenWidth = 2};
 }
 
 tk::LayoutRow Digit(const char* name, const char* parent, int32_t left, int32_t top, const char* digit) {
-    return {.Name = name, .Kind = ControlKind::Label, .Parent = parent, .Left = left, .Top = top, .Width = 8,
+    return {.Name = name, .Kind = tk::Kind<tk::TLabel>, .Parent = parent, .Left = left, .Top = top, .Width = 8,
             .Height = 16, .Caption = digit, .Font = kDigitFont, .Color = tk::clBtnFace, .AutoSize = true};
 }
 
@@ -38,10 +38,10 @@ void RegisterOverlayLayout() {
         .Position = tk::TPosition::poScreenCenter,
         .OnCreate = "FormCreate", .OnShow = "FormShow", .OnClose = "FormClose",
         .Controls = {
-            {.Name = "Shape1", .Kind = ControlKind::Shape, .Parent = "Form1", .Left = 280, .Top = 128, .Width = 156,
-             .Height = 153, .Shape = TShapeType::stEllipse, .BrushClear = true, .Pen = tk::clRed, .PenWidth = 3},
-            {.Name = "Shape2", .Kind = ControlKind::Shape, .Parent = "Form1", .Left = 136, .Top = 104, .Width = 72,
-             .Height = 73, .Shape = TShapeType::stEllipse, .BrushClear = true, .Pen = tk::clLime, .PenWidth = 3,
+            {.Name = "Shape1", .Kind = tk::Kind<tk::TShape>, .Parent = "Form1", .Left = 280, .Top = 128, .Width = 156,
+             .Height = 153, .Shape = TShapeType::stEllipse, .Pen = tk::clRed, .PenWidth = 3},
+            {.Name = "Shape2", .Kind = tk::Kind<tk::TShape>, .Parent = "Form1", .Left = 136, .Top = 104, .Width = 72,
+             .Height = 73, .Shape = TShapeType::stEllipse, .Pen = tk::clLime, .PenWidth = 3,
              .MaxWidth = 1000, .MaxHeight = 1000},
             Marker("pnlA", 80, 272, 27, 28),
             Diamond("Shape3", "pnlA", 24, 26),
@@ -52,7 +52,7 @@ void RegisterOverlayLayout() {
             Marker("pnlC", 184, 400, 24, 24),
             Diamond("Shape5", "pnlC", 22, 22),
             Digit("Label3", "pnlC", 7, 3, "3"),
-            {.Name = "Timer1", .Kind = ControlKind::Timer, .Parent = "Form1", .Interval = 10,
+            {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "Form1", .Interval = 10,
              .OnTimer = "Timer1Timer"},
         },
     });

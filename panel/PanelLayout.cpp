@@ -1,9 +1,9 @@
 #include "ArrowGlyphs.h"
 #include "TelColControls.h"
+#include "toolkit/Layout.h"
 
 namespace {
 
-using tk::ControlKind;
 
 tk::TFont Arial(int32_t height, bool bold, bool italic, tk::TColor color = tk::clWindowText) {
     return {.Name = "Arial", .Height = height, .Bold = bold, .Italic = italic, .Color = color,
@@ -19,7 +19,7 @@ const tk::TFont E = Arial(-13, true, true);
 
 tk::LayoutRow Label(const char* name, int32_t left, int32_t top, int32_t width, int32_t height, const char* text,
                     const tk::TFont& font) {
-    return {.Name = name, .Kind = ControlKind::Label, .Parent = "Panel1", .Left = left, .Top = top, .Width = width,
+    return {.Name = name, .Kind = tk::Kind<tk::TLabel>, .Parent = "Panel1", .Left = left, .Top = top, .Width = width,
             .Height = height, .Caption = text, .Font = font};
 }
 
@@ -29,19 +29,19 @@ tk::LayoutRow Wrapped(tk::LayoutRow row) {
 }
 
 tk::LayoutRow Swatch(const char* name, int32_t left, tk::TColor fill) {
-    return {.Name = name, .Kind = ControlKind::Shape, .Parent = "Panel1", .Left = left, .Top = 134, .Width = 15,
+    return {.Name = name, .Kind = tk::Kind<tk::TShape>, .Parent = "Panel1", .Left = left, .Top = 134, .Width = 15,
             .Height = 15, .Brush = fill, .Pen = tk::clBlack, .PenWidth = 1,
             .OnMouseDown = std::string(name) + "MouseDown"};
 }
 
 tk::LayoutRow UpDown(const char* name, int32_t left, int32_t max, int32_t position, int32_t tabOrder) {
-    return {.Name = name, .Kind = ControlKind::UpDown, .Parent = "Panel1", .Left = left, .Top = 112, .Width = 17,
+    return {.Name = name, .Kind = tk::Kind<tk::TUpDown>, .Parent = "Panel1", .Left = left, .Top = 112, .Width = 17,
             .Height = 38, .Min = 0, .Max = max, .Position = position, .TabOrder = tabOrder,
             .OnClick = std::string(name) + "Click"};
 }
 
 tk::LayoutRow Arrow(const char* name, int32_t left, int32_t top, ArrowDirection direction) {
-    return {.Name = name, .Kind = ControlKind::SpeedButton, .Parent = "Panel1", .Left = left, .Top = top,
+    return {.Name = name, .Kind = tk::Kind<tk::TSpeedButton>, .Parent = "Panel1", .Left = left, .Top = top,
             .Width = 27, .Height = 27, .Glyph = &ArrowGlyph(direction),
             .OnMouseDown = std::string(name) + "MouseDown", .OnMouseUp = "SpeedButton2MouseUp"};
 }
@@ -66,12 +66,12 @@ void RegisterPanelLayout() {
         .Position = tk::TPosition::poScreenCenter,
         .OnCreate = "FormCreate", .OnShow = "FormShow", .OnClose = "FormClose",
         .Controls = {
-            {.Name = "Panel1", .Kind = ControlKind::Panel, .Parent = "Form2", .Width = 624, .Height = 169,
+            {.Name = "Panel1", .Kind = tk::Kind<tk::TPanel>, .Parent = "Form2", .Width = 624, .Height = 169,
              .Font = A, .AlignClient = true},
-            {.Name = "rgWhichWay", .Kind = ControlKind::RadioGroup, .Parent = "Panel1", .Left = 248, .Top = 86,
+            {.Name = "rgWhichWay", .Kind = tk::Kind<tk::TRadioGroup>, .Parent = "Panel1", .Left = 248, .Top = 86,
              .Width = 80, .Height = 77, .Items = {"Horizontal", "Vertical"}, .ItemIndex = 0, .Font = B,
              .TabOrder = 5, .OnClick = "rgWhichWayClick"},
-            {.Name = "RadioGroup2", .Kind = ControlKind::RadioGroup, .Parent = "Panel1", .Left = 565, .Top = 26,
+            {.Name = "RadioGroup2", .Kind = tk::Kind<tk::TRadioGroup>, .Parent = "Panel1", .Left = 565, .Top = 26,
              .Width = 62, .Height = 88, .Items = {"Show", "Hide"}, .ItemIndex = -1, .Font = B, .TabOrder = 7,
              .OnClick = "RadioGroup2Click"},
             Label("Label4", 8, 92, 148, 17, "Set sizes and colours ...", Arial(-13, true, true, tk::clBlack)),
@@ -95,13 +95,13 @@ void RegisterPanelLayout() {
             lblDistNum,
             UpDown("UpDown1", 96, 100, 50, 0),
             UpDown("UpDown2", 216, 100, 0, 1),
-            {.Name = "RadioGroup1", .Kind = ControlKind::RadioGroup, .Parent = "Panel1", .Left = 351, .Top = 8,
+            {.Name = "RadioGroup1", .Kind = tk::Kind<tk::TRadioGroup>, .Parent = "Panel1", .Left = 351, .Top = 8,
              .Width = 65, .Height = 101, .Caption = "Speed", .Items = {"Slow", "Medium", "Fast"}, .ItemIndex = 1,
              .Font = B, .TabOrder = 2, .OnClick = "RadioGroup1Click"},
-            {.Name = "Button1", .Kind = ControlKind::Button, .Parent = "Panel1", .Left = 549, .Top = 4, .Width = 69,
+            {.Name = "Button1", .Kind = tk::Kind<tk::TButton>, .Parent = "Panel1", .Left = 549, .Top = 4, .Width = 69,
              .Height = 24, .Caption = "Help", .Font = A, .TabOrder = 3, .OnClick = "Button1Click"},
             UpDown("UpDown3", 368, 30, 0, 4),
-            {.Name = "TrackBar1", .Kind = ControlKind::TrackBar, .Parent = "Panel1", .Left = 434, .Top = 120,
+            {.Name = "TrackBar1", .Kind = tk::Kind<tk::TTrackBar>, .Parent = "Panel1", .Left = 434, .Top = 120,
              .Width = 148, .Height = 19, .Min = 0, .Max = 120, .Position = 0, .TabOrder = 6,
              .OnChange = "TrackBar1Change"},
             Label("Label11", 422, 124, 8, 17, "0", D),
@@ -114,14 +114,14 @@ void RegisterPanelLayout() {
             Arrow("SpeedButton2", 287, 4, ArrowDirection::Up),
             Arrow("SpeedButton3", 312, 32, ArrowDirection::Right),
             Arrow("SpeedButton4", 287, 60, ArrowDirection::Down),
-            {.Name = "Panel3", .Kind = ControlKind::Panel, .Parent = "Panel1", .Left = 253, .Top = 87, .Width = 96,
+            {.Name = "Panel3", .Kind = tk::Kind<tk::TPanel>, .Parent = "Panel1", .Left = 253, .Top = 87, .Width = 96,
              .Height = 19, .Font = A, .Bevel = false},
-            {.Name = "Label14", .Kind = ControlKind::Label, .Parent = "Panel3", .Left = 1, .Top = 3, .Width = 95,
+            {.Name = "Label14", .Kind = tk::Kind<tk::TLabel>, .Parent = "Panel3", .Left = 1, .Top = 3, .Width = 95,
              .Height = 17, .Caption = "Stretch circles", .Font = Arial(-13, true, true, tk::clBlack)},
             // A child of the window itself, so it lies above Panel1 and covers the Speed group's caption.
-            {.Name = "Panel2", .Kind = ControlKind::Panel, .Parent = "Form2", .Left = 360, .Top = 0, .Width = 62,
+            {.Name = "Panel2", .Kind = tk::Kind<tk::TPanel>, .Parent = "Form2", .Left = 360, .Top = 0, .Width = 62,
              .Height = 34, .Font = A, .Bevel = false},
-            {.Name = "Label1", .Kind = ControlKind::Label, .Parent = "Panel2", .Left = 2, .Top = 17, .Width = 48,
+            {.Name = "Label1", .Kind = tk::Kind<tk::TLabel>, .Parent = "Panel2", .Left = 2, .Top = 17, .Width = 48,
              .Height = 16, .Caption = "Speed", .Font = tk::TFont{.Height = -13, .Bold = true, .Italic = true},
              .Color = tk::clBtnFace, .Transparent = false},
         },

@@ -4,13 +4,17 @@
 
 namespace {
 
+// Which dimension of a circle a size step sets first: the outer circle's rule sets its height
+// first, the inner circle's its width.
+enum class SetFirst { Height, Width };
+
 // One size step of a circle, each dimension from its own value. A step that would overflow is
 // refused whole, so the circle keeps its size.
-void StepCircle(tk::TShape& circle, int32_t factor, bool heightFirst) {
+void StepCircle(tk::TShape& circle, int32_t factor, SetFirst first) {
     const auto width = Scaled(circle.Width(), factor);
     const auto height = Scaled(circle.Height(), factor);
     if (!width || !height) return;
-    if (heightFirst) {
+    if (first == SetFirst::Height) {
         circle.SetHeight(*height);
         circle.SetWidth(*width);
     } else {
@@ -30,9 +34,9 @@ void Recolour(tk::TLabel& caption, tk::TShape& circle, const tk::TShape& swatch)
 void TForm2::UpDown1Click(tk::TObject*, tk::TUDBtnType Button) {
     tk::TShape& outer = *Form1->Shape1;
     if (Button == tk::TUDBtnType::btNext)
-        StepCircle(outer, kGrowFactor, true);
+        StepCircle(outer, kGrowFactor, SetFirst::Height);
     else if (Form1->Shape2->Height() < outer.Height())
-        StepCircle(outer, kShrinkFactor, true);
+        StepCircle(outer, kShrinkFactor, SetFirst::Height);
     Form1->CentreOuterCircle();
     PlaceScrews();
 }
@@ -40,9 +44,9 @@ void TForm2::UpDown1Click(tk::TObject*, tk::TUDBtnType Button) {
 void TForm2::UpDown2Click(tk::TObject*, tk::TUDBtnType Button) {
     tk::TShape& inner = *Form1->Shape2;
     if (Button == tk::TUDBtnType::btNext) {
-        if (inner.Height() < Form1->Shape1->Height()) StepCircle(inner, kGrowFactor, false);
+        if (inner.Height() < Form1->Shape1->Height()) StepCircle(inner, kGrowFactor, SetFirst::Width);
     } else if (inner.Width() > 54) {
-        StepCircle(inner, kShrinkFactor, false);
+        StepCircle(inner, kShrinkFactor, SetFirst::Width);
     }
     Form1->CentreInnerCircle();
 }

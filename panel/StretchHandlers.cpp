@@ -9,37 +9,38 @@ namespace {
 // The stretched dimension from the unstretched one; a product that would overflow leaves it unstretched.
 int32_t Stretched(int32_t dimension, int32_t percent) { return Scaled(dimension, percent + 100).value_or(dimension); }
 
+// One stretch direction: the circles' dimension it stretches, the one it leaves alone, and its percentage.
+struct Axis {
+    int32_t (tk::TControl::*stretched)() const;
+    void (tk::TControl::*setStretched)(int32_t);
+    int32_t (tk::TControl::*unstretched)() const;
+    int32_t& percent;
+};
+
+Axis Horizontal() { return {&tk::TControl::Width, &tk::TControl::SetWidth, &tk::TControl::Height, HStretch}; }
+Axis Vertical() { return {&tk::TControl::Height, &tk::TControl::SetHeight, &tk::TControl::Width, VStretch}; }
+
+void ResetStretch(const Axis& axis) {
+    for (tk::TShape* circle : {Form1->Shape1, Form1->Shape2})
+        (circle->*axis.setStretched)((circle->*axis.unstretched)());
+    axis.percent = 0;
+}
+
 }  // namespace
 
-void TForm2::ResetHStretch() {
-    Form1->Shape1->SetWidth(Form1->Shape1->Height());
-    Form1->Shape2->SetWidth(Form1->Shape2->Height());
-    HStretch = 0;
-}
-
-void TForm2::ResetVStretch() {
-    Form1->Shape1->SetHeight(Form1->Shape1->Width());
-    Form1->Shape2->SetHeight(Form1->Shape2->Width());
-    VStretch = 0;
-}
+void TForm2::ResetHStretch() { ResetStretch(Horizontal()); }
+void TForm2::ResetVStretch() { ResetStretch(Vertical()); }
 
 // Every stretch starts again from the unstretched size, so percentages never compound.
 void TForm2::UpDown3Click(tk::TObject*, tk::TUDBtnType) {
-    tk::TShape& outer = *Form1->Shape1;
-    tk::TShape& inner = *Form1->Shape2;
     const int32_t index = rgWhichWay->ItemIndex();
-    if (index == 0) {
-        ResetHStretch();
-        HStretch = UpDown3->Position();
-        lblDistNum->SetCaption(std::to_string(HStretch));
-        outer.SetWidth(Stretched(outer.Width(), HStretch));
-        inner.SetWidth(Stretched(inner.Width(), HStretch));
-    } else if (index == 1) {
-        ResetVStretch();
-        VStretch = UpDown3->Position();
-        lblDistNum->SetCaption(std::to_string(VStretch));
-        outer.SetHeight(Stretched(outer.Height(), VStretch));
-        inner.SetHeight(Stretched(inner.Height(), VStretch));
+    if (index == 0 || index == 1) {
+        const Axis axis = index == 0 ? Horizontal() : Vertical();
+        ResetStretch(axis);
+        axis.percent = UpDown3->Position();
+        lblDistNum->SetCaption(std::to_string(axis.percent));
+        for (tk::TShape* circle : {Form1->Shape1, Form1->Shape2})
+            (circle->*axis.setStretched)(Stretched((circle->*axis.stretched)(), axis.percent));
     }
     Form1->CentreOuterCircle();
     Form1->CentreInnerCircle();

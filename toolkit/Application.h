@@ -16,6 +16,8 @@ public:
 
     const std::string& Title() const { return title_; }
     void SetTitle(const std::string& title);
+    // A step of the start-up rule with nothing left to do here: the platform, installed before the
+    // application object exists, has already loaded what the application needs (its icon among it).
     void Initialize() {}
 
     // The window-creation steps: the reference is assigned before construction runs, the layout

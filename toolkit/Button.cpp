@@ -1,6 +1,19 @@
 #include "Button.h"
 
+#include "Layout.h"
+
 namespace tk {
+
+void TButton::Apply(const LayoutRow& row, TForm& form) {
+    TWinControl::Apply(row, form);
+    SetCaption(row.Caption);
+}
+
+std::vector<EventSlot> TButton::Events() {
+    std::vector<EventSlot> events = TWinControl::Events();
+    events.push_back({"OnClick", &OnClick});
+    return events;
+}
 
 void TButton::SetCaption(const std::string& caption) {
     caption_ = caption;

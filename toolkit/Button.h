@@ -10,6 +10,9 @@ public:
     void SetCaption(const std::string& caption);
     TNotifyEvent OnClick;
 
+    void Apply(const LayoutRow& row, TForm& form) override;
+    std::vector<EventSlot> Events() override;
+
 protected:
     void PaintWindow(TCanvas& canvas) override;
     void MouseDown(TMouseButton button, TShiftState shift, Point p) override;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Form.h"
+#include "Layout.h"
 #include "WinApi.h"
 
 namespace tk {
@@ -108,14 +109,26 @@ void TControl::MouseUp(TMouseButton button, TShiftState shift, Point p) {
     if (OnMouseUp) OnMouseUp(this, button, shift, p.X, p.Y);
 }
 
+// A graphic control lives on its parent's surface.
 void TControl::Invalidate() {
-    if (IsWindowed()) {
-        auto* self = static_cast<TWinControl*>(this);
-        if (self->HandleAllocated()) CurrentPlatform().Invalidate(self->GetHandle());
-    } else {
-        InvalidateOnParent(bounds_);
-    }
+    InvalidateOnParent(bounds_);
 }
+
+void TControl::Apply(const LayoutRow& row, TForm& form) {
+    TWinControl* parent = row.Parent == form.Name() ? &form : form.Find<TWinControl>(row.Parent);
+    SetParent(parent);
+    // Fonts are inherited from the parent unless the row gives one.
+    SetFont(row.Font ? *row.Font : parent->Font());
+    if (row.Color) SetColor(*row.Color);
+    if (row.ParentColor) SetParentColor(true);
+    SetMaxSize(row.MaxWidth, row.MaxHeight);
+    const bool fill = row.AlignClient;
+    SetBounds(fill ? 0 : row.Left, fill ? 0 : row.Top, fill ? parent->Width() : row.Width,
+              fill ? parent->Height() : row.Height);
+    SetEnabled(row.Enabled);
+}
+
+std::vector<EventSlot> TControl::Events() { return {{"OnMouseDown", &OnMouseDown}, {"OnMouseUp", &OnMouseUp}}; }
 
 // ---- TWinControl ----
 
@@ -136,14 +149,12 @@ void TWinControl::CreateHandle() {
         // Top-level windows are shown by their form's show sequence.
         if (Parent() && Visible()) CurrentPlatform().SetVisible(handle_, true);
     }
-    for (TControl* c : controls_)
-        if (c->IsWindowed()) static_cast<TWinControl*>(c)->CreateHandle();
+    for (TControl* c : controls_) c->CreateHandle();
 }
 
 void TWinControl::DestroyHandle() {
     if (!handle_) return;
-    for (TControl* c : controls_)
-        if (c->IsWindowed()) static_cast<TWinControl*>(c)->DestroyHandle();
+    for (TControl* c : controls_) c->DestroyHandle();
     if (g_platform) g_platform->DestroyNativeWindow(handle_);
     ForgetWindowLongs(handle_);
     handle_ = 0;
@@ -156,6 +167,21 @@ void TWinControl::InvalidateRect(const Rect& area) {
                  std::min(area.Bottom, client.Bottom)};
     if (r.Width() <= 0 || r.Height() <= 0 || !HandleAllocated()) return;
     CurrentPlatform().InvalidateRect(GetHandle(), r);
+}
+
+void TWinControl::Invalidate() {
+    if (handle_) CurrentPlatform().Invalidate(handle_);
+}
+
+void TWinControl::Apply(const LayoutRow& row, TForm& form) {
+    TControl::Apply(row, form);
+    SetTabOrder(row.TabOrder);
+    SetTabStop(row.TabOrder >= 0);
+}
+
+void TWinControl::CollectTabStops(std::vector<TWinControl*>& out) {
+    if (tabStop_) out.push_back(this);
+    for (TControl* c : controls_) c->CollectTabStops(out);
 }
 
 void TWinControl::RemoveControl(TControl* c) { controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end()); }
@@ -187,7 +213,7 @@ void TWinControl::NativePaint(Surface& surface) {
     canvas.FillRect(ClientRect(), EffectiveColor());
     PaintWindow(canvas);
     for (TControl* c : controls_) {
-        if (c->IsWindowed() || !c->Visible()) continue;
+        if (!c->Visible()) continue;
         TCanvas inner = canvas.Inner(c->BoundsRect());
         c->Paint(inner);
     }

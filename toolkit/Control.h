@@ -12,6 +12,7 @@ namespace tk {
 
 class TForm;
 class TWinControl;
+struct LayoutRow;
 
 // The platform every control mirrors to; installed once by the program's entry or a test.
 Platform& CurrentPlatform();
@@ -21,6 +22,11 @@ class TComponent : public TObject {
 public:
     const std::string& Name() const { return name_; }
     void SetName(std::string name) { name_ = std::move(name); }
+
+    // Takes the settings of its layout row; form is the window being built, where the row's parent is found.
+    virtual void Apply(const LayoutRow& row, TForm& form) = 0;
+    // The events this kind raises, by name, for the form to bind its layout's handlers to.
+    virtual std::vector<EventSlot> Events() { return {}; }
 
 private:
     std::string name_;
@@ -63,8 +69,14 @@ public:
     void SetFontColor(TColor color);
 
     virtual bool IsWindowed() const { return false; }
-    // Graphic controls paint on their parent's surface, in their own coordinates.
+    // Graphic controls paint on their parent's surface, in their own coordinates; a window paints
+    // on its own surface instead and draws nothing here.
     virtual void Paint(TCanvas&) {}
+    // Native windows, made and destroyed with their parent's; a graphic control has none.
+    virtual void CreateHandle() {}
+    virtual void DestroyHandle() {}
+    // Adds the controls at or under this one that take the focus by the Tab key, in creation order.
+    virtual void CollectTabStops(std::vector<TWinControl*>&) {}
 
     // Input as the toolkit delivers it, in the control's own coordinates.
     virtual void MouseDown(TMouseButton button, TShiftState shift, Point p);
@@ -74,7 +86,11 @@ public:
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
 
-    void Invalidate();
+    void Apply(const LayoutRow& row, TForm& form) override;
+    std::vector<EventSlot> Events() override;
+
+    // Marks the control to be painted again.
+    virtual void Invalidate();
 
 protected:
     virtual void BoundsChanged(const Rect& old);
@@ -104,8 +120,11 @@ public:
     Handle GetHandle() const { return handle_; }
     bool HandleAllocated() const { return handle_ != 0; }
     // Creates this control's native window, then its children's in creation order.
-    void CreateHandle();
-    void DestroyHandle();
+    void CreateHandle() override;
+    void DestroyHandle() override;
+    void CollectTabStops(std::vector<TWinControl*>& out) override;
+    void Invalidate() override;
+    void Apply(const LayoutRow& row, TForm& form) override;
 
     const std::vector<TControl*>& Controls() const { return controls_; }
     void InsertControl(TControl* c) { controls_.push_back(c); }

@@ -3,79 +3,22 @@
 #include <algorithm>
 
 #include "Application.h"
-#include "Button.h"
-#include "Label.h"
-#include "Panel.h"
-#include "RadioGroup.h"
-#include "Shape.h"
-#include "SpeedButton.h"
-#include "Timer.h"
-#include "TrackBar.h"
-#include "UpDown.h"
+#include "Layout.h"
 
 namespace tk {
 
 namespace {
 
-std::unique_ptr<TComponent> MakeControl(const LayoutRow& row) {
-    switch (row.Kind) {
-    case ControlKind::Shape: {
-        auto c = std::make_unique<TShape>();
-        c->SetShape(row.Shape);
-        c->SetBrushColor(row.Brush);
-        c->SetBrushClear(row.BrushClear);
-        c->SetPenColor(row.Pen);
-        c->SetPenWidth(row.PenWidth);
-        return c;
-    }
-    case ControlKind::Panel: {
-        auto c = std::make_unique<TPanel>();
-        c->SetBevel(row.Bevel);
-        return c;
-    }
-    case ControlKind::Label: {
-        auto c = std::make_unique<TLabel>();
-        c->SetTransparent(row.Transparent);
-        c->SetWordWrap(row.WordWrap);
-        c->SetAlignment(row.Alignment);
-        return c;
-    }
-    case ControlKind::Timer: {
-        auto c = std::make_unique<TTimer>();
-        c->SetInterval(row.Interval);
-        c->SetEnabled(row.Enabled);
-        return c;
-    }
-    case ControlKind::UpDown: {
-        auto c = std::make_unique<TUpDown>();
-        c->SetRange(row.Min, row.Max);
-        c->SetPosition(row.Position);
-        return c;
-    }
-    case ControlKind::RadioGroup: {
-        auto c = std::make_unique<TRadioGroup>();
-        c->SetCaption(row.Caption);
-        c->SetItems(row.Items);
-        return c;
-    }
-    case ControlKind::TrackBar: {
-        auto c = std::make_unique<TTrackBar>();
-        c->SetRange(row.Min, row.Max);
-        c->SetPosition(row.Position);
-        return c;
-    }
-    case ControlKind::Button: {
-        auto c = std::make_unique<TButton>();
-        c->SetCaption(row.Caption);
-        return c;
-    }
-    case ControlKind::SpeedButton: {
-        auto c = std::make_unique<TSpeedButton>();
-        c->SetGlyph(row.Glyph);
-        return c;
-    }
-    }
-    throw std::logic_error("unknown control kind");
+// Connects a handler to an event of the same signature; false when the signatures differ.
+template <class... Args>
+bool Connect(std::function<void(TObject*, Args...)>& event,
+             const std::function<void(TForm&, TObject*, Args...)>& handler, TForm& form) {
+    event = [&form, handler](TObject* sender, Args... args) { handler(form, sender, args...); };
+    return true;
+}
+template <class Event, class Handler>
+bool Connect(Event&, const Handler&, TForm&) {
+    return false;
 }
 
 }  // namespace
@@ -105,30 +48,10 @@ void TForm::Build(const FormLayout& layout) {
     bindings_.push_back({this, "OnClose", layout.OnClose});
 
     for (const LayoutRow& row : layout.Controls) {
-        std::unique_ptr<TComponent> component = MakeControl(row);
+        if (!row.Kind) throw std::logic_error("layout row " + row.Name + " names no control kind");
+        std::unique_ptr<TComponent> component = row.Kind();
         component->SetName(row.Name);
-        if (auto* control = dynamic_cast<TControl*>(component.get())) {
-            auto* parent = row.Parent == Name() ? this : Find<TWinControl>(row.Parent);
-            control->SetParent(parent);
-            // Fonts are inherited from the parent unless the row gives one.
-            control->SetFont(row.Font ? *row.Font : parent->Font());
-            if (row.Color) control->SetColor(*row.Color);
-            if (row.ParentColor) control->SetParentColor(true);
-            control->SetMaxSize(row.MaxWidth, row.MaxHeight);
-            const bool fill = row.AlignClient;
-            control->SetBounds(fill ? 0 : row.Left, fill ? 0 : row.Top, fill ? parent->Width() : row.Width,
-                               fill ? parent->Height() : row.Height);
-            control->SetEnabled(row.Enabled);
-            if (auto* label = dynamic_cast<TLabel*>(control)) {
-                label->SetCaption(row.Caption);
-                label->SetAutoSize(row.AutoSize);
-            }
-            if (auto* win = dynamic_cast<TWinControl*>(control)) {
-                win->SetTabOrder(row.TabOrder);
-                win->SetTabStop(row.TabOrder >= 0);
-            }
-        }
-        if (auto* group = dynamic_cast<TRadioGroup*>(component.get())) group->SetItemIndex(row.ItemIndex);
+        component->Apply(row, *this);
         for (auto [event, handler] : {std::pair{"OnClick", &row.OnClick}, std::pair{"OnChange", &row.OnChange},
                                       std::pair{"OnMouseDown", &row.OnMouseDown},
                                       std::pair{"OnMouseUp", &row.OnMouseUp}, std::pair{"OnTimer", &row.OnTimer}})
@@ -143,36 +66,21 @@ void TForm::BindEvents() {
         if (b.Handler.empty()) continue;
         auto it = std::find_if(handlers.begin(), handlers.end(), [&](const HandlerBinding& h) { return h.Name == b.Handler; });
         if (it == handlers.end()) throw std::logic_error(className_ + " has no handler " + b.Handler);
-        auto wrong = [&] { return std::logic_error(b.Handler + " does not fit " + b.Event + " of " + b.Target->Name()); };
-        TForm& form = *this;
-        if (auto* fn = std::get_if<HandlerBinding::Notify>(&it->Fn)) {
-            TNotifyEvent ev = [&form, fn = *fn](TObject* s) { fn(form, s); };
-            if (b.Target == this && b.Event == std::string("OnCreate")) OnCreate = ev;
-            else if (b.Target == this && b.Event == std::string("OnShow")) OnShow = ev;
-            else if (auto* t = dynamic_cast<TTimer*>(b.Target); t && b.Event == std::string("OnTimer")) t->OnTimer = ev;
-            else if (auto* g = dynamic_cast<TRadioGroup*>(b.Target); g && b.Event == std::string("OnClick")) g->OnClick = ev;
-            else if (auto* tb = dynamic_cast<TTrackBar*>(b.Target); tb && b.Event == std::string("OnChange")) tb->OnChange = ev;
-            else if (auto* bt = dynamic_cast<TButton*>(b.Target); bt && b.Event == std::string("OnClick")) bt->OnClick = ev;
-            else throw wrong();
-        } else if (auto* fn = std::get_if<HandlerBinding::Mouse>(&it->Fn)) {
-            auto* c = dynamic_cast<TControl*>(b.Target);
-            if (!c) throw wrong();
-            TMouseEvent ev = [&form, fn = *fn](TObject* s, TMouseButton bt, TShiftState sh, int32_t x, int32_t y) {
-                fn(form, s, bt, sh, x, y);
-            };
-            if (b.Event == std::string("OnMouseDown")) c->OnMouseDown = ev;
-            else if (b.Event == std::string("OnMouseUp")) c->OnMouseUp = ev;
-            else throw wrong();
-        } else if (auto* fn = std::get_if<HandlerBinding::UDClick>(&it->Fn)) {
-            auto* u = dynamic_cast<TUpDown*>(b.Target);
-            if (!u || b.Event != std::string("OnClick")) throw wrong();
-            u->OnClick = [&form, fn = *fn](TObject* s, TUDBtnType bt) { fn(form, s, bt); };
-        } else if (auto* fn = std::get_if<HandlerBinding::Close>(&it->Fn)) {
-            if (b.Target != this || b.Event != std::string("OnClose")) throw wrong();
-            OnClose = [&form, fn = *fn](TObject* s, TCloseAction& a) { fn(form, s, a); };
-        }
+        const std::vector<EventSlot> events = b.Target->Events();
+        auto slot = std::find_if(events.begin(), events.end(), [&](const EventSlot& e) { return e.Name == b.Event; });
+        const bool bound =
+            slot != events.end() &&
+            std::visit([this](auto* event, const auto& handler) { return Connect(*event, handler, *this); },
+                       slot->Event, it->Fn);
+        if (!bound) throw std::logic_error(b.Handler + " does not fit " + b.Event + " of " + b.Target->Name());
     }
     bindings_.clear();
+}
+
+std::vector<EventSlot> TForm::Events() {
+    std::vector<EventSlot> events = TWinControl::Events();
+    events.insert(events.end(), {{"OnCreate", &OnCreate}, {"OnShow", &OnShow}, {"OnClose", &OnClose}});
+    return events;
 }
 
 void TForm::SetCaption(const std::string& caption) {
@@ -212,11 +120,8 @@ void TForm::Close() {
     TCloseAction action = isMain ? TCloseAction::caFree : TCloseAction::caHide;
     if (OnClose) OnClose(this, action);
     if (action == TCloseAction::caNone) return;
-    if (isMain) {
-        Application->Terminate();
-    } else if (action == TCloseAction::caHide || action == TCloseAction::caFree) {
-        SetVisible(false);
-    }
+    if (isMain) Application->Terminate();
+    else SetVisible(false);
 }
 
 void TForm::NativeMoved(Point outerTopLeft) {
@@ -243,26 +148,20 @@ void TForm::DestroyComponent(TComponent* component) {
     components_.erase(it);
 }
 
-void TForm::CollectTabStops(TWinControl& parent, std::vector<TWinControl*>& out) const {
-    for (TControl* c : parent.Controls()) {
-        if (!c->IsWindowed()) continue;
-        auto* w = static_cast<TWinControl*>(c);
-        if (w->TabStop()) out.push_back(w);
-        CollectTabStops(*w, out);
-    }
+std::vector<TWinControl*> TForm::TabStops() const {
+    std::vector<TWinControl*> stops;
+    for (TControl* c : Controls()) c->CollectTabStops(stops);
+    return stops;
 }
 
 TWinControl* TForm::ActiveControl() const {
-    std::vector<TWinControl*> stops;
-    CollectTabStops(const_cast<TForm&>(*this), stops);
-    for (TWinControl* w : stops)
+    for (TWinControl* w : TabStops())
         if (w->Focused()) return w;
     return nullptr;
 }
 
 void TForm::SelectNext(TWinControl* current, bool forward) {
-    std::vector<TWinControl*> stops;
-    CollectTabStops(*this, stops);
+    std::vector<TWinControl*> stops = TabStops();
     std::stable_sort(stops.begin(), stops.end(), [](auto* a, auto* b) { return a->TabOrder() < b->TabOrder(); });
     std::erase_if(stops, [&](TWinControl* w) { return w != current && !w->CanFocus(); });
     if (stops.empty()) return;

@@ -7,11 +7,14 @@
 #include <vector>
 
 #include "Control.h"
-#include "Layout.h"
 
 namespace tk {
 
 class TForm;
+struct FormLayout;
+
+enum class TBorderStyle { bsNone, bsSingle };
+enum class TPosition { poDesigned, poScreenCenter };
 
 // One handler method of a form, reachable under its name from the layout's event bindings.
 struct HandlerBinding {
@@ -86,6 +89,8 @@ public:
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
 
+    std::vector<EventSlot> Events() override;
+
     void NativeCloseRequest() override { Close(); }
     void NativeMoved(Point outerTopLeft) override;
     void NativeFocusChanged(bool) override {}
@@ -105,7 +110,8 @@ private:
     };
     void Build(const FormLayout& layout);
     void DestroyComponent(TComponent* component);
-    void CollectTabStops(TWinControl& parent, std::vector<TWinControl*>& out) const;
+    // The controls that take the focus by the Tab key, in creation order.
+    std::vector<TWinControl*> TabStops() const;
 
     std::string className_;
     std::string caption_;

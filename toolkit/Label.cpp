@@ -1,8 +1,19 @@
 #include "Label.h"
 
+#include "Layout.h"
 #include "TextLayout.h"
 
 namespace tk {
+
+// The caption and auto-size come last: fitting the box measures the text in the row's font and width.
+void TLabel::Apply(const LayoutRow& row, TForm& form) {
+    TGraphicControl::Apply(row, form);
+    SetTransparent(row.Transparent);
+    SetWordWrap(row.WordWrap);
+    SetAlignment(row.Alignment);
+    SetCaption(row.Caption);
+    SetAutoSize(row.AutoSize);
+}
 
 void TLabel::SetCaption(const std::string& caption) {
     if (caption_ == caption) return;

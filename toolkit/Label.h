@@ -18,6 +18,7 @@ public:
     void SetAlignment(TAlignment a) { alignment_ = a; Invalidate(); }
 
     void Paint(TCanvas& canvas) override;
+    void Apply(const LayoutRow& row, TForm& form) override;
 
 private:
     void Fit();

@@ -1,22 +1,27 @@
 #pragma once
 // Window layouts as data: one row per control, registered under the window's class name.
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Font.h"
+#include "Form.h"
+#include "Shape.h"
 #include "Types.h"
 
 namespace tk {
 
-enum class ControlKind { Shape, Panel, Label, Timer, UpDown, RadioGroup, TrackBar, Button, SpeedButton };
-enum class TShapeType { stRectangle, stEllipse, stDiamond };
-enum class TBorderStyle { bsNone, bsSingle };
-enum class TPosition { poDesigned, poScreenCenter };
+// Makes a control of one kind; the control then takes its row's settings itself (TComponent::Apply).
+using ControlKind = std::unique_ptr<TComponent> (*)();
+template <class T>
+std::unique_ptr<TComponent> Kind() {
+    return std::make_unique<T>();
+}
 
 struct LayoutRow {
     std::string Name;
-    ControlKind Kind = ControlKind::Panel;
+    ControlKind Kind = nullptr;  // Kind<TShape>, Kind<TPanel>, ...
     std::string Parent;
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;
     std::string Caption;
@@ -24,7 +29,6 @@ struct LayoutRow {
     int32_t ItemIndex = -1;            // radio group
     int32_t Min = 0, Max = 0, Position = 0;  // up/down, track bar
     TShapeType Shape = TShapeType::stRectangle;
-    bool BrushClear = false;
     TColor Brush = clWhite;
     TColor Pen = clBlack;
     int32_t PenWidth = 1;

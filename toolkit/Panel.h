@@ -8,6 +8,7 @@ class TPanel : public TWinControl {
 public:
     bool Bevel() const { return bevel_; }
     void SetBevel(bool v) { bevel_ = v; Invalidate(); }
+    void Apply(const LayoutRow& row, TForm& form) override;
 
 protected:
     void PaintWindow(TCanvas& canvas) override;

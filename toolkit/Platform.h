@@ -2,7 +2,8 @@
 // The narrow interface between the toolkit and whatever realises its windows. It names
 // capabilities, not any one system's calls: each platform maps them to its own services.
 //
-// The loop and timer contract every platform keeps (tests/unit/PlatformContractTest.cpp checks it):
+// The loop and timer contract every platform keeps (tests/unit/PlatformContractTest.cpp checks it
+// against each platform):
 // - A timer ticks every Interval milliseconds, the first tick one interval after StartTimer;
 //   intervals below MinTimerIntervalMs are raised to it.
 // - At most one tick of a timer waits at a time: ticks that fall due while the loop is busy
@@ -10,16 +11,19 @@
 //   id is never handed out again.
 // - Ticks, input and close requests are events of the one loop, dispatched one at a time by
 //   DispatchEvent, never while a handler runs (a modal message box runs a nested loop).
-// - Painting is deferred: Invalidate only marks a window (or part of it); the marked windows are
-//   painted when no input or tick waits, so a burst of changes paints once. A paint covers the
-//   bounding box of what was marked, through a back buffer of at most PaintBandRows rows at a
-//   time, so its memory does not grow with the window.
+// - Painting is deferred: Invalidate only marks a window (or part of it); a marked window is
+//   painted by a later DispatchEvent, once however often it was marked, and before
+//   DispatchEvent(false) reports that nothing waits, so a burst of changes paints once. Paints
+//   come after waiting input; whether before or after a tick that is due differs (Windows paints
+//   first). A hidden window is not painted; showing it marks it. A paint covers the bounding box
+//   of what was marked, through a back buffer of at most PaintBandRows rows at a time, so its
+//   memory does not grow with the window.
 // - DispatchEvent(false) dispatches one waiting event and returns true, or returns false at
 //   once when none waits. DispatchEvent(true) waits until an event comes, dispatches it and
 //   returns true; it returns false only when no event can ever come again (the connection to
 //   the window system is gone).
-// - Losing the mouse capture to anyone but ReleaseCapture's caller is reported to the window
-//   that had it as NativeCaptureLost; ReleaseCapture reports it too.
+// - Losing the mouse capture is reported to the window that had it as NativeCaptureLost, whether
+//   ReleaseCapture or another window's SetCapture took it; taking it again reports nothing.
 #include <cstdint>
 #include <functional>
 #include <optional>

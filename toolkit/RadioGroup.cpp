@@ -1,5 +1,6 @@
 #include "RadioGroup.h"
 
+#include "Layout.h"
 #include "TextLayout.h"
 
 namespace tk {
@@ -10,6 +11,19 @@ constexpr int32_t CaptionIndent = 8;
 constexpr int32_t CheckSize = 13;     // the round check mark
 constexpr int32_t CheckToText = 4;
 }  // namespace
+
+void TRadioGroup::Apply(const LayoutRow& row, TForm& form) {
+    TWinControl::Apply(row, form);
+    SetCaption(row.Caption);
+    SetItems(row.Items);
+    SetItemIndex(row.ItemIndex);
+}
+
+std::vector<EventSlot> TRadioGroup::Events() {
+    std::vector<EventSlot> events = TWinControl::Events();
+    events.push_back({"OnClick", &OnClick});
+    return events;
+}
 
 void TRadioGroup::SetCaption(const std::string& caption) {
     caption_ = caption;

@@ -17,6 +17,9 @@ public:
     Rect ItemRect(int32_t index) const;
     TNotifyEvent OnClick;
 
+    void Apply(const LayoutRow& row, TForm& form) override;
+    std::vector<EventSlot> Events() override;
+
 protected:
     void PaintWindow(TCanvas& canvas) override;
     void MouseDown(TMouseButton button, TShiftState shift, Point p) override;

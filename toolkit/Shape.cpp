@@ -1,5 +1,7 @@
 #include "Shape.h"
 
+#include "Layout.h"
+
 namespace tk {
 
 namespace {
@@ -23,9 +25,16 @@ bool OutlineHidden(const Rect& figure, int32_t penWidth, const Rect& visible) {
 
 void TShape::SetShape(TShapeType s) { shape_ = s; Invalidate(); }
 void TShape::SetBrushColor(TColor c) { brush_ = c; Invalidate(); }
-void TShape::SetBrushClear(bool clear) { brushClear_ = clear; Invalidate(); }
 void TShape::SetPenColor(TColor c) { pen_ = c; Invalidate(); }
 void TShape::SetPenWidth(int32_t w) { penWidth_ = w; Invalidate(); }
+
+void TShape::Apply(const LayoutRow& row, TForm& form) {
+    TGraphicControl::Apply(row, form);
+    SetShape(row.Shape);
+    SetBrushColor(row.Brush);
+    SetPenColor(row.Pen);
+    SetPenWidth(row.PenWidth);
+}
 
 Rect TShape::FigureRect() const {
     const int32_t p = penWidth_;

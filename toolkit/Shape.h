@@ -1,8 +1,9 @@
 #pragma once
 #include "Control.h"
-#include "Layout.h"
 
 namespace tk {
+
+enum class TShapeType { stRectangle, stEllipse, stDiamond };
 
 // An ellipse, diamond or rectangle drawn on the parent's surface.
 class TShape : public TGraphicControl {
@@ -11,8 +12,6 @@ public:
     void SetShape(TShapeType s);
     TColor BrushColor() const { return brush_; }
     void SetBrushColor(TColor c);
-    bool BrushClear() const { return brushClear_; }
-    void SetBrushClear(bool clear);
     TColor PenColor() const { return pen_; }
     void SetPenColor(TColor c);
     int32_t PenWidth() const { return penWidth_; }
@@ -21,11 +20,11 @@ public:
     // The box the figure is drawn in, from the pen width (right and bottom exclusive).
     Rect FigureRect() const;
     void Paint(TCanvas& canvas) override;
+    void Apply(const LayoutRow& row, TForm& form) override;
 
 private:
     TShapeType shape_ = TShapeType::stRectangle;
     TColor brush_ = clWhite;
-    bool brushClear_ = false;
     TColor pen_ = clBlack;
     int32_t penWidth_ = 1;
 };

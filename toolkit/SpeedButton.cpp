@@ -1,6 +1,13 @@
 #include "SpeedButton.h"
 
+#include "Layout.h"
+
 namespace tk {
+
+void TSpeedButton::Apply(const LayoutRow& row, TForm& form) {
+    TWinControl::Apply(row, form);
+    SetGlyph(row.Glyph);
+}
 
 void TSpeedButton::SetGlyph(const Bitmap* glyph) {
     glyph_ = glyph;

@@ -9,7 +9,7 @@ class TSpeedButton : public TWinControl {
 public:
     const Bitmap* Glyph() const { return glyph_; }
     void SetGlyph(const Bitmap* glyph);
-    bool Hot() const { return hot_; }
+    void Apply(const LayoutRow& row, TForm& form) override;
     bool Down() const { return down_; }
 
 protected:

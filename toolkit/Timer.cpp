@@ -1,8 +1,15 @@
 #include "Timer.h"
 
+#include "Layout.h"
+
 namespace tk {
 
 TTimer::~TTimer() { Stop(); }
+
+void TTimer::Apply(const LayoutRow& row, TForm&) {
+    SetInterval(row.Interval);
+    SetEnabled(row.Enabled);
+}
 
 void TTimer::SetEnabled(bool enabled) {
     if (enabled_ == enabled) return;

@@ -15,6 +15,9 @@ public:
     void SetInterval(uint32_t interval);
     TNotifyEvent OnTimer;
 
+    void Apply(const LayoutRow& row, TForm& form) override;
+    std::vector<EventSlot> Events() override { return {{"OnTimer", &OnTimer}}; }
+
 private:
     void Start();
     void Stop();

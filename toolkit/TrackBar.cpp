@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Layout.h"
+
 namespace tk {
 
 namespace {
@@ -14,7 +16,25 @@ constexpr int32_t TickTop = 15;
 constexpr int32_t TickLength = 3;
 constexpr int32_t LineStep = 1;
 constexpr int32_t PageStep = 2;
+
+// The columns between which the thumb's centre travels, so the thumb never leaves the bar.
+struct Travel {
+    int32_t First, Last;
+};
+Travel ThumbTravel(int32_t barWidth) { return {ThumbWidth / 2, barWidth - 1 - ThumbWidth / 2}; }
 }  // namespace
+
+void TTrackBar::Apply(const LayoutRow& row, TForm& form) {
+    TWinControl::Apply(row, form);
+    SetRange(row.Min, row.Max);
+    SetPosition(row.Position);
+}
+
+std::vector<EventSlot> TTrackBar::Events() {
+    std::vector<EventSlot> events = TWinControl::Events();
+    events.push_back({"OnChange", &OnChange});
+    return events;
+}
 
 void TTrackBar::SetRange(int32_t min, int32_t max) {
     min_ = min;
@@ -32,9 +52,8 @@ void TTrackBar::SetPosition(int32_t position) {
     if (OnChange) OnChange(this);
 }
 
-// The thumb's centre travels between these two columns, so the thumb never leaves the bar.
 int32_t TTrackBar::ValueToX(int32_t value) const {
-    const int32_t first = ThumbWidth / 2, last = Width() - 1 - ThumbWidth / 2;
+    const auto [first, last] = ThumbTravel(Width());
     const int64_t range = int64_t(max_) - min_;
     if (range <= 0) return first;
     // Rounded, so that XToValue of a value's own column gives that value back.
@@ -42,15 +61,17 @@ int32_t TTrackBar::ValueToX(int32_t value) const {
 }
 
 int32_t TTrackBar::XToValue(int32_t x) const {
-    const int32_t first = ThumbWidth / 2, last = Width() - 1 - ThumbWidth / 2;
+    const auto [first, last] = ThumbTravel(Width());
     const int64_t span = int64_t(last) - first;
     if (span <= 0) return min_;
     const int64_t along = std::clamp<int64_t>(x, first, last) - first;
     return min_ + int32_t((2 * along * (int64_t(max_) - min_) + span) / (2 * span));
 }
 
+// The groove spans exactly the columns the thumb's centre can reach.
 Rect TTrackBar::ChannelRect() const {
-    return {ThumbWidth / 2, ChannelTop, Width() - ThumbWidth / 2, ChannelTop + ChannelHeight};
+    const auto [first, last] = ThumbTravel(Width());
+    return {first, ChannelTop, last + 1, ChannelTop + ChannelHeight};
 }
 
 Rect TTrackBar::ThumbRect() const {

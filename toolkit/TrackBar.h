@@ -14,6 +14,9 @@ public:
     void SetPosition(int32_t position);
     TNotifyEvent OnChange;
 
+    void Apply(const LayoutRow& row, TForm& form) override;
+    std::vector<EventSlot> Events() override;
+
     // Geometry shared by painting and hit-testing, in client coordinates.
     Rect ChannelRect() const;
     Rect ThumbRect() const;

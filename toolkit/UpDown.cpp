@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Layout.h"
+
 namespace tk {
 
 namespace {
@@ -12,6 +14,18 @@ constexpr uint32_t FastestRepeatMs = 100;
 
 TUpDown::~TUpDown() {
     if (repeatTimer_) CurrentPlatform().StopTimer(repeatTimer_);
+}
+
+void TUpDown::Apply(const LayoutRow& row, TForm& form) {
+    TWinControl::Apply(row, form);
+    SetRange(row.Min, row.Max);
+    SetPosition(row.Position);
+}
+
+std::vector<EventSlot> TUpDown::Events() {
+    std::vector<EventSlot> events = TWinControl::Events();
+    events.push_back({"OnClick", &OnClick});
+    return events;
 }
 
 void TUpDown::SetRange(int32_t min, int32_t max) {

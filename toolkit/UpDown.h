@@ -16,6 +16,9 @@ public:
     void SetPosition(int32_t position);
     TUDClickEvent OnClick;
 
+    void Apply(const LayoutRow& row, TForm& form) override;
+    std::vector<EventSlot> Events() override;
+
 protected:
     void PaintWindow(TCanvas& canvas) override;
     void MouseDown(TMouseButton button, TShiftState shift, Point p) override;

@@ -326,6 +326,18 @@ class Session:
         with open(out_path, encoding="utf-8") as out:
             return json.load(out)
 
+    def run(self, program, *args, timeout):
+        """Runs a Windows program of ours in the session to its end; returns its exit code and
+        its output."""
+        name = os.path.splitext(os.path.basename(program))[0]
+        process = self._wine([program, *args], name)
+        try:
+            code = process.wait(timeout)
+        except subprocess.TimeoutExpired:
+            raise TimeoutError(f"{name} did not finish within {timeout} s")
+        with open(self._log(name), errors="replace") as log:
+            return code, log.read()
+
     def windows(self):
         """The program's top-level windows, front to back, and the foreground window."""
         return self.probe("windows", os.path.basename(self.config.exe))
@@ -462,6 +474,47 @@ class Session:
         shutil.rmtree(self.dir, ignore_errors=True)
         if self in _live_sessions:
             _live_sessions.remove(self)
+
+
+def prepared_session(screen, prepare):
+    """A session on a screen of that size, readied by prepare(session); stopped again if
+    that fails, so that nothing it started is left running."""
+    session = Session(config, *screen)
+    try:
+        prepare(session)
+    except BaseException:
+        session.stop()
+        raise
+    return session
+
+
+class SessionPerClass:
+    """Set-up and tear-down for a test class whose tests share one session, on a screen of
+    `screen`: prepare_session readies it (by default it does nothing more), and the session
+    stops after the class's last test. Mixed in before unittest.TestCase."""
+
+    screen = None
+
+    @classmethod
+    def new_session(cls):
+        return Session(config, *cls.screen)
+
+    @classmethod
+    def prepare_session(cls):
+        pass
+
+    @classmethod
+    def setUpClass(cls):
+        cls.session = cls.new_session()
+        try:
+            cls.prepare_session()
+        except BaseException:
+            cls.session.stop()
+            raise
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.session.stop()
 
 
 # ----------------------------------------------------------------------------- entry

@@ -81,14 +81,11 @@ class ProgramOnScreen(unittest.TestCase):
     """Each test gets the program freshly started, so that it begins from the start-up state."""
 
     def setUp(self):
-        self.session = harness.Session(harness.config, *SCREEN)
-        try:
-            self.session.start_program(windows=2)
-            visible = self.session.visible_windows()
+        def prepare(session):
+            session.start_program(windows=2)
+            visible = session.visible_windows()
             self.overlay, self.panel = harness.overlay_window(visible), harness.panel_window(visible)
-        except BaseException:
-            self.session.stop()
-            raise
+        self.session = harness.prepared_session(SCREEN, prepare)
 
     def tearDown(self):
         self.session.stop()

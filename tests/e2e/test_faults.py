@@ -31,14 +31,10 @@ STILL_FOR = 1.0
 def started(screen):
     """A session showing the program with the control panel raised above the overlay, so that a
     press on a control reaches it wherever the overlay lies."""
-    session = harness.Session(harness.config, *screen)
-    try:
+    def prepare(session):
         session.start_program(windows=2)
         session.raise_window(harness.panel_window(session.visible_windows()))
-    except BaseException:
-        session.stop()
-        raise
-    return session
+    return harness.prepared_session(screen, prepare)
 
 
 def panel_point(session, client_point):

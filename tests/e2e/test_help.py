@@ -144,19 +144,15 @@ class HelpSession(harness.Session):
         harness.wait_until(lambda: not self.viewer_pids(), harness.EXIT_TIMEOUT, "the viewers to end")
 
 
-class ViewerSessionTest(unittest.TestCase):
+class ViewerSessionTest(harness.SessionPerClass, unittest.TestCase):
     """One session for the class, with the viewer named by `viewer` (or none) in the Windows
     folder."""
 
     viewer = None
 
     @classmethod
-    def setUpClass(cls):
-        cls.session = HelpSession(cls.viewer)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
+    def new_session(cls):
+        return HelpSession(cls.viewer)
 
     def assertNothingPlantedStarted(self):
         self.assertEqual(self.session.planted_started(), [])

@@ -25,41 +25,30 @@ def off_curve(curve, point):
     return abs(math.hypot((point[0] - cx) / rx, (point[1] - cy) / ry) - 1) * min(rx, ry)
 
 
-class OverlayOnScreen:
+class OverlayOnScreen(harness.SessionPerClass):
     """Checks made at one screen size; subclassed below for each entry of SCREENS."""
 
-    screen = None
-
     @classmethod
-    def setUpClass(cls):
+    def prepare_session(cls):
         cls.expected = SCREENS[cls.screen]
         left, top, side = cls.expected["overlay"]
         cls.outer, cls.inner = circles(cls.screen)
-        cls.session = harness.Session(harness.config, *cls.screen)
-        try:
-            # What lies beneath the overlay: the bare screen in a colour of its own, a
-            # window showing a defocused star under the circles, and in a band left of the
-            # circles' centre, reaching under the outer circle's outline, a window that
-            # logs the clicks it gets.
-            cls.session.fill_root(ROOT)
-            cx, cy = round(cls.outer[0]), round(cls.outer[1])
-            cls.session.start_star(cx - 160, cy - 130, 320, 260, 80)
-            cls.band = (left + 10, cy - 8, cx - 40 - (left + 10), 16)
-            cls.catcher = cls.session.start_catcher(*cls.band, CATCHER)
-            cls.beneath = cls.session.settle()
-            cls.session.start_program(windows=2)
-            visible = cls.session.visible_windows()
-            cls.overlay = harness.overlay_window(visible)
-            # The panel lies beneath the overlay too and shows through it where it lies.
-            panel_left, panel_top, panel_right, panel_bottom = harness.panel_window(visible)["rect"]
-            cls.panel = (panel_left, panel_top, panel_right - panel_left, panel_bottom - panel_top)
-        except BaseException:
-            cls.session.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
+        # What lies beneath the overlay: the bare screen in a colour of its own, a window
+        # showing a defocused star under the circles, and in a band left of the circles'
+        # centre, reaching under the outer circle's outline, a window that logs the clicks
+        # it gets.
+        cls.session.fill_root(ROOT)
+        cx, cy = round(cls.outer[0]), round(cls.outer[1])
+        cls.session.start_star(cx - 160, cy - 130, 320, 260, 80)
+        cls.band = (left + 10, cy - 8, cx - 40 - (left + 10), 16)
+        cls.catcher = cls.session.start_catcher(*cls.band, CATCHER)
+        cls.beneath = cls.session.settle()
+        cls.session.start_program(windows=2)
+        visible = cls.session.visible_windows()
+        cls.overlay = harness.overlay_window(visible)
+        # The panel lies beneath the overlay too and shows through it where it lies.
+        panel_left, panel_top, panel_right, panel_bottom = harness.panel_window(visible)["rect"]
+        cls.panel = (panel_left, panel_top, panel_right - panel_left, panel_bottom - panel_top)
 
     def test_window_is_borderless_square_at_its_place(self):
         left, top, side = self.expected["overlay"]
@@ -137,14 +126,8 @@ for _screen in SCREENS:
     globals()[_name] = type(_name, (OverlayOnScreen, unittest.TestCase), {"screen": _screen})
 
 
-class ExecutableAndShutdown(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.Session(harness.config, 1280, 1024)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
+class ExecutableAndShutdown(harness.SessionPerClass, unittest.TestCase):
+    screen = (1280, 1024)
 
     def test_version_resource(self):
         version = self.session.probe("version", harness.windows_path(harness.config.exe))

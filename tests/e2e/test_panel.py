@@ -56,27 +56,20 @@ def control_named(chain):
     return None
 
 
-class PanelOnScreen:
+class PanelOnScreen(harness.SessionPerClass):
     """Checks of the panel as it stands after start-up, at one screen size."""
 
-    screen = None
-
     @classmethod
-    def setUpClass(cls):
-        cls.session = harness.Session(harness.config, *cls.screen)
-        try:
-            if cls.saves_screenshots():
-                # Real use: the overlay over a camera's picture of a defocused star.
-                cls.session.fill_root(DESKTOP)
-                cx, cy = (round(c) for c in circles(cls.screen)[0][:2])
-                cls.session.start_star(cx - STAR_VIEW[0] // 2, cy - STAR_VIEW[1] // 2, *STAR_VIEW, 76)
-            cls.session.start_program(windows=2)
-            cls.state = cls.session.windows()
-            visible = [w for w in cls.state["windows"] if w["visible"] and w["owner"]]
-            cls.overlay, cls.panel = harness.overlay_window(visible), harness.panel_window(visible)
-        except BaseException:
-            cls.session.stop()
-            raise
+    def prepare_session(cls):
+        if cls.saves_screenshots():
+            # Real use: the overlay over a camera's picture of a defocused star.
+            cls.session.fill_root(DESKTOP)
+            cx, cy = (round(c) for c in circles(cls.screen)[0][:2])
+            cls.session.start_star(cx - STAR_VIEW[0] // 2, cy - STAR_VIEW[1] // 2, *STAR_VIEW, 76)
+        cls.session.start_program(windows=2)
+        cls.state = cls.session.windows()
+        visible = [w for w in cls.state["windows"] if w["visible"] and w["owner"]]
+        cls.overlay, cls.panel = harness.overlay_window(visible), harness.panel_window(visible)
 
     @classmethod
     def saves_screenshots(cls):
@@ -88,7 +81,7 @@ class PanelOnScreen:
             if cls.saves_screenshots():
                 cls.save_screenshots()
         finally:
-            cls.session.stop()
+            super().tearDownClass()
 
     @classmethod
     def save_screenshots(cls):
@@ -146,22 +139,15 @@ for _screen in PANEL_PLACES:
     globals()[_name] = type(_name, (PanelOnScreen, unittest.TestCase), {"screen": _screen})
 
 
-class PanelThroughOverlay(unittest.TestCase):
+class PanelThroughOverlay(harness.SessionPerClass, unittest.TestCase):
     """Using the panel where the overlay lies over it. Each test first puts the overlay back
     in front, as it stands at start-up."""
 
-    @classmethod
-    def setUpClass(cls):
-        cls.session = harness.Session(harness.config, 1920, 1080)
-        try:
-            cls.session.start_program(windows=2)
-        except BaseException:
-            cls.session.stop()
-            raise
+    screen = (1920, 1080)
 
     @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
+    def prepare_session(cls):
+        cls.session.start_program(windows=2)
 
     def windows(self):
         visible = self.session.visible_windows()
@@ -233,9 +219,8 @@ class PanelThroughOverlay(unittest.TestCase):
 
 class PanelClose(unittest.TestCase):
     def test_closing_panel_ends_program(self):
-        session = harness.Session(harness.config, 1920, 1080)
+        session = harness.prepared_session((1920, 1080), lambda session: session.start_program(windows=2))
         try:
-            session.start_program(windows=2)
             panel = harness.panel_window(session.visible_windows())
             self.assertTrue(session.close(panel)["posted"])
             self.assertEqual(session.wait_program_exit(), 0)

@@ -54,9 +54,9 @@ TEST(HelpLauncher, FailureShowsTheErrorBoxAndThePanelWorksOn) {
     };
     const Case cases[] = {
         {"viewer not started", {}, "Problem locating << Demo.chm >>"},
-        {"platform's document missing", {.Missing = "/opt/demo/help/index.html"},
+        {"platform's document missing", {.Opened = false, .Missing = "/opt/demo/help/index.html", .Cause = ""},
          "Problem locating << /opt/demo/help/index.html >>"},
-        {"viewer failed for a reason of its own", {.Cause = "The help viewer could not be started."},
+        {"viewer failed for a reason of its own", {.Opened = false, .Missing = "", .Cause = "The help viewer could not be started."},
          "The help viewer could not be started."},
     };
     for (const Case& c : cases) {

@@ -10,13 +10,14 @@ constexpr tk::Point kInside{13, 13};
 struct Arrow {
     tk::TSpeedButton* TForm2::*button;
     int32_t dx, dy;
+    const char* name;
 };
 
 const Arrow kArrows[] = {
-    {&TForm2::SpeedButton1, -1, 0},
-    {&TForm2::SpeedButton2, 0, -1},
-    {&TForm2::SpeedButton3, 1, 0},
-    {&TForm2::SpeedButton4, 0, 1},
+    {&TForm2::SpeedButton1, -1, 0, "Left"},
+    {&TForm2::SpeedButton2, 0, -1, "Up"},
+    {&TForm2::SpeedButton3, 1, 0, "Right"},
+    {&TForm2::SpeedButton4, 0, 1, "Down"},
 };
 
 tk::Handle HandleOf(const Arrow& a) { return (Form2->*a.button)->GetHandle(); }
@@ -73,6 +74,12 @@ struct Limit {
     int32_t travelled;
 };
 
+// The case's name: the screen and the arrow held.
+std::string Name(const Limit& c) {
+    return std::to_string(c.screenW) + "x" + std::to_string(c.screenH) + "_" + kArrows[c.arrow].name;
+}
+void PrintTo(const Limit& c, std::ostream* os) { *os << Name(c); }
+
 class NudgeLimits : public testing::TestWithParam<Limit> {};
 
 TEST_P(NudgeLimits, HoldingReachesTheLimitExactlyAndNoFurther) {
@@ -98,7 +105,8 @@ TEST_P(NudgeLimits, HoldingReachesTheLimitExactlyAndNoFurther) {
 INSTANTIATE_TEST_SUITE_P(Screens, NudgeLimits,
                          testing::Values(Limit{1920, 1080, 1, -432, 486}, Limit{1920, 1080, 2, 1434, 960},
                                          Limit{1920, 1080, 0, -486, 960}, Limit{1920, 1080, 3, 540, 486},
-                                         Limit{1680, 1050, 1, -419, 471}, Limit{1680, 1050, 3, 525, 473}));
+                                         Limit{1680, 1050, 1, -419, 471}, Limit{1680, 1050, 3, 525, 473}),
+                         [](const testing::TestParamInfo<Limit>& info) { return Name(info.param); });
 
 TEST(Nudge, SpeedChangeWhileMovingRestartsAndTheMotionGoesOn) {
     Program program(1920, 1080);

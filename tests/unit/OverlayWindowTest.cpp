@@ -13,12 +13,18 @@ struct ScreenCase {
     tk::Point outer, inner;
 };
 
+// Where the two places differ (an odd difference of screen and side), the creation place shows only in
+// the nudge limits: the native window is created after centring.
+
 const ScreenCase kScreens[] = {
     {1920, 1080, 972, {474, 54}, {474, 54}, {408, 410}, {450, 450}},
     {1680, 1050, 945, {368, 53}, {367, 52}, {394, 396}, {436, 436}},
     {1366, 768, 691, {338, 39}, {337, 38}, {267, 269}, {309, 309}},
     {1280, 1024, 921, {180, 52}, {179, 51}, {382, 384}, {424, 424}},
 };
+
+std::string Name(const ScreenCase& c) { return std::to_string(c.screenW) + "x" + std::to_string(c.screenH); }
+void PrintTo(const ScreenCase& c, std::ostream* os) { *os << Name(c); }
 
 class OverlayScreens : public testing::TestWithParam<ScreenCase> {};
 
@@ -44,16 +50,8 @@ TEST_P(OverlayScreens, SizeCreationPlaceShownPlaceAndCircles) {
     EXPECT_EQ(Form1->Shape2->Height(), 73);
 }
 
-INSTANTIATE_TEST_SUITE_P(Screens, OverlayScreens, testing::ValuesIn(kScreens));
-
-TEST(OverlayWindow, CreationPositionBeforeTheCentreRuleIsTheFormulaOne) {
-    // 1680 x 1050: FormCreate puts the window at (368, 53); the centre rule moves it to (367, 52).
-    // The recorded native window is created after centring, so the creation place shows in the limits only.
-    Program program(1680, 1050);
-    EXPECT_EQ(MinTop, 53 - 472);
-    EXPECT_EQ(MaxTop, 472 + 53);
-    EXPECT_EQ(Form1->Top(), 52);
-}
+INSTANTIATE_TEST_SUITE_P(Screens, OverlayScreens, testing::ValuesIn(kScreens),
+                         [](const testing::TestParamInfo<ScreenCase>& info) { return Name(info.param); });
 
 TEST(OverlayWindow, BecomesColourKeyedBeforeItIsFirstOnScreen) {
     Program program(1280, 1024);

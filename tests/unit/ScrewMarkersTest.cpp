@@ -1,6 +1,8 @@
 // Placing, turning, showing and hiding the three screw markers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "ProgramFixture.h"
 #include "overlay/ScrewPlacement.h"
 
@@ -13,19 +15,31 @@ struct Rotation {
     tk::Point a, b, c;
 };
 
+// The worked example: a 1024 high screen (overlay 921, centre 460), markers at each rotation.
+const Rotation kWorkedExample[] = {
+    {0, {447, 389}, {497, 474}, {399, 476}},
+    {45, {487, 406}, {462, 501}, {393, 434}},
+    {120, {496, 474}, {399, 474}, {448, 391}},
+};
+const Rotation& Row(int32_t p) {
+    return *std::find_if(std::begin(kWorkedExample), std::end(kWorkedExample), [p](const Rotation& r) { return r.p == p; });
+}
+
+void ExpectMarkersAt(const Rotation& r) {
+    SCOPED_TRACE("p = " + std::to_string(r.p));
+    EXPECT_EQ(Form2->lblColScrewPosn->Caption(), std::to_string(r.p));
+    EXPECT_EQ(At(Form1->pnlA), r.a);
+    EXPECT_EQ(At(Form1->pnlB), r.b);
+    EXPECT_EQ(At(Form1->pnlC), r.c);
+}
+
 TEST(ScrewMarkers, WorkedExampleOnA1024HighScreen) {
     Program program(1280, 1024);
-    const Rotation rows[] = {
-        {0, {447, 389}, {497, 474}, {399, 476}},
-        {45, {487, 406}, {462, 501}, {393, 434}},
-        {120, {496, 474}, {399, 474}, {448, 391}},
-    };
-    for (const Rotation& r : rows) {
+    // Row 0 is the rotation at start-up: the track bar stands there already, so setting it raises
+    // nothing and the row checks the placement start-up made from the finished overlay.
+    for (const Rotation& r : kWorkedExample) {
         Form2->TrackBar1->SetPosition(r.p);  // raises the change event
-        EXPECT_EQ(Form2->lblColScrewPosn->Caption(), std::to_string(r.p));
-        EXPECT_EQ(At(Form1->pnlA), r.a) << "p = " << r.p;
-        EXPECT_EQ(At(Form1->pnlB), r.b) << "p = " << r.p;
-        EXPECT_EQ(At(Form1->pnlC), r.c) << "p = " << r.p;
+        ExpectMarkersAt(r);
     }
 }
 
@@ -59,12 +73,11 @@ TEST(ScrewMarkers, TrackBarKeysTurnTheMarkersAndTheReadout) {
     Program program(1280, 1024);
     program.platform.SetFocus(program.Of(Form2->TrackBar1));
     program.platform.KeyDown(tk::Key::End);
-    EXPECT_EQ(Form2->lblColScrewPosn->Caption(), "120");
-    EXPECT_EQ(At(Form1->pnlC), (tk::Point{448, 391}));
+    ExpectMarkersAt(Row(120));
     program.platform.KeyDown(tk::Key::PageUp);
     EXPECT_EQ(Form2->lblColScrewPosn->Caption(), "118");
     program.platform.KeyDown(tk::Key::Home);
-    EXPECT_EQ(At(Form1->pnlA), (tk::Point{447, 389}));
+    ExpectMarkersAt(Row(0));
 }
 
 TEST(ScrewMarkers, ShowHideAndTurningWhileHidden) {
@@ -78,7 +91,7 @@ TEST(ScrewMarkers, ShowHideAndTurningWhileHidden) {
         EXPECT_TRUE(m->Visible());
         EXPECT_TRUE(program.platform.Window(program.Of(m)).Visible);
     }
-    EXPECT_EQ(At(Form1->pnlA), (tk::Point{487, 406}));
+    ExpectMarkersAt(Row(45));
     Form2->RadioGroup2->SetItemIndex(1);
     for (tk::TPanel* m : {Form1->pnlA, Form1->pnlB, Form1->pnlC}) EXPECT_FALSE(m->Visible());
 }
@@ -91,10 +104,10 @@ TEST(ScrewMarkers, OnlyThePlacingCallersMoveThem) {
     Form2->UpDown3Click(Form2->UpDown3, tk::TUDBtnType::btNext);
     program.platform.Click(program.Of(Form2->SpeedButton3), {13, 13});
     EXPECT_EQ(At(Form1->pnlA), a) << "markers are children of the overlay: a nudge carries them";
-    // With the horizontal stretch in force the radius still comes from the height.
-    Form2->UpDown1Click(Form2->UpDown1, tk::TUDBtnType::btPrev);  // 148 x 145 -> stretched width
-    const int32_t r = 145 / 2 - 13 - 6;
-    EXPECT_EQ(At(Form1->pnlA), (tk::Point{460 - 13, 460 - (14 + r)}));
+    // The outer circle's up/down control re-places them: shrunk to 148 x 145 with the horizontal
+    // stretch in force, the radius is 53, from the height (the radius table's horizontal row).
+    Form2->UpDown1Click(Form2->UpDown1, tk::TUDBtnType::btPrev);
+    EXPECT_EQ(At(Form1->pnlA), (tk::Point{447, 393}));
 }
 
 }  // namespace

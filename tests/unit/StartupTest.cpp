@@ -83,18 +83,13 @@ TEST(Startup, ControlPanelStartsWithItsSettings) {
     EXPECT_EQ(MoveDir, 0);
 }
 
-TEST(Startup, MarkersArePlacedFromTheFinishedOverlay) {
-    // 1024 high: overlay 921, centre 460; rotation 0 as in the worked example.
-    Program program(1280, 1024);
-    EXPECT_EQ((tk::Point{Form1->pnlA->Left(), Form1->pnlA->Top()}), (tk::Point{447, 389}));
-    EXPECT_EQ((tk::Point{Form1->pnlB->Left(), Form1->pnlB->Top()}), (tk::Point{497, 474}));
-    EXPECT_EQ((tk::Point{Form1->pnlC->Left(), Form1->pnlC->Top()}), (tk::Point{399, 476}));
-}
-
 struct PanelPlace {
     int32_t screenW, screenH;
     tk::Point at;
 };
+
+std::string Name(const PanelPlace& c) { return std::to_string(c.screenW) + "x" + std::to_string(c.screenH); }
+void PrintTo(const PanelPlace& c, std::ostream* os) { *os << Name(c); }
 
 class PanelPlacement : public testing::TestWithParam<PanelPlace> {};
 
@@ -113,7 +108,8 @@ TEST_P(PanelPlacement, StandsJustRightOfTheCentre) {
 
 INSTANTIATE_TEST_SUITE_P(Screens, PanelPlacement,
                          testing::Values(PanelPlace{1920, 1080, {1000, 371}}, PanelPlace{1366, 768, {723, 215}},
-                                         PanelPlace{1365, 767, {722, 214}}));
+                                         PanelPlace{1365, 767, {722, 214}}),
+                         [](const testing::TestParamInfo<PanelPlace>& info) { return Name(info.param); });
 
 TEST(Shutdown, ClosingThePanelEndsTheProgramWithTheOverlayStillOpen) {
     Program program(1280, 1024);

@@ -1,4 +1,5 @@
-// The timer's Enabled and Interval rules on the manual clock.
+// The timer's Enabled and Interval rules on the manual clock. How platforms tick (one waiting tick
+// at most, the minimum interval) is the platform contract's (PlatformContractTest.cpp).
 #include <gtest/gtest.h>
 
 #include "toolkit/Timer.h"
@@ -53,22 +54,6 @@ TEST_F(TimerRules, NewIntervalOnADisabledTimerIsOnlyStored) {
     timer.SetEnabled(true);
     platform.Advance(45);
     EXPECT_EQ(ticks, (std::vector<uint64_t>{120, 140}));
-}
-
-TEST_F(TimerRules, AtMostOneTickWaitsWhileTheLoopIsBusy) {
-    timer.SetEnabled(true);
-    platform.AdvanceBusy(500);
-    EXPECT_EQ(platform.WaitingEvents(), 1u);
-    while (platform.DispatchEvent(false)) {
-    }
-    EXPECT_EQ(ticks.size(), 1u) << "missed ticks are not made up";
-}
-
-TEST_F(TimerRules, IntervalsBelowThePlatformMinimumAreRaisedToIt) {
-    timer.SetInterval(1);
-    timer.SetEnabled(true);
-    platform.Advance(35);
-    EXPECT_EQ(ticks, (std::vector<uint64_t>{10, 20, 30}));
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "Printers.h"
 #include "toolkit/Button.h"
 #include "toolkit/Form.h"
+#include "toolkit/Layout.h"
 #include "toolkit/RadioGroup.h"
 #include "toolkit/SpeedButton.h"
 #include "toolkit/TrackBar.h"
@@ -55,24 +56,24 @@ inline void RegisterControlsLayout() {
     f.Height = 200;
     f.Visible = false;  // the fixture shows it
 
-    tk::LayoutRow upDown{.Name = "UpDown1", .Kind = tk::ControlKind::UpDown, .Parent = "ControlsForm"};
+    tk::LayoutRow upDown{.Name = "UpDown1", .Kind = tk::Kind<tk::TUpDown>, .Parent = "ControlsForm"};
     upDown.Left = 10, upDown.Top = 10, upDown.Width = 17, upDown.Height = 38;
     upDown.Min = 0, upDown.Max = 100, upDown.Position = 50, upDown.TabOrder = 0, upDown.OnClick = "UpDown1Click";
 
-    tk::LayoutRow group{.Name = "RadioGroup1", .Kind = tk::ControlKind::RadioGroup, .Parent = "ControlsForm"};
+    tk::LayoutRow group{.Name = "RadioGroup1", .Kind = tk::Kind<tk::TRadioGroup>, .Parent = "ControlsForm"};
     group.Left = 40, group.Top = 10, group.Width = 65, group.Height = 101;
     group.Caption = "Speed", group.Items = {"Slow", "Medium", "Fast"}, group.ItemIndex = 1;
     group.Font = tk::TFont{.Height = -11}, group.TabOrder = 1, group.OnClick = "RadioGroup1Click";
 
-    tk::LayoutRow track{.Name = "TrackBar1", .Kind = tk::ControlKind::TrackBar, .Parent = "ControlsForm"};
+    tk::LayoutRow track{.Name = "TrackBar1", .Kind = tk::Kind<tk::TTrackBar>, .Parent = "ControlsForm"};
     track.Left = 120, track.Top = 120, track.Width = 148, track.Height = 19;
     track.Min = 0, track.Max = 120, track.Position = 0, track.TabOrder = 2, track.OnChange = "TrackBar1Change";
 
-    tk::LayoutRow button{.Name = "Button1", .Kind = tk::ControlKind::Button, .Parent = "ControlsForm"};
+    tk::LayoutRow button{.Name = "Button1", .Kind = tk::Kind<tk::TButton>, .Parent = "ControlsForm"};
     button.Left = 120, button.Top = 10, button.Width = 69, button.Height = 24;
     button.Caption = "Help", button.TabOrder = 3, button.OnClick = "Button1Click";
 
-    tk::LayoutRow speed{.Name = "SpeedButton1", .Kind = tk::ControlKind::SpeedButton, .Parent = "ControlsForm"};
+    tk::LayoutRow speed{.Name = "SpeedButton1", .Kind = tk::Kind<tk::TSpeedButton>, .Parent = "ControlsForm"};
     speed.Left = 200, speed.Top = 40, speed.Width = 27, speed.Height = 27;
     speed.Glyph = &TestGlyph(), speed.OnMouseDown = "SpeedButton1MouseDown", speed.OnMouseUp = "SpeedButton1MouseUp";
 

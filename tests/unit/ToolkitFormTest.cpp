@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "toolkit/Application.h"
+#include "toolkit/Layout.h"
 #include "toolkit/Panel.h"
 #include "toolkit/headless/HeadlessPlatform.h"
 
@@ -50,7 +51,7 @@ protected:
 };
 
 tk::LayoutRow Focusable(const char* name, int32_t left, int32_t tabOrder) {
-    return {.Name = name, .Kind = tk::ControlKind::Panel, .Parent = "Probe", .Left = left, .Top = 40, .Width = 10,
+    return {.Name = name, .Kind = tk::Kind<tk::TPanel>, .Parent = "Probe", .Left = left, .Top = 40, .Width = 10,
             .Height = 10, .TabOrder = tabOrder};
 }
 
@@ -62,7 +63,7 @@ protected:
         tk::RegisterLayout({.ClassName = "TProbeForm", .Name = "Probe", .Caption = "Probe", .Left = 1, .Top = 2,
                             .Width = 101, .Height = 51, .Position = tk::TPosition::poScreenCenter,
                             .OnCreate = "FormCreate", .OnShow = "FormShow",
-                            .Controls = {{.Name = "Inner", .Kind = tk::ControlKind::Panel, .Parent = "Probe",
+                            .Controls = {{.Name = "Inner", .Kind = tk::Kind<tk::TPanel>, .Parent = "Probe",
                                           .Left = 3, .Top = 4, .Width = 20, .Height = 10},
                                          Focusable("Third", 60, 2), Focusable("First", 40, 0),
                                          Focusable("Second", 50, 1)}});
@@ -139,3 +140,28 @@ TEST_F(ToolkitForm, UnknownHandlerNameIsRefusedAtCreation) {
 }
 
 }  // namespace
+
+TEST_F(ToolkitForm, HandlerForAnEventTheControlDoesNotRaiseOrOfAnotherSignatureIsRefused) {
+    struct Case {
+        const char* what;
+        tk::LayoutRow inner;  // the panel row, with the binding under test
+        std::string onClose;  // the form's own close binding
+    };
+    const tk::LayoutRow panel{.Name = "Inner", .Kind = tk::Kind<tk::TPanel>, .Parent = "Probe"};
+    auto with = [&](std::string tk::LayoutRow::*event) {
+        tk::LayoutRow row = panel;
+        row.*event = "FormShow";
+        return row;
+    };
+    const Case cases[] = {
+        {"a panel raises no click", with(&tk::LayoutRow::OnClick), ""},
+        {"a panel raises no timer tick", with(&tk::LayoutRow::OnTimer), ""},
+        {"a notify handler on a mouse event", with(&tk::LayoutRow::OnMouseDown), ""},
+        {"a notify handler on the close event", panel, "FormShow"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tk::RegisterLayout({.ClassName = "TProbeForm", .Name = "Probe", .OnClose = c.onClose, .Controls = {c.inner}});
+        EXPECT_THROW(app.CreateForm(Probe), std::logic_error);
+    }
+}

@@ -145,17 +145,35 @@ void HeadlessPlatform::SetBounds(Handle h, const Rect& bounds) {
 }
 
 void HeadlessPlatform::SetVisible(Handle h, bool visible) {
-    Live(h).Visible = visible;
+    WindowState& w = Live(h);
+    w.Visible = visible;
+    // A window coming on screen is painted whole, as after an invalidation.
+    if (visible) w.Marked = true;
     Record(std::string("SetVisible ") + std::to_string(h) + (visible ? " 1" : " 0"));
 }
 
 void HeadlessPlatform::SetCaption(Handle h, const std::string& caption) { Live(h).Caption = caption; }
 
-void HeadlessPlatform::Invalidate(Handle h) { ++Live(h).Invalidations; }
+void HeadlessPlatform::Invalidate(Handle h) {
+    WindowState& w = Live(h);
+    ++w.Invalidations;
+    w.Marked = true;
+}
+
+Handle HeadlessPlatform::NextPaint() const {
+    for (const auto& [h, w] : windows_) {
+        if (!w.Marked || w.Destroyed) continue;
+        bool onScreen = true;
+        for (Handle p = h; p && onScreen; p = windows_.at(p).Params.Parent) onScreen = windows_.at(p).Visible;
+        if (onScreen) return h;
+    }
+    return 0;
+}
 
 void HeadlessPlatform::InvalidateRect(Handle h, const Rect& area) {
     WindowState& w = Live(h);
     ++w.Invalidations;
+    w.Marked = true;
     w.InvalidatedAreas.push_back(area);
 }
 
@@ -185,7 +203,11 @@ void HeadlessPlatform::SetFocus(Handle h) {
     if (h && Live(h).Sink) windows_[h].Sink->NativeFocusChanged(true);
 }
 
-void HeadlessPlatform::SetCapture(Handle h) { capture_ = h; }
+void HeadlessPlatform::SetCapture(Handle h) {
+    const Handle old = capture_;
+    capture_ = h;
+    if (old && old != h && windows_[old].Sink) windows_[old].Sink->NativeCaptureLost();
+}
 
 void HeadlessPlatform::ReleaseCapture() {
     const Handle old = capture_;
@@ -248,6 +270,17 @@ void HeadlessPlatform::Advance(uint32_t ms) { Step(ms, true); }
 void HeadlessPlatform::AdvanceBusy(uint32_t ms) { Step(ms, false); }
 
 bool HeadlessPlatform::DispatchEvent(bool wait) {
+    // Paints wait until no tick or posted event does.
+    if (queue_.empty()) {
+        if (const Handle h = NextPaint()) {
+            WindowState& w = windows_.at(h);
+            w.Marked = false;
+            ++w.Paints;
+            RecordingSurface surface;
+            w.Sink->NativePaint(surface);
+            return true;
+        }
+    }
     if (queue_.empty() && wait) {
         // Nothing waits: let the clock run to the next tick, as the real loop would sleep until then.
         if (timers_.empty()) throw std::logic_error("the loop would wait for ever");

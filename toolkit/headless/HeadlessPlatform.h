@@ -57,6 +57,8 @@ struct WindowState {
     std::optional<TColor> ColorKey;
     int Invalidations = 0;
     std::vector<Rect> InvalidatedAreas;  // parts marked, in order; a whole-window mark is not listed
+    bool Marked = false;  // waits to be painted by the loop
+    int Paints = 0;       // by the loop
     bool Destroyed = false;
 };
 
@@ -73,11 +75,13 @@ public:
     // ---- test controls ----
     void SetScreenSize(int32_t width, int32_t height);
     uint64_t Now() const { return now_; }
-    // Moves the clock forward; each tick that falls due is dispatched at its moment, as an idle loop would.
+    // Moves the clock forward; each tick that falls due is dispatched at its moment, as an idle loop
+    // would, and so are the paints waiting then.
     void Advance(uint32_t ms);
     // Moves the clock forward with the loop busy: ticks fall due and wait, at most one per timer.
     void AdvanceBusy(uint32_t ms);
-    size_t WaitingEvents() const { return queue_.size(); }
+    // Ticks, posted events and paints waiting for the loop.
+    size_t WaitingEvents() const { return queue_.size() + (NextPaint() ? 1 : 0); }
     void Post(std::function<void()> event) { queue_.push_back(std::move(event)); }
     // Synthetic input, delivered to the window under capture when there is one, as on a real screen.
     void MouseDown(Handle h, Point client, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = 0);
@@ -101,7 +105,7 @@ public:
     std::vector<std::string> Calls;
     std::vector<MessageBoxRecord> MessageBoxes;
     std::vector<std::string> OpenedHelp;  // the help files asked for
-    HelpOpening HelpAnswer{.Opened = true};
+    HelpOpening HelpAnswer{.Opened = true, .Missing = "", .Cause = ""};
     bool RefuseColorKey = false;
     FrameExtents DialogFrame;  // the frame of every Dialog window; none by default
     std::string ModulePathValue = "C:\\Apps\\Reruzere.exe";
@@ -144,6 +148,8 @@ private:
     };
     void Record(std::string call) { Calls.push_back(std::move(call)); }
     void Step(uint32_t ms, bool dispatch);
+    // A marked window that is on screen (itself and its parents visible), or 0.
+    Handle NextPaint() const;
     // The window that receives mouse input aimed at h, and the point in its coordinates.
     std::pair<Handle, Point> Route(Handle h, Point client);
     WindowState& Live(Handle h);

@@ -73,7 +73,7 @@ HelpOpening Win32Platform::OpenHelp(const std::string& helpFile) {
     // The viewer runs on by itself; the program keeps no handle to it.
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);
-    return {.Opened = true};
+    return {.Opened = true, .Missing = "", .Cause = ""};
 }
 
 std::string Win32Platform::ModulePath() {

@@ -82,6 +82,7 @@ void X11Platform::QueueDueTicks() {
 }
 
 bool X11Platform::DispatchEvent(bool wait) {
+    bool synced = false;
     for (;;) {
         ReapHelpViewers();
         if (!helpFailures_.empty()) {
@@ -106,21 +107,34 @@ bool X11Platform::DispatchEvent(bool wait) {
         const bool anyDirty = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) {
             return (IsDirty(*w.second) && w.second->Mapped) || (w.second->ColorKey && w.second->Changed && w.second->Mapped);
         });
+        // Input the server holds for us goes before a paint, and a window being mapped is
+        // painted once it is: one round trip brings in what is on its way.
+        const bool mapping = std::any_of(windows_.begin(), windows_.end(),
+                                         [](const auto& w) { return w.second->Shown && !w.second->Mapped; });
+        if ((anyDirty || mapping) && !synced) {
+            XSync(display_, False);
+            synced = true;
+            continue;
+        }
         if (anyDirty) {
             PaintDirtyWindows();
             return true;
         }
         if (!wait) return false;
+        synced = false;
         WaitForEvents(!timers_.empty());
     }
 }
 
 bool X11Platform::HandleNextXEvent() {
-    if (!XPending(display_)) return false;
-    XEvent event;
-    XNextEvent(display_, &event);
-    HandleXEvent(event);
-    return true;
+    // The server's own bookkeeping (exposures, mapping, properties) is taken in passing: one
+    // dispatched event is one the toolkit hears of.
+    while (XPending(display_)) {
+        XEvent event;
+        XNextEvent(display_, &event);
+        if (HandleXEvent(event)) return true;
+    }
+    return false;
 }
 
 void X11Platform::WaitForEvents(bool anyTimers) {
@@ -138,14 +152,14 @@ void X11Platform::WaitForEvents(bool anyTimers) {
     poll(&fd, 1, timeout);
 }
 
-void X11Platform::HandleXEvent(XEvent& event) {
+bool X11Platform::HandleXEvent(XEvent& event) {
     if (event.type == PropertyNotify && event.xproperty.window == root_) {
         // Another window became active: the overlay goes back on top of it.
         if (event.xproperty.atom == atoms_.NetActiveWindow) RaiseOverlays();
-        return;
+        return false;
     }
     WindowData* w = FindWindow(event.xany.window);
-    if (!w) return;
+    if (!w) return false;
     switch (event.type) {
     case Expose:
         MarkDirty(*w, {event.xexpose.x, event.xexpose.y, event.xexpose.x + event.xexpose.width,
@@ -166,6 +180,7 @@ void X11Platform::HandleXEvent(XEvent& event) {
             if (outer.X != w->Bounds.Left || outer.Y != w->Bounds.Top) {
                 w->Bounds = {outer.X, outer.Y, outer.X + w->Bounds.Width(), outer.Y + w->Bounds.Height()};
                 w->Sink->NativeMoved(outer);
+                return true;
             }
         }
         break;
@@ -185,24 +200,27 @@ void X11Platform::HandleXEvent(XEvent& event) {
         }
         break;
     case ClientMessage:
-        if (event.xclient.message_type == atoms_.WmProtocols && Atom(event.xclient.data.l[0]) == atoms_.WmDeleteWindow &&
-            w->Sink)
-            w->Sink->NativeCloseRequest();
-        break;
+        if (event.xclient.message_type != atoms_.WmProtocols ||
+            Atom(event.xclient.data.l[0]) != atoms_.WmDeleteWindow || !w->Sink)
+            return false;
+        w->Sink->NativeCloseRequest();
+        return true;
     case FocusIn:
     case FocusOut:
         HandleFocus(event.xfocus, *w);
-        break;
+        return true;
     case ButtonPress:
     case ButtonRelease:
     case MotionNotify:
     case LeaveNotify:
     case KeyPress:
-        if (AcceptsInput(*w)) HandleInput(event, *w);
-        break;
+        if (!AcceptsInput(*w)) return false;
+        HandleInput(event, *w);
+        return true;
     default:
         break;
     }
+    return false;
 }
 
 bool X11Platform::AcceptsInput(const WindowData& w) {

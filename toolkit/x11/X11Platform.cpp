@@ -337,7 +337,10 @@ void X11Platform::SetCapture(Handle h) {
     if (!w) return;
     XGrabPointer(display_, w->Id, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
                  GrabModeAsync, None, None, CurrentTime);
+    const Handle old = capture_;
     capture_ = h;
+    // The window that had the capture hears that it lost it, as when it is released.
+    if (WindowData* o = Find(old); o && o->Sink) o->Sink->NativeCaptureLost();
 }
 
 void X11Platform::ReleaseCapture() {

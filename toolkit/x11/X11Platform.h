@@ -106,7 +106,8 @@ private:
     // The loop's parts (X11Loop.cpp).
     void QueueDueTicks();
     bool HandleNextXEvent();
-    void HandleXEvent(XEvent& event);
+    // True when the event reached the toolkit (input, a close request, focus, a move by the user).
+    bool HandleXEvent(XEvent& event);
     void HandleInput(XEvent& event, WindowData& w);
     void HandleFocus(const XFocusChangeEvent& event, WindowData& w);
     void PaintDirtyWindows();

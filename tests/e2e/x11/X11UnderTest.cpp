@@ -42,7 +42,7 @@ public:
         b.same_screen = True;
         // With no event mask the event goes to the client that made the window: the platform.
         XSendEvent(display_.get(), Window(h), False, 0, &event);
-        XFlush(display_.get());
+        XSync(display_.get(), False);  // the server has it, so it waits for the loop like any input
     }
     void PostCloseRequest(tk::Handle h) override {
         XEvent event{};
@@ -52,7 +52,7 @@ public:
         event.xclient.format = 32;
         event.xclient.data.l[0] = long(XInternAtom(display_.get(), "WM_DELETE_WINDOW", False));
         XSendEvent(display_.get(), Window(h), False, 0, &event);
-        XFlush(display_.get());
+        XSync(display_.get(), False);  // the server has it, so it waits for the loop like any input
     }
 
 private:

@@ -1,0 +1,256 @@
+// The loop and timer contract written at the top of toolkit/Platform.h, checked against every
+// platform of PlatformsUnderTest(): exactly on a manual clock, and on real time within what a
+// loaded machine allows (ticks late or dropped, never early or extra).
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <functional>
+#include <set>
+
+#include "PlatformUnderTest.h"
+
+namespace contract {
+
+namespace {
+
+// Tick times on a real clock are read in whole milliseconds, the platform's and ours apart.
+constexpr uint64_t kClockGrain = 1;
+
+const char* ButtonName(tk::TMouseButton b) {
+    return b == tk::TMouseButton::mbLeft ? "left" : b == tk::TMouseButton::mbRight ? "right" : "middle";
+}
+
+// A window's reports, kept as the test reads them.
+struct RecordingSink : tk::NativeSink {
+    tk::Handle Window = 0;
+    int Paints = 0;
+    int CaptureLosses = 0;
+    std::vector<std::string> Events;  // input and close requests, in order
+
+    void Record(const char* what, tk::TMouseButton b, tk::Point p) {
+        Events.push_back(std::string(ButtonName(b)) + " " + what + " (" + std::to_string(p.X) + ", " +
+                         std::to_string(p.Y) + ")");
+    }
+    void NativePaint(tk::Surface&) override { ++Paints; }
+    void NativeMouseDown(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("down", b, p); }
+    void NativeMouseUp(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("up", b, p); }
+    void NativeMouseMove(tk::TShiftState, tk::Point) override {}
+    void NativeMouseLeave() override {}
+    bool NativeKeyDown(int, tk::TShiftState) override { return false; }
+    void NativeFocusChanged(bool) override {}
+    void NativeCaptureLost() override { ++CaptureLosses; }
+    void NativeCloseRequest() override { Events.push_back("close"); }
+    void NativeMoved(tk::Point) override {}
+    bool NativeActivated() override { return false; }
+};
+
+class PlatformContract : public testing::TestWithParam<PlatformKind> {
+protected:
+    void SetUp() override {
+        under_ = GetParam().Make();
+        Settle();
+    }
+    void TearDown() override {
+        for (const RecordingSink& sink : sinks_) Platform().DestroyNativeWindow(sink.Window);
+    }
+
+    tk::Platform& Platform() { return under_->Platform(); }
+    PlatformUnderTest& Under() { return *under_; }
+
+    // Dispatches whatever waits. Bounded: a loop that never runs dry is a fault of its own.
+    void Settle() {
+        for (int n = 0; Platform().DispatchEvent(false); ++n) ASSERT_LT(n, 10000) << "the loop never runs dry";
+    }
+
+    // A top-level window of its own, clear of the others; settled, so whatever its creation or
+    // showing brought has been dispatched.
+    RecordingSink& NewWindow(bool visible) {
+        RecordingSink& sink = sinks_.emplace_back();
+        tk::WindowParams params;
+        params.Kind = tk::WindowKind::Borderless;
+        const int32_t left = 40 + 120 * int32_t(sinks_.size());
+        // No taller than a paint band, so each paint is one NativePaint call.
+        params.Bounds = {left, 40, left + 100, 40 + std::min(80, tk::PaintBandRows)};
+        sink.Window = Platform().CreateNativeWindow(params, sink);
+        EXPECT_NE(sink.Window, 0u);
+        if (visible) Platform().SetVisible(sink.Window, true);
+        Settle();
+        return sink;
+    }
+
+    // Runs a timer of the given interval while time passes for windowMs; the times of its ticks
+    // from just before it started.
+    std::vector<uint64_t> TickTimes(uint32_t intervalMs, uint32_t windowMs) {
+        std::vector<uint64_t> ticks;
+        const uint64_t start = Under().Now();
+        const tk::TimerId id = Platform().StartTimer(intervalMs, [&] { ticks.push_back(Under().Now() - start); });
+        Under().Pass(windowMs);
+        Platform().StopTimer(id);
+        return ticks;
+    }
+
+    // The n-th tick (from 1) comes no earlier than n intervals after the start: none early, none
+    // made up. On a manual clock each comes exactly then and none is missing.
+    void ExpectTicks(const std::vector<uint64_t>& ticks, uint32_t interval, uint32_t windowMs) {
+        if (Under().ExactClock()) EXPECT_EQ(ticks.size(), windowMs / interval);
+        else EXPECT_FALSE(ticks.empty()) << "no tick came in " << windowMs << " ms";
+        for (size_t i = 0; i < ticks.size(); ++i) {
+            SCOPED_TRACE("tick " + std::to_string(i + 1));
+            const uint64_t due = (i + 1) * interval;
+            if (Under().ExactClock()) EXPECT_EQ(ticks[i], due);
+            else EXPECT_GE(ticks[i] + kClockGrain, due);
+        }
+    }
+
+private:
+    std::unique_ptr<PlatformUnderTest> under_;
+    std::deque<RecordingSink> sinks_;  // a deque: windows keep their sink's address
+};
+
+TEST_P(PlatformContract, TicksComeEveryIntervalTheFirstOneIntervalAfterTheStart) {
+    ExpectTicks(TickTimes(50, 525), 50, 525);
+}
+
+TEST_P(PlatformContract, IntervalsBelowTheMinimumAreRaisedToIt) {
+    for (uint32_t asked : {0u, 1u, tk::MinTimerIntervalMs - 1}) {
+        SCOPED_TRACE("asked for " + std::to_string(asked) + " ms");
+        ExpectTicks(TickTimes(asked, 105), tk::MinTimerIntervalMs, 105);
+    }
+}
+
+TEST_P(PlatformContract, AtMostOneTickWaitsWhileTheLoopIsBusy) {
+    int ticks = 0;
+    const tk::TimerId id = Platform().StartTimer(100, [&] { ++ticks; });
+    Under().Busy(550);  // five ticks fall due
+    Settle();
+    EXPECT_EQ(ticks, 1) << "missed ticks are not made up";
+    Platform().StopTimer(id);
+}
+
+TEST_P(PlatformContract, StopTimerDropsAWaitingTickAndIdsAreNeverReused) {
+    int ticks = 0;
+    const tk::TimerId first = Platform().StartTimer(20, [&] { ++ticks; });
+    Under().Busy(30);  // a tick falls due and waits
+    Platform().StopTimer(first);
+    Under().Pass(60);
+    EXPECT_EQ(ticks, 0);
+
+    std::set<tk::TimerId> ids{first};
+    for (int i = 0; i < 5; ++i) {
+        const tk::TimerId id = Platform().StartTimer(20, [] {});
+        EXPECT_NE(id, 0u);
+        EXPECT_TRUE(ids.insert(id).second) << "id " << id << " handed out again";
+        Platform().StopTimer(id);
+    }
+}
+
+TEST_P(PlatformContract, DispatchWithoutWaitingDispatchesOneEventOrReturnsFalse) {
+    std::vector<int> ticked;
+    tk::TimerId a = 0, b = 0;
+    // Each timer stops at its first tick, so nothing else falls due while the test runs.
+    a = Platform().StartTimer(20, [&] {
+        ticked.push_back(1);
+        Platform().StopTimer(a);
+    });
+    b = Platform().StartTimer(20, [&] {
+        ticked.push_back(2);
+        Platform().StopTimer(b);
+    });
+    Under().Busy(30);  // both ticks wait
+    EXPECT_TRUE(Platform().DispatchEvent(false));
+    EXPECT_EQ(ticked.size(), 1u);
+    EXPECT_TRUE(Platform().DispatchEvent(false));
+    EXPECT_EQ(ticked.size(), 2u);
+    EXPECT_FALSE(Platform().DispatchEvent(false));
+}
+
+TEST_P(PlatformContract, DispatchWithWaitingWaitsForTheNextEvent) {
+    bool ticked = false;
+    tk::TimerId id = 0;
+    const uint64_t start = Under().Now();
+    id = Platform().StartTimer(30, [&] {
+        ticked = true;
+        Platform().StopTimer(id);
+    });
+    for (int i = 0; !ticked; ++i) {
+        ASSERT_LT(i, 100) << "the tick never came";
+        ASSERT_TRUE(Platform().DispatchEvent(true));
+    }
+    const uint64_t at = Under().Now() - start;
+    if (Under().ExactClock()) EXPECT_EQ(at, 30u);
+    else EXPECT_GE(at + kClockGrain, 30u);
+}
+
+TEST_P(PlatformContract, InputAndCloseRequestsWaitForTheLoopAndComeOneAtATimeInOrder) {
+    RecordingSink& sink = NewWindow(false);
+    Under().PostMouse(sink.Window, true, tk::TMouseButton::mbLeft, {5, 7});
+    // Released outside the window, as under capture: the coordinates keep their sign.
+    Under().PostMouse(sink.Window, false, tk::TMouseButton::mbLeft, {-3, -12});
+    Under().PostMouse(sink.Window, true, tk::TMouseButton::mbRight, {1, 2});
+    Under().PostCloseRequest(sink.Window);
+    EXPECT_TRUE(sink.Events.empty()) << "input reached the window before the loop dispatched it";
+    const std::vector<std::string> expected{"left down (5, 7)", "left up (-3, -12)", "right down (1, 2)", "close"};
+    for (size_t n = 1; n <= expected.size(); ++n) {
+        ASSERT_TRUE(Platform().DispatchEvent(false));
+        EXPECT_EQ(sink.Events, std::vector<std::string>(expected.begin(), expected.begin() + long(n)));
+    }
+    EXPECT_FALSE(Platform().DispatchEvent(false));
+}
+
+TEST_P(PlatformContract, LosingTheCaptureIsReportedToTheWindowThatHadIt) {
+    struct Case {
+        const char* what;
+        std::function<void(tk::Platform&, tk::Handle holder, tk::Handle other)> act;
+        int holderLosses, otherLosses;
+    };
+    const Case cases[] = {
+        {"released by its holder", [](tk::Platform& p, tk::Handle, tk::Handle) { p.ReleaseCapture(); }, 1, 0},
+        {"taken by another window", [](tk::Platform& p, tk::Handle, tk::Handle other) { p.SetCapture(other); }, 1, 0},
+        {"taken again by its holder", [](tk::Platform& p, tk::Handle holder, tk::Handle) { p.SetCapture(holder); }, 0, 0},
+    };
+    RecordingSink& holder = NewWindow(true);
+    RecordingSink& other = NewWindow(true);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Platform().SetCapture(holder.Window);
+        Settle();
+        holder.CaptureLosses = other.CaptureLosses = 0;
+        c.act(Platform(), holder.Window, other.Window);
+        Settle();
+        EXPECT_EQ(holder.CaptureLosses, c.holderLosses);
+        EXPECT_EQ(other.CaptureLosses, c.otherLosses);
+        Platform().ReleaseCapture();
+        Settle();
+    }
+}
+
+TEST_P(PlatformContract, PaintingIsDeferredBehindWaitingInputAndABurstOfChangesPaintsOnce) {
+    RecordingSink& sink = NewWindow(true);
+    EXPECT_EQ(sink.Paints, 1) << "coming on screen paints the window";
+    for (int i = 0; i < 5; ++i) Platform().Invalidate(sink.Window);
+    EXPECT_EQ(sink.Paints, 1) << "Invalidate painted at once";
+    Under().PostMouse(sink.Window, true, tk::TMouseButton::mbLeft, {5, 7});
+    ASSERT_TRUE(Platform().DispatchEvent(false));
+    EXPECT_EQ(sink.Events.size(), 1u) << "the waiting input comes first";
+    EXPECT_EQ(sink.Paints, 1);
+    Settle();
+    EXPECT_EQ(sink.Paints, 2);
+}
+
+TEST_P(PlatformContract, AHiddenWindowIsPaintedOnlyOnceShown) {
+    RecordingSink& sink = NewWindow(false);
+    Platform().Invalidate(sink.Window);
+    Settle();
+    EXPECT_EQ(sink.Paints, 0);
+    Platform().SetVisible(sink.Window, true);
+    Settle();
+    EXPECT_EQ(sink.Paints, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Platforms, PlatformContract, testing::ValuesIn(PlatformsUnderTest()),
+                         [](const testing::TestParamInfo<PlatformKind>& info) { return info.param.Name; });
+
+}  // namespace
+
+}  // namespace contract
