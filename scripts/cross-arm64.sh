@@ -67,14 +67,9 @@ stop() {
 trap stop EXIT
 trap 'exit 130' INT TERM
 
-display_file=$smoke_dir/xvfb.display
-: >"$display_file"
-Xvfb -displayfd 1 -screen 0 "${screen}x24" -noreset -nolisten tcp >"$display_file" 2>"$smoke_dir/xvfb.log" &
-xvfb_pid=$!
-for _ in $(seq 300); do [ -s "$display_file" ] && break; sleep 0.1; done
-[ -s "$display_file" ] || { echo "Xvfb did not start; see $smoke_dir/xvfb.log" >&2; exit 1; }
-DISPLAY=":$(cat "$display_file")"
-export DISPLAY
+# shellcheck source=display.sh
+source scripts/display.sh
+start_xvfb "$screen" "$smoke_dir/xvfb.log"
 
 # -L as in cmake/aarch64-linux-gnu.cmake: the multiarch arm64 loader and libraries.
 qemu-aarch64-static -L / "$build/app/reruzere" >"$smoke_dir/reruzere-arm64.log" 2>&1 &

@@ -35,23 +35,8 @@ stop() {
 trap stop EXIT
 trap 'exit 130' INT TERM
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# shellcheck disable=SC2317  # called through wait_for
-panel_shown() { xdotool search --onlyvisible --name '^Control Panel$' >/dev/null 2>&1; }
-
-# Writes what the screen shows to $1. Reading the root window itself matters: a tool that rebuilds
-# the picture window by window draws the overlay's see-through pixels black.
-screen_picture() { import -silent -window root "$1"; }
+# shellcheck source=display.sh
+source scripts/display.sh
 
 # shellcheck disable=SC2317  # called through wait_for
 screen_still() {
@@ -65,16 +50,8 @@ if [ -n "${DISPLAY:-}" ] && xwininfo -root >/dev/null 2>&1; then
   virtual=false
 else
   virtual=true
-  display_file=$root/build/xvfb.display
-  : >"$display_file"
-  # Xvfb picks a free display itself and writes its number; -noreset keeps the root window's
-  # contents when the last client goes.
-  Xvfb -displayfd 1 -screen 0 "${screen}x24" -noreset -nolisten tcp \
-    >"$display_file" 2>"$root/build/xvfb.log" &
-  xvfb_pid=$!
-  wait_for 30 test -s "$display_file" || { echo "Xvfb did not start; see build/xvfb.log" >&2; exit 1; }
-  DISPLAY=":$(cat "$display_file")"
-  export DISPLAY
+  mkdir -p "$root/build"
+  start_xvfb "$screen" "$root/build/xvfb.log"
 fi
 
 if [ ! -f "$WINEPREFIX/system.reg" ]; then

@@ -27,35 +27,15 @@ stop() {
 trap stop EXIT
 trap 'exit 130' INT TERM
 
-# Waits up to $1 seconds for the command after it to succeed.
-wait_for() {
-  local seconds=$1
-  shift
-  for _ in $(seq $((seconds * 10))); do
-    "$@" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-# shellcheck disable=SC2317  # called through wait_for
-panel_shown() { xdotool search --onlyvisible --name '^Control Panel$' >/dev/null 2>&1; }
+# shellcheck source=display.sh
+source scripts/display.sh
 
 if [ -n "${DISPLAY:-}" ] && xwininfo -root >/dev/null 2>&1; then
   virtual=false
 else
   virtual=true
-  display_file=$root/build/xvfb.display
   mkdir -p "$root/build"
-  : >"$display_file"
-  # Xvfb picks a free display itself and writes its number; -noreset keeps the root window's
-  # contents when the last client goes.
-  Xvfb -displayfd 1 -screen 0 "${screen}x24" -noreset -nolisten tcp \
-    >"$display_file" 2>"$root/build/xvfb.log" &
-  xvfb_pid=$!
-  wait_for 30 test -s "$display_file" || { echo "Xvfb did not start; see build/xvfb.log" >&2; exit 1; }
-  DISPLAY=":$(cat "$display_file")"
-  export DISPLAY
+  start_xvfb "$screen" "$root/build/xvfb.log"
   xsetroot -solid '#2f4f6f'
 fi
 
@@ -67,7 +47,7 @@ if $virtual; then
   if wait_for 30 panel_shown; then
     sleep 0.5
     # A true read of the screen: what shows through the overlay's see-through pixels included.
-    import -window root "$shot"
+    screen_picture "$shot"
     echo "Running on virtual display $DISPLAY ($screen); screenshot: $shot"
   else
     echo "The program's windows did not appear within 30 s; see build/reruzere.log" >&2

@@ -34,6 +34,7 @@ import unittest
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import pictures  # noqa: E402
+from xinput import XInput  # noqa: E402
 
 WINE_ENV = {
     "WINEDEBUG": "-all",
@@ -240,7 +241,7 @@ atexit.register(_stop_live_sessions)
 signal.signal(signal.SIGTERM, _interrupt)
 
 
-class Session:
+class Session(XInput):
     """One screen, one prefix and the program running on them."""
 
     def __init__(self, config, width, height):
@@ -388,12 +389,12 @@ class Session:
 
     def fill_root(self, colour):
         """Fills the bare screen with one colour."""
-        self._x("xsetroot", "-solid", "#%06x" % colour)
+        self.x_command("xsetroot", "-solid", "#%06x" % colour)
 
     def x_icon(self, xwindow):
         """The first icon in the window's _NET_WM_ICON, which Wine fills from the Windows
         window's icon, as (width, height, [0xAARRGGBB, ...]), or None."""
-        out = self._x("xprop", "-id", str(xwindow), "-notype", "-f", "_NET_WM_ICON", "32c", " $0+",
+        out = self.x_command("xprop", "-id", str(xwindow), "-notype", "-f", "_NET_WM_ICON", "32c", " $0+",
                       "_NET_WM_ICON").decode()
         if "," not in out:
             return None
@@ -401,7 +402,7 @@ class Session:
         width, height = values[0], values[1]
         return width, height, values[2:2 + width * height]
 
-    def _x(self, *args):
+    def x_command(self, *args):
         return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=PROBE_TIMEOUT, check=True).stdout
 
@@ -421,44 +422,19 @@ class Session:
         wait_until(still, SETTLE_TIMEOUT, "the screen to settle", interval=0.3)
         return last[0]
 
-    def move(self, x, y):
-        # --sync waits for the pointer to move, so it would wait its whole time-out when the
-        # pointer is already there.
-        if self.pointer() != (x, y):
-            self._x("xdotool", "mousemove", "--sync", str(x), str(y))
-
-    def pointer(self):
-        fields = dict(line.split("=", 1) for line in self._x("xdotool", "getmouselocation", "--shell").decode().split())
-        return int(fields["X"]), int(fields["Y"])
-
-    def quick_click(self, x, y):
-        """Press and release in one X request pair, quicker than any timer tick."""
-        self.move(x, y)
-        self._x("xdotool", "click", "1")
-
-    def press(self, x, y):
-        self.move(x, y)
-        self._x("xdotool", "mousedown", "1")
-
-    def release(self):
-        self._x("xdotool", "mouseup", "1")
-
     def click(self, x, y):
         self.press(x, y)
         self.release()
 
-    def key(self, name):
-        self._x("xdotool", "key", name)
-
     def x_stacking(self):
         """The X windows on the screen, topmost first."""
-        lines = self._x("xwininfo", "-root", "-children").decode().splitlines()
+        lines = self.x_command("xwininfo", "-root", "-children").decode().splitlines()
         return [int(line.split()[0], 16) for line in lines if line.strip().startswith("0x")]
 
     def x_window_under(self, x, y):
         """The top-level X window that receives the pointer at (x, y)."""
         self.move(x, y)
-        fields = dict(part.split(":") for part in self._x("xdotool", "getmouselocation").decode().split())
+        fields = dict(part.split(":") for part in self.x_command("xdotool", "getmouselocation").decode().split())
         return int(fields["window"])
 
     # --- teardown

@@ -104,7 +104,7 @@ class UnderWindowManager(unittest.TestCase):
             with open(os.path.join(session.dir, "openbox.log"), "ab") as log:
                 session.processes.append(subprocess.Popen(["openbox", "--sm-disable"], env=session.env,
                                                           stdin=subprocess.DEVNULL, stdout=log, stderr=log))
-            harness.wait_until(lambda: b"_NET_SUPPORTING_WM_CHECK" in session._x("xprop", "-root"),
+            harness.wait_until(lambda: b"_NET_SUPPORTING_WM_CHECK" in session.x_command("xprop", "-root"),
                                harness.START_TIMEOUT, "openbox to manage the screen")
             session.start_program(windows=2)
             state = session.windows()

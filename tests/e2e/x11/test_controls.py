@@ -32,7 +32,7 @@ class PanelAndOverlay(unittest.TestCase):
     def setUp(self):
         self.session = x11_session.Session(*SCREEN)
         try:
-            self.session.run("xsetroot", "-solid", "#%02x%02x%02x" % ROOT)
+            self.session.x_command("xsetroot", "-solid", "#%02x%02x%02x" % ROOT)
             self.session.start_program()
             self.panel_origin = self.session.panel()["rect"][:2]
             self.start = self.session.overlay()["rect"]
@@ -58,12 +58,12 @@ class Nudge(PanelAndOverlay):
         # The timer already runs at the program's first press, so a tick may fall into that
         # one; from the second press on it starts afresh, one interval after the press.
         first = self.overlay_rect()
-        self.session.click(*self.at(ARROWS["right"][0]))
+        self.session.quick_click(*self.at(ARROWS["right"][0]))
         wait_until(lambda: self.overlay_rect() != first, x11_session.SETTLE_TIMEOUT, "the overlay to move")
         for name, (point, (dx, dy)) in ARROWS.items():
             with self.subTest(arrow=name):
                 before = self.overlay_rect()
-                self.session.click(*self.at(point))
+                self.session.quick_click(*self.at(point))
                 after = wait_until(lambda: (r := self.overlay_rect()) != before and r, x11_session.SETTLE_TIMEOUT,
                                    f"the overlay to move {name}")
                 time.sleep(0.3)  # six ticks of "Slow", had the timer kept running
@@ -75,7 +75,7 @@ class Nudge(PanelAndOverlay):
         for name, item, interval in SPEEDS:
             with self.subTest(speed=name):
                 if item:
-                    self.session.click(*self.at(item))
+                    self.session.quick_click(*self.at(item))
                 before = self.overlay_rect()
                 started = time.monotonic()
                 self.session.press(*self.at(ARROWS["right"][0]))
@@ -102,7 +102,7 @@ class Nudge(PanelAndOverlay):
         # sets before the centring on the screen places it: half the overlay above that, and
         # half of it past the screen's right edge.
         limits = {"up": ("top", height // 2 - side // 2 - side // 2), "right": ("left", width - side // 2)}
-        self.session.click(*self.at(SPEEDS[-1][1]))
+        self.session.quick_click(*self.at(SPEEDS[-1][1]))
         for arrow, (edge, limit) in limits.items():
             with self.subTest(arrow=arrow):
                 index = 1 if edge == "top" else 0
@@ -142,7 +142,7 @@ class Circles(PanelAndOverlay):
             with self.subTest(step=name):
                 before = self.outer_box()
                 for point in clicks:
-                    self.session.click(*self.at(point))
+                    self.session.quick_click(*self.at(point))
                 wait_until(lambda: self.outer_box() != before, x11_session.SETTLE_TIMEOUT, f"the circle to {name}")
                 self.session.settle()
                 box = self.outer_box()
@@ -156,7 +156,7 @@ class Circles(PanelAndOverlay):
         captions = {"outer": OUTER_CAPTION, "inner": INNER_CAPTION}
         for swatch, point, circle, colour in SWATCHES:
             with self.subTest(swatch=swatch):
-                self.session.click(*self.at(point))
+                self.session.quick_click(*self.at(point))
                 left_point = on_curve(curves[circle], 180)  # clear of the panel
                 wait_until(lambda: near(self.session.screenshot(), left_point, colour), x11_session.SETTLE_TIMEOUT,
                            f"the {circle} circle to take the colour of {swatch}")
@@ -173,7 +173,7 @@ class ScrewMarkers(PanelAndOverlay):
 
     def test_markers_show_turn_with_track_bar_keys_and_follow_outer_circle(self):
         hidden = self.session.settle()
-        self.session.click(*self.at(SHOW_ITEM))
+        self.session.quick_click(*self.at(SHOW_ITEM))
         place = self.overlay_point(PLACES["rotation 0"]["1"])
         wait_until(lambda: count(self.session.screenshot().crop(*place, *MARKERS["1"][0]), YELLOW),
                    x11_session.SETTLE_TIMEOUT, "the markers to show")
@@ -183,10 +183,10 @@ class ScrewMarkers(PanelAndOverlay):
             with self.subTest(marker=name):
                 self.assertEqual(count(hidden.crop(*self.overlay_point(PLACES["rotation 0"][name]), *size), YELLOW), 0)
                 self.assertGreater(count(shown.crop(*self.overlay_point(PLACES["rotation 0"][name]), *size), YELLOW), 20)
-        self.session.click(*self.at(TRACK_CHANNEL))  # gives the track bar the focus
+        self.session.quick_click(*self.at(TRACK_CHANNEL))  # gives the track bar the focus
         for action, places in ((lambda: self.session.key("End"), "rotation 120"),
                                (lambda: self.session.key("Home"), "rotation 0"),
-                               (lambda: self.session.click(*self.at(OUTER_GROW)), "rotation 0, outer circle grown")):
+                               (lambda: self.session.quick_click(*self.at(OUTER_GROW)), "rotation 0, outer circle grown")):
             with self.subTest(places=places):
                 action()
                 wait_until(lambda: self.marker_pictures(self.session.screenshot(), PLACES[places]) == pictures,

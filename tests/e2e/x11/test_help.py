@@ -91,7 +91,7 @@ class HelpButton(unittest.TestCase):
         self.assertTrue(os.path.isfile(page))
         for clicks in (1, 2):
             with self.subTest(clicks=clicks):
-                self.session.click(*self.at(HELP_BUTTON))
+                self.session.quick_click(*self.at(HELP_BUTTON))
                 wait_until(lambda: len(self.viewer_starts()) >= clicks, x11_session.SETTLE_TIMEOUT, "xdg-open to start")
                 self.assertEqual(self.viewer_starts(), [[page]] * clicks)
         time.sleep(0.5)  # the program looks at the ended viewer's exit code
@@ -104,20 +104,20 @@ class HelpButton(unittest.TestCase):
         for case, exit_code, with_pages, viewer_starts in cases:
             with self.subTest(case=case):
                 self.start(viewer_exit_code=exit_code, with_pages=with_pages)
-                self.session.click(*self.at(HELP_BUTTON))
+                self.session.quick_click(*self.at(HELP_BUTTON))
                 box = wait_until(lambda: self.session.named("Error"), x11_session.SETTLE_TIMEOUT, "the error box")
                 self.assertEqual(box["transient_for"], self.panel["id"])
                 self.assertEqual(len(self.viewer_starts()), viewer_starts)
 
                 # While the box is up the panel takes no clicks; once Return has closed it, it does.
                 shape = self.shape()
-                self.session.click(*self.at(OUTER_GROW))
+                self.session.quick_click(*self.at(OUTER_GROW))
                 self.session.settle()
                 self.assertEqual(self.shape(), shape, "the panel took a click while the error box was up")
                 self.session.key("Return")
                 wait_until(lambda: self.session.named("Error") is None, x11_session.SETTLE_TIMEOUT,
                            "the error box to close")
-                self.session.click(*self.at(OUTER_GROW))
+                self.session.quick_click(*self.at(OUTER_GROW))
                 wait_until(lambda: self.shape() != shape, x11_session.SETTLE_TIMEOUT, "the panel to work on")
                 self.assertIsNone(self.session.program.poll())
                 self.session.stop()

@@ -37,11 +37,11 @@ class SeeThrough:
         try:
             # A compositing manager paints the root's background itself.
             if not cls.compositor:
-                cls.session.run("xsetroot", "-solid", "#%02x%02x%02x" % ROOT)
+                cls.session.x_command("xsetroot", "-solid", "#%02x%02x%02x" % ROOT)
             cls.session.start_program()
             panel, circles_only = cls.session.panel(), cls.session.overlay()["bounding"]
             left, top = panel["rect"][:2]
-            cls.session.click(left + SHOW_MARKERS[0], top + SHOW_MARKERS[1])
+            cls.session.quick_click(left + SHOW_MARKERS[0], top + SHOW_MARKERS[1])
             wait_until(lambda: cls.session.overlay()["bounding"] != circles_only, x11_session.SETTLE_TIMEOUT,
                        "the markers to join the overlay's shape")
             cls.panel_rect = panel["rect"]
@@ -108,7 +108,7 @@ class SeeThrough:
         # The outline clicks first: the through clicks after them show that the catcher's log
         # is up to date when it holds only those.
         for point in outlines + through:
-            self.session.click(*point)
+            self.session.quick_click(*point)
         wanted = [(kind, *point) for point in through for kind in ("down", "up")]
         wait_until(lambda: len(self.catcher.clicks()) >= before + len(wanted), x11_session.SETTLE_TIMEOUT,
                    "the clicks to reach the window beneath")

@@ -28,6 +28,7 @@ sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 from harness import Xvfb, stop_process, wait_until  # noqa: E402
 from pictures import Picture  # noqa: E402
+from xinput import XInput  # noqa: E402
 
 START_TIMEOUT = 20
 COMMAND_TIMEOUT = 20
@@ -132,7 +133,7 @@ _live_sessions = []
 atexit.register(lambda: [session.stop() for session in list(_live_sessions)])
 
 
-class Session:
+class Session(XInput):
     """One virtual screen and what runs on it."""
 
     def __init__(self, width, height, compositor=False):
@@ -168,7 +169,7 @@ class Session:
         self.processes.append(process)
         return process
 
-    def run(self, *args):
+    def x_command(self, *args):
         return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=COMMAND_TIMEOUT, check=True).stdout
 
@@ -194,7 +195,7 @@ class Session:
     # --- the probe
 
     def probe(self, *args):
-        return self.run(config.probe, *args)
+        return self.x_command(config.probe, *args)
 
     def windows(self):
         """The screen's facts and its mapped top-level windows, topmost first."""
@@ -239,33 +240,6 @@ class Session:
         self.spawn([config.probe, "catch", catcher.path, "0", "0", str(self.width), str(self.height)], "catcher")
         wait_until(lambda: "ready" in catcher.lines(), START_TIMEOUT, "the catcher window")
         return catcher
-
-    # --- X input
-
-    def move(self, x, y):
-        # --sync waits for the pointer to move, so it would wait its whole time-out when the
-        # pointer is already there.
-        if self.pointer() != (x, y):
-            self.run("xdotool", "mousemove", "--sync", str(x), str(y))
-
-    def pointer(self):
-        fields = dict(line.split("=", 1) for line in self.run("xdotool", "getmouselocation", "--shell").decode().split())
-        return int(fields["X"]), int(fields["Y"])
-
-    def click(self, x, y):
-        """Press and release in one go, quicker than any timer tick."""
-        self.move(x, y)
-        self.run("xdotool", "click", "1")
-
-    def press(self, x, y):
-        self.move(x, y)
-        self.run("xdotool", "mousedown", "1")
-
-    def release(self):
-        self.run("xdotool", "mouseup", "1")
-
-    def key(self, name):
-        self.run("xdotool", "key", name)
 
     # --- teardown
 
