@@ -9,6 +9,11 @@ What it measures, on one 1920 x 1080 Xvfb screen for the whole run:
   median of the same runs;
 - idle CPU: the process's CPU time over --idle seconds right after start-up, with the program's
   50 ms nudge timer running, and the X server's CPU time meanwhile;
+- nudge: an arrow held --hold-ms at a time, --holds times, alternately right and left: the
+  program's CPU time per tick (release build), and the overlay's repaints and new shapes per tick
+  (diagnostic build, --diag-program);
+- a size step: --growth clicks on the outer circle's upper arrow, each waited for: the time from
+  the end of the click's handler until the overlay is repainted and re-shaped (diagnostic build);
 - the binary: its size (stripped by the release build) and the shared libraries it links.
 Every run is ended by a close request to its managed window and must exit with code 0.
 
@@ -119,6 +124,77 @@ def measure_idle(screen, args):
     return result
 
 
+# On the panel (client coordinates): the right arrow, the left one, the outer circle's upper arrow.
+RIGHT_ARROW, LEFT_ARROW, OUTER_GROW = (312 + 13, 32 + 13), (261 + 13, 32 + 13), (96 + 8, 112 + 8)
+
+
+def on_panel(point):
+    return PANEL[0] + point[0], PANEL[1] + point[1]
+
+
+def xdotool(screen, *args):
+    subprocess.run(["xdotool", *map(str, args)], env=screen.env, check=True, capture_output=True, timeout=30)
+
+
+def counters(screen, window):
+    """The diagnostic build's paints, new shapes and last repaint time (us) of a top-level window."""
+    out = subprocess.run(["xprop", "-id", str(window), "-notype", "_RERUZERE_DIAGNOSTICS"], env=screen.env,
+                         check=True, capture_output=True, text=True, timeout=30).stdout
+    if "=" not in out:
+        return 0, 0, 0
+    paints, shapes, micros = (int(v) for v in out.split("=", 1)[1].split(","))
+    return paints, shapes, micros
+
+
+def overlay_left(screen, window):
+    out = subprocess.run(["xwininfo", "-id", str(window)], env=screen.env, check=True, capture_output=True,
+                         text=True, timeout=30).stdout
+    return int(next(line for line in out.splitlines() if "Absolute upper-left X" in line).split(":")[1])
+
+
+def measure_nudge(screen, args, program):
+    """Holds an arrow --holds times, alternately right and left, so the overlay ends where it began."""
+    process, _ = screen.start([program])
+    time.sleep(SETTLE)
+    overlay = screen.watcher.windows[SIZES[0]]
+    holds = []
+    for index in range(args.holds):
+        arrow = RIGHT_ARROW if index % 2 == 0 else LEFT_ARROW
+        xdotool(screen, "mousemove", *on_panel(arrow))
+        left, cpu, (paints, shapes, _) = overlay_left(screen, overlay), cpu_seconds(process.pid), counters(screen, overlay)
+        xdotool(screen, "mousedown", 1)
+        time.sleep(args.hold_ms / 1000)
+        xdotool(screen, "mouseup", 1)
+        time.sleep(0.2)
+        # One step comes at the press itself; every further pixel is a tick of the timer.
+        ticks = abs(overlay_left(screen, overlay) - left) - 1
+        after = counters(screen, overlay)
+        holds.append({"ticks": ticks, "cpu_seconds": cpu_seconds(process.pid) - cpu,
+                      "overlay_paints": after[0] - paints, "overlay_shapes": after[1] - shapes})
+    code = screen.end(process)
+    return {"holds": holds, "exit": code}
+
+
+def measure_growth(screen, args):
+    """Grows the outer circle --growth times with the diagnostic build; the repaint time of each step."""
+    process, _ = screen.start([args.diag_program])
+    time.sleep(SETTLE)
+    overlay = screen.watcher.windows[SIZES[0]]
+    xdotool(screen, "mousemove", *on_panel(OUTER_GROW))
+    steps = []
+    for _ in range(args.growth):
+        before = counters(screen, overlay)
+        xdotool(screen, "click", 1)
+        deadline = time.monotonic() + 5
+        while (now := counters(screen, overlay))[0] == before[0] or now[1] == before[1]:
+            if time.monotonic() > deadline:
+                raise TimeoutError("the overlay was not repainted and re-shaped after a growth step")
+            time.sleep(0.002)
+        steps.append(now[2])
+    code = screen.end(process)
+    return {"repaint_micros": steps, "exit": code}
+
+
 def examine_binary(path):
     dump = subprocess.run(["readelf", "-d", path], capture_output=True, text=True, check=True).stdout
     needed = [line.split("[")[1].rstrip("]") for line in dump.splitlines() if "(NEEDED)" in line]
@@ -143,6 +219,13 @@ def report(results, args):
     server = {name: 100 * idle[name]["xserver_cpu_seconds"] / idle[name]["seconds"] for name in idle}
     binary = results["binary"]
     exits = [r["exit"] for runs in startup.values() for r in runs] + [idle[name]["exit"] for name in idle]
+    exits += [results[name]["exit"] for name in ("nudge_release", "nudge_diag", "growth")]
+    release, diag = results["nudge_release"]["holds"], results["nudge_diag"]["holds"]
+    per_tick = statistics.median(1e6 * h["cpu_seconds"] / h["ticks"] for h in release)
+    ticks = statistics.median(h["ticks"] for h in release)
+    repaints = sum(h["overlay_paints"] for h in diag)
+    shapes = sum(h["overlay_shapes"] for h in diag)
+    steps = [t / 1000 for t in results["growth"]["repaint_micros"]]
     rows = [
         ("Start-up until both windows are mapped", f"{program_s * 1000:.1f} ms", f"{baseline_s * 1000:.1f} ms",
          f"{program_s / baseline_s:.2f}", "<= 1.1 x", verdict(program_s / baseline_s <= 1.1)),
@@ -155,6 +238,13 @@ def report(results, args):
         (f"Idle CPU over {args.idle:.0f} s, 50 ms timer running", f"{percent['program']:.3f} %",
          f"{percent['baseline']:.3f} %", "-", "<= 0.05 %", verdict(percent["program"] <= 0.05)),
         ("  the X server meanwhile", f"{server['program']:.3f} %", f"{server['baseline']:.3f} %", "-", "-", "-"),
+        (f"Nudge: CPU per tick (arrow held {args.hold_ms} ms, {ticks:.0f} ticks)", f"{per_tick:.0f} us", "-", "-",
+         "-", "-"),
+        (f"Nudge: overlay repaints / new shapes in {len(diag)} holds (diagnostic build)", f"{repaints} / {shapes}",
+         "-", "-", "0 / 0", verdict(repaints == 0 and shapes == 0)),
+        (f"Size step at {SCREEN[0]} x {SCREEN[1]}: repaint and re-shape, median / max of {len(steps)}",
+         f"{statistics.median(steps):.2f} / {max(steps):.2f} ms", "-", "-", "<= 4 ms median",
+         verdict(statistics.median(steps) <= 4)),
         ("Binary size" + (" (stripped)" if binary["stripped"] else " (NOT stripped)"), f"{binary['bytes']:,} B", "-",
          "-", "<= 1 MiB", verdict(binary["bytes"] <= 1 << 20)),
         ("Shared libraries linked", ", ".join(binary["needed"]), "-", "-", "X libraries, C/C++ runtimes", "see list"),
@@ -175,15 +265,23 @@ def main():
     parser.add_argument("--baseline", required=True, help="baseline_x11")
     parser.add_argument("--runs", type=int, default=20)
     parser.add_argument("--idle", type=float, default=60.0, help="seconds of the idle measurement")
+    parser.add_argument("--diag-program", required=True, help="the native program's diagnostic build (RZ_DIAGNOSTICS)")
+    parser.add_argument("--holds", type=int, default=10)
+    parser.add_argument("--hold-ms", type=int, default=3000)
+    parser.add_argument("--growth", type=int, default=250, help="growth steps of the outer circle")
     parser.add_argument("--json", help="also write every figure measured to this file")
     args = parser.parse_args()
     args.program, args.baseline = os.path.abspath(args.program), os.path.abspath(args.baseline)
+    args.diag_program = os.path.abspath(args.diag_program)
 
     results = {"binary": examine_binary(args.program)}
     screen = Screen()
     try:
         results["startup"] = measure_startup(screen, args)
         results["idle"] = measure_idle(screen, args)
+        results["nudge_release"] = measure_nudge(screen, args, args.program)
+        results["nudge_diag"] = measure_nudge(screen, args, args.diag_program)
+        results["growth"] = measure_growth(screen, args)
     finally:
         screen.stop()
     if args.json:

@@ -7,7 +7,9 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <set>
 
+#include "Diagnostics.h"
 #include "X11Platform.h"
 #include "X11Surface.h"
 
@@ -216,6 +218,7 @@ bool X11Platform::HandleXEvent(XEvent& event) {
     case KeyPress:
         if (!AcceptsInput(*w)) return false;
         HandleInput(event, *w);
+        diagnostics::InputHandled();
         return true;
     default:
         break;
@@ -299,19 +302,28 @@ void X11Platform::PaintDirtyWindows() {
     // The shapes before the pixels: a compositing manager repaints what a paint damages within
     // the shape it knows at that moment, so pixels painted before the shape takes them in would
     // stay unseen until something else is drawn there.
+    std::set<Window> touched;  // for the diagnostic build's counters
     for (auto& [h, w] : windows_) {
         if (!w->ColorKey || !w->Mapped) continue;
         // A new mask only when something drawn in the window changed; a move changes nothing.
         bool changed = false;
         for (auto& [c, cw] : windows_)
             if (cw->Changed && TopLevelOf(c) == w.get()) changed = true;
-        if (changed) UpdateColorKeyMask(*w);
+        if (!changed) continue;
+        UpdateColorKeyMask(*w);
+        touched.insert(w->Id);
     }
     for (auto& [h, w] : windows_)
-        if (IsDirty(*w) && w->Mapped) PaintWindow(*w);
+        if (IsDirty(*w) && w->Mapped) {
+            PaintWindow(*w);
+            const Window top = TopLevelOf(h)->Id;
+            diagnostics::Painted(top);
+            touched.insert(top);
+        }
     // A colour-keyed window not on screen yet keeps its changes for the mask made once it is.
     for (auto& [h, w] : windows_)
         if (WindowData* top = TopLevelOf(h); !top || !top->ColorKey || top->Mapped) w->Changed = false;
+    for (Window top : touched) diagnostics::Publish(display_, top);
 }
 
 void X11Platform::PaintWindow(WindowData& w) {
@@ -365,6 +377,7 @@ void X11Platform::UpdateColorKeyMask(WindowData& top) {
         X11Surface surface(display_, mask, format, fonts_, offset, clip);
         w->Sink->NativePaint(surface);
     }
+    diagnostics::Shaped(top.Id);
     // The same mask cuts out what shows and what takes clicks.
     XShapeCombineMask(display_, top.Id, ShapeBounding, 0, 0, mask, ShapeSet);
     XShapeCombineMask(display_, top.Id, ShapeInput, 0, 0, mask, ShapeSet);

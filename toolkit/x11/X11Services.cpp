@@ -187,22 +187,27 @@ HelpOpening X11Platform::OpenHelp(const std::string&) {
         const bool inBin = folder.size() >= 5 && folder.compare(folder.size() - 5, 5, "/bin/") == 0;
         char resolved[PATH_MAX];
         const std::string expected = inBin ? installed : beside;
-        return {.Missing = realpath(Folder(expected).c_str(), resolved) ? std::string(resolved) + "/index.html" : expected};
+        const std::string missing =
+            realpath(Folder(expected).c_str(), resolved) ? std::string(resolved) + "/index.html" : expected;
+        return {.Opened = false, .Missing = missing, .Cause = {}};
     }
     char resolved[PATH_MAX];
     if (realpath(page.c_str(), resolved)) page = resolved;
     const std::string opener = FindOnPath("xdg-open");
-    if (opener.empty()) return {.Cause = "The help cannot be shown: xdg-open was not found on this computer."};
+    if (opener.empty())
+        return {.Opened = false, .Missing = {}, .Cause = "The help cannot be shown: xdg-open was not found on this computer."};
     char* argv[] = {const_cast<char*>("xdg-open"), page.data(), nullptr};
     pid_t pid = 0;
     if (const int error = posix_spawn(&pid, opener.c_str(), nullptr, nullptr, argv, environ); error != 0)
-        return {.Cause = "The help cannot be shown: xdg-open could not be started (" + std::string(std::strerror(error)) +
+        return {.Opened = false,
+                .Missing = {},
+                .Cause = "The help cannot be shown: xdg-open could not be started (" + std::string(std::strerror(error)) +
                          ")."};
     // It is not waited for; the loop collects it when it ends and reports a failure then.
     helpViewers_.insert(pid);
     WindowData* top = TopLevelOf(focus_);
     helpOwner_ = top ? Handle(top->Id) : 0;
-    return {.Opened = true};
+    return {.Opened = true, .Missing = {}, .Cause = {}};
 }
 
 }  // namespace tk::x11
