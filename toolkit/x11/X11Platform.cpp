@@ -203,12 +203,15 @@ void X11Platform::SetBounds(Handle h, const Rect& bounds) {
     w->Bounds = bounds;
     if (w->Kind == WindowKind::Dialog) ApplySizeHints(*w);
     // With north-west gravity a window manager puts the frame's outer corner at the position asked for;
-    // without one there is no frame and the window itself stands there.
+    // without one there is no frame and the window itself stands there. The protocol carries 16-bit
+    // positions: a marker placed on a grown circle far beyond its window must stay beyond it, not
+    // wrap around into it.
+    const int x = std::clamp(bounds.Left, -32768, 32767), y = std::clamp(bounds.Top, -32768, 32767);
     if (resized)
-        XMoveResizeWindow(display_, w->Id, bounds.Left, bounds.Top, unsigned(std::max(1, bounds.Width())),
-                          unsigned(std::max(1, bounds.Height())));
+        XMoveResizeWindow(display_, w->Id, x, y, unsigned(std::clamp(bounds.Width(), 1, 32767)),
+                          unsigned(std::clamp(bounds.Height(), 1, 32767)));
     else
-        XMoveWindow(display_, w->Id, bounds.Left, bounds.Top);
+        XMoveWindow(display_, w->Id, x, y);
     // A move repaints nothing; a new size changes what is drawn.
     if (resized) Invalidate(h);
     else if (!IsTopLevel(*w)) {
