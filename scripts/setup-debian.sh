@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ libgtest-dev python3        # native build and unit tests
-  libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev  # the native X11 program
+  libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev pkg-config  # the native X11 program
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows executable
   googletest                                        # GoogleTest's sources, built for the Windows contract tests
   fp-utils                                          # chmcmd, the help compiler
