@@ -205,7 +205,8 @@ def ensure_template(path):
 
 
 class Catcher:
-    """The log of the probe's click-catching window."""
+    """The log of a probe's click-catching window (the Wine probe's or the native one's): a line
+    starting with "ready" once it is on screen, then one line a left-button event."""
 
     def __init__(self, path):
         self.path = path

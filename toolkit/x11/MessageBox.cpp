@@ -54,13 +54,19 @@ void MessageBox::NativePaint(Surface& s) {
     s.DrawPart(Part::FocusRect, psNormal, {button.Left + 3, button.Top + 3, button.Right - 3, button.Bottom - 3});
 }
 
+void MessageBox::SetPressed(bool pressed) {
+    if (pressed == pressed_) return;
+    pressed_ = pressed;
+    if (Repaint) Repaint();
+}
+
 void MessageBox::NativeMouseDown(TMouseButton button, TShiftState, Point client) {
-    pressed_ = button == TMouseButton::mbLeft && ButtonRect().Contains(client);
+    SetPressed(button == TMouseButton::mbLeft && ButtonRect().Contains(client));
 }
 
 void MessageBox::NativeMouseUp(TMouseButton button, TShiftState, Point client) {
     if (button == TMouseButton::mbLeft && pressed_ && ButtonRect().Contains(client)) done_ = true;
-    pressed_ = false;
+    SetPressed(false);
 }
 
 bool MessageBox::NativeKeyDown(int key, TShiftState) {

@@ -303,15 +303,13 @@ void X11Platform::PaintDirtyWindows() {
     // the shape it knows at that moment, so pixels painted before the shape takes them in would
     // stay unseen until something else is drawn there.
     std::set<Window> touched;  // for the diagnostic build's counters
-    for (auto& [h, w] : windows_) {
-        if (!w->ColorKey || !w->Mapped) continue;
-        // A new mask only when something drawn in the window changed; a move changes nothing.
-        bool changed = false;
-        for (auto& [c, cw] : windows_)
-            if (cw->Changed && TopLevelOf(c) == w.get()) changed = true;
-        if (!changed) continue;
-        UpdateColorKeyMask(*w);
-        touched.insert(w->Id);
+    // A new mask only when something drawn in the window changed; a move changes nothing.
+    std::set<WindowData*> staleMasks;
+    for (auto& [h, w] : windows_)
+        if (WindowData* top = TopLevelOf(h); w->Changed && top && top->ColorKey && top->Mapped) staleMasks.insert(top);
+    for (WindowData* top : staleMasks) {
+        UpdateColorKeyMask(*top);
+        touched.insert(top->Id);
     }
     for (auto& [h, w] : windows_)
         if (IsDirty(*w) && w->Mapped) {

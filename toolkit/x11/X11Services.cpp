@@ -149,6 +149,7 @@ void X11Platform::ShowMessageBox(Handle owner, const std::string& text, const st
     MessageBox box(text);
     const Handle h = CreateDialog(owner, caption, box.Width(), box.Height(), box);
     if (!h) return;
+    box.Repaint = [this, h] { Invalidate(h); };
     if (capture_) ReleaseCapture();
     const Handle outerModal = modal_;
     modal_ = h;

@@ -6,8 +6,8 @@
 //   probe close WINDOW         a WM_DELETE_WINDOW request to the window, as a window manager sends it
 //   probe catch LOG X Y W H    a window lying beneath everything that shows the test picture and logs
 //                              the left button's presses and releases in root coordinates
-// The screen is read from the root because only that shows what the server really composes; xwd
-// rebuilds it window by window and draws shaped and 32-bit windows black.
+// The screen is read from the root because only that shows what the server really composes; a tool
+// that rebuilds it window by window draws shaped and 32-bit windows black.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>

@@ -26,7 +26,7 @@ import unittest
 
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
-from harness import Xvfb, stop_process, wait_until  # noqa: E402
+from harness import Catcher, Xvfb, stop_process, wait_until  # noqa: E402
 from pictures import Picture  # noqa: E402
 from xinput import XInput  # noqa: E402
 
@@ -108,25 +108,6 @@ def contents_mismatches(window, contents):
         if rgba != (0, 0, 0, 0) if not mask[i] else rgba[3] != 255 or rgba[:3] == KEY:
             wrong.append((i % width, i // width, rgba))
     return wrong
-
-
-class Catcher:
-    """The probe's picture window beneath everything: its log of left-button events."""
-
-    def __init__(self, path):
-        self.path = path
-
-    def lines(self):
-        try:
-            with open(self.path) as log:
-                return log.read().splitlines()
-        except FileNotFoundError:
-            return []
-
-    def clicks(self):
-        """("down" or "up", x, y) for each left-button event the window received."""
-        return [(kind, int(x), int(y)) for kind, x, y in
-                (line.split() for line in self.lines() if line != "ready")]
 
 
 _live_sessions = []
