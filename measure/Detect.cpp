@@ -45,7 +45,9 @@ Detection DetectStar(const ImageView& image, const Background& background) {
     auto q = sorted.begin() + long(sorted.size() * 99 / 100);
     std::nth_element(sorted.begin(), q, sorted.end());
     Detection d;
-    d.threshold = std::max(6 * background.noise / k, 0.25 * double(*q));
+    const double noiseFloor = 6 * background.noise / k;
+    d.threshold = std::max(noiseFloor, 0.25 * double(*q));
+    const bool faint = d.threshold == noiseFloor;  // set by the noise, not by the star
 
     std::vector<int32_t> parent(grid.size());
     std::iota(parent.begin(), parent.end(), 0);
@@ -69,15 +71,26 @@ Detection DetectStar(const ImageView& image, const Background& background) {
             ++b.blocks;
             b.x0 = std::min(b.x0, gx), b.y0 = std::min(b.y0, gy), b.x1 = std::max(b.x1, gx), b.y1 = std::max(b.y1, gy);
         }
-    std::partial_sort(blobs.begin(), blobs.begin() + std::min<long>(2, long(blobs.size())), blobs.end(),
-                      [](const Blob& a, const Blob& b) { return a.blocks > b.blocks; });
+    std::sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) { return a.blocks > b.blocks; });
     if (blobs.empty() || blobs[0].blocks < kMinBlocks) {
         d.reason = Reason::NoStar;
         return d;
     }
-    const Blob& star = blobs[0];
-    if (blobs.size() > 1 && blobs[1].blocks >= std::max<double>(kMinBlocks, kSecondStar * star.blocks)) {
-        d.reason = Reason::TwoStars;
+    // Blobs within the largest one's bounds are parts of it: a faint ring breaks up in noise.
+    Blob star = blobs[0];
+    bool second = false;
+    for (size_t i = 1; i < blobs.size(); ++i) {
+        const Blob& b = blobs[i];
+        if (b.x1 >= star.x0 && b.x0 <= star.x1 && b.y1 >= star.y0 && b.y0 <= star.y1) {
+            star.blocks += b.blocks;
+            star.x0 = std::min(star.x0, b.x0), star.y0 = std::min(star.y0, b.y0);
+            star.x1 = std::max(star.x1, b.x1), star.y1 = std::max(star.y1, b.y1);
+        } else {
+            second |= b.blocks >= std::max<double>(kMinBlocks, kSecondStar * blobs[0].blocks);
+        }
+    }
+    if (second) {
+        d.reason = faint ? Reason::TooNoisy : Reason::TwoStars;  // a faint star falls apart in noise
     } else if (star.x0 == 0 || star.y0 == 0 || star.x1 == gw - 1 || star.y1 == gh - 1) {
         d.reason = Reason::CutByEdge;
     }
