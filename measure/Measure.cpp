@@ -15,7 +15,6 @@ namespace rz::measure {
 namespace {
 
 constexpr int32_t kMinSide = 16;
-constexpr int64_t kMaxPixels = int64_t(1) << 26;  // 67 megapixels: beyond any camera's frame
 constexpr double kMinOuterRadius = 8, kMinInnerRadius = 2;
 constexpr double kMaxSigma = 1.0;        // px; a rougher result is no measurement
 constexpr double kSaturatedBeyond = 0.3;  // share of clipped star pixels that explains a lost hole

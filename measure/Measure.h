@@ -62,6 +62,10 @@ struct Result {
     double quality = 0;  // 0..1: share of rays kept times how small sigma is against 0.3 px
 };
 
+// Frames with more pixels than this are refused from their size alone (ImageTooLarge): no
+// camera makes them, and the time a measurement takes stays bounded.
+inline constexpr int64_t kMaxPixels = int64_t(1) << 26;  // 67 megapixels
+
 // Measures one frame. `markerPosition` is the overlay's screw-marker rotation (0..120 degrees)
 // that tells which marker stands where.
 Result Measure(const ImageView& image, int32_t markerPosition = 0);
