@@ -1,0 +1,36 @@
+// How long one collimation measurement takes: the median over many runs of the analysis of one
+// synthetic frame (photon noise, 3 vanes, an offset of a few pixels), on one thread.
+//   rz_bench_measure [RUNS]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "measure/Measure.h"
+#include "tests/measure/Donut.h"
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 200;
+    std::printf("| frame | disc radius | runs | median | 10th percentile | 90th percentile | offset found |\n");
+    std::printf("|---|---|---|---|---|---|---|\n");
+    for (int32_t side : {600, 1200}) {
+        rz::test::DonutSpec s;
+        s.width = s.height = side;
+        s.cx = side / 2.0 + 0.3, s.cy = side / 2.0 - 0.4, s.radius = side / 4.0;
+        s.dx = 2.5, s.dy = -1.5, s.vanes = 3, s.photonNoise = true, s.peak = 2000, s.background = 100;
+        const rz::test::Frame frame = rz::test::MakeDonut(s);
+        rz::measure::Result r = rz::measure::Measure(frame.View());  // warm-up: caches, first allocations
+        std::vector<double> ms;
+        for (int i = 0; i < runs; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            r = rz::measure::Measure(frame.View());
+            ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        }
+        std::sort(ms.begin(), ms.end());
+        auto at = [&](double q) { return ms[size_t(q * double(ms.size() - 1))]; };
+        std::printf("| %d x %d | %.0f px | %d | %.2f ms | %.2f ms | %.2f ms | %.2f, %.2f px |\n", side, side, s.radius, runs,
+                    at(0.5), at(0.1), at(0.9), r.offset.dx, r.offset.dy);
+    }
+    return 0;
+}
