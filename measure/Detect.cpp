@@ -32,7 +32,11 @@ Detection DetectStar(const ImageView& image, const Background& background) {
     std::vector<float> grid(size_t(gw) * size_t(gh), 0);
     for (int32_t y = 0; y < gh * k; ++y) {
         float* row = &grid[size_t(y / k) * size_t(gw)];
-        ForEachSample(image, size_t(y) * size_t(image.width), gw * k, [&](int32_t x, float v) { row[x / k] += v; });
+        int32_t cell = 0, left = k;  // no division per pixel
+        ForEachSample(image, size_t(y) * size_t(image.width), gw * k, [&](int32_t, float v) {
+            row[cell] += v;
+            if (--left == 0) ++cell, left = k;
+        });
     }
     for (int32_t gy = 0; gy < gh; ++gy)
         for (int32_t gx = 0; gx < gw; ++gx) {

@@ -19,7 +19,7 @@ constexpr double kMinOuterRadius = 8, kMinInnerRadius = 2;
 constexpr double kMaxSigma = 1.0;        // px; a rougher result is no measurement
 constexpr double kSaturatedBeyond = 0.3;  // share of clipped star pixels that explains a lost hole
 constexpr int32_t kRefinements = 1;
-constexpr int32_t kFirstRays = 64;  // enough for a first disc, from the centroid
+constexpr int32_t kFirstRays = 64;  // enough for first circles, which the rays cast again refine
 
 Result Fail(Reason reason) {
     Result r;
@@ -60,6 +60,12 @@ bool DarkCentre(const Region& region, const Circle& disc, double threshold, Poin
     if (n < std::numbers::pi * kMinInnerRadius * kMinInnerRadius) return false;
     centre = {sx / n, sy / n};
     return true;
+}
+
+// A fitted circle that leaves the region around the star came from edge points that were not edges.
+bool InsideRegion(const Circle& c, const Region& region) {
+    return c.rays > 0 && c.x - c.r >= region.x0 - 2 && c.y - c.r >= region.y0 - 2 &&
+           c.x + c.r <= region.x0 + region.width + 1 && c.y + c.r <= region.y0 + region.height + 1;
 }
 
 // Standard error of a fitted centre: edge points one blur width apart are not independent.
@@ -105,19 +111,19 @@ Result Measure(const ImageView& image, int32_t markerPosition) {
     const Point start = Centroid(region, star.threshold);
     Edges edges = CastRays(region, start.x, start.y, kFirstRays, star.threshold, 3);
     Circle outer = FitCircle(edges.outer), inner;
-    if (outer.rays == 0) return Fail(Reason::TooNoisy);
+    if (!InsideRegion(outer, region)) return Fail(Reason::TooNoisy);
     if (outer.r < kMinOuterRadius) return Fail(Reason::TooSmall);
     const double bridge = std::max(3.0, 0.1 * outer.r);
     Point hole;
     if (!DarkCentre(region, outer, edges.threshold, hole)) return Fail(noShadow);
-    inner = FitCircle(CastRays(region, hole.x, hole.y, rays, star.threshold, bridge).inner);
-    if (inner.rays == 0) return Fail(noShadow);
+    inner = FitCircle(CastRays(region, hole.x, hole.y, kFirstRays, star.threshold, bridge).inner);
+    if (!InsideRegion(inner, region)) return Fail(noShadow);
 
     // Again from the fitted centres: rays then meet each edge square on.
     for (int32_t pass = 0; pass < kRefinements; ++pass) {
         const Circle o = FitCircle(CastRays(region, outer.x, outer.y, rays, star.threshold, bridge).outer);
         const Circle i = FitCircle(CastRays(region, inner.x, inner.y, rays, star.threshold, bridge).inner);
-        if (o.rays == 0 || i.rays == 0) break;
+        if (!InsideRegion(o, region) || !InsideRegion(i, region)) break;
         outer = o, inner = i;
     }
 

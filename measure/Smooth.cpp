@@ -51,17 +51,6 @@ void Blur(std::vector<float>& values, int32_t width, int32_t height) {
 
 }  // namespace
 
-bool Region::At(double x, double y, float& value) const {
-    const double fx = x - x0, fy = y - y0;
-    if (!(fx >= 0 && fy >= 0 && fx <= width - 1.000001 && fy <= height - 1.000001)) return false;
-    const auto ix = int32_t(fx), iy = int32_t(fy);
-    const auto ax = float(fx - ix), ay = float(fy - iy);
-    const float* p = &values[size_t(iy) * size_t(width) + size_t(ix)];
-    const float top = p[0] + ax * (p[1] - p[0]), bottom = p[width] + ax * (p[width + 1] - p[width]);
-    value = top + ay * (bottom - top);
-    return true;
-}
-
 Region SmoothRegion(const ImageView& image, const Background& background, int32_t x0, int32_t y0, int32_t x1,
                     int32_t y1, double starThreshold) {
     Region r;

@@ -13,8 +13,18 @@ struct Region {
     std::vector<float> values;                       // row by row, background taken off
     double saturated = 0;  // share of the star's pixels at the frame's highest value, 0..1
 
-    // Bilinear value at frame coordinates; false outside the region.
-    bool At(double x, double y, float& value) const;
+    // Bilinear value at frame coordinates; false outside the region. Inline: rays call it for
+    // every sample.
+    bool At(double x, double y, float& value) const {
+        const double fx = x - x0, fy = y - y0;
+        if (!(fx >= 0 && fy >= 0 && fx <= width - 1.000001 && fy <= height - 1.000001)) return false;
+        const auto ix = int32_t(fx), iy = int32_t(fy);
+        const auto ax = float(fx - ix), ay = float(fy - iy);
+        const float* p = &values[size_t(iy) * size_t(width) + size_t(ix)];
+        const float top = p[0] + ax * (p[1] - p[0]), bottom = p[width] + ax * (p[width + 1] - p[width]);
+        value = top + ay * (bottom - top);
+        return true;
+    }
 };
 
 // `starThreshold` (above the background) tells star pixels for the saturated share.

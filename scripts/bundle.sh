@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Packs the portable release, dist/Reruzere-<version>.zip: the Windows executable, its help file,
-# the measurement tool and the ReadMe, side by side, since the Help button looks for the help file beside the program.
+# the measurement tool and the ReadMe, side by side, since the Help button looks for the help
+# file beside the program.
 #
 #   scripts/bundle.sh             configure and build the windows preset (or reuse an up-to-date
 #                                 build), then pack

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Packs a built native Linux program for release, into dist/: the Debian package
 # reruzere_<version>_<arch>.deb (CPack) and, for other distributions, the tarball
-# reruzere-<version>-linux-<arch>.tar.gz with the program, the measurement tool, the help, the icon, the desktop file
-# and a short ReadMe.
+# reruzere-<version>-linux-<arch>.tar.gz with the program, the measurement tool, the help, the
+# icon, the desktop file and a short ReadMe.
 #
 #   scripts/package-linux.sh BUILD_DIR     a configured and built Linux build folder
 set -euo pipefail

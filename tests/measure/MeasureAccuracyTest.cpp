@@ -42,6 +42,9 @@ const Condition kConditions[] = {
     {"ThreeVanesNoiseGamma", [](DonutSpec& s) { s.vanes = 3, s.photonNoise = true, s.peak = 80, s.gamma8 = true; }, 4, 0.3},
 };
 
+// Test names and failures show the condition's name, not its bytes.
+void PrintTo(const Condition& c, std::ostream* os) { *os << c.name; }
+
 class MeasureAccuracy : public testing::TestWithParam<Condition> {};
 
 // Every offset under the condition: the offset's error (RMS over the seeds) within the limit.
