@@ -33,7 +33,7 @@ int main(int argc, char** argv) {
     std::printf("| frame | disc radius | runs | median CPU time | median wall time | fastest wall time | offset found |\n");
     std::printf("|---|---|---|---|---|---|---|\n");
     for (int32_t side : {600, 1200}) {
-        rz::test::DonutSpec s;
+        rz::test::DonutParams s;
         s.width = s.height = side;
         s.cx = side / 2.0 + 0.3, s.cy = side / 2.0 - 0.4, s.radius = side / 4.0;
         s.dx = 2.5, s.dy = -1.5, s.vanes = 3, s.photonNoise = true, s.peak = 2000, s.background = 100;

@@ -11,7 +11,7 @@ namespace {
 constexpr int32_t kSub = 4;  // sub-samples per pixel side: edges are anti-aliased
 
 // Linear brightness of the pupil at (x, y) for a donut centred at (cx, cy).
-double Pupil(const DonutSpec& s, double cx, double cy, double x, double y) {
+double Pupil(const DonutParams& s, double cx, double cy, double x, double y) {
     const double r = std::hypot(x - cx, y - cy);
     const double hx = cx + s.dx, hy = cy + s.dy, rs = std::hypot(x - hx, y - hy);
     const double hole = s.obstruction * s.radius;
@@ -36,7 +36,7 @@ double Pupil(const DonutSpec& s, double cx, double cy, double x, double y) {
     return std::max(0.0, level);
 }
 
-bool NearEdge(const DonutSpec& s, double r, double rs, double hx, double hy) {
+bool NearEdge(const DonutParams& s, double r, double rs, double hx, double hy) {
     const double hole = s.obstruction * s.radius, spotReach = 0.5 * hole;
     if (std::abs(r - s.radius) < 1 || std::abs(rs - hole) < 1 || (s.spot > 0 && rs < spotReach)) return true;
     for (int32_t v = 0; v < s.vanes; ++v) {
@@ -90,7 +90,7 @@ double Frame::At(int32_t x, int32_t y) const {
     return sample == measure::Sample::U8 ? u8[i] : sample == measure::Sample::U16 ? u16[i] : f32[i];
 }
 
-Frame MakeDonut(const DonutSpec& s) {
+Frame MakeDonut(const DonutParams& s) {
     const int32_t w = s.width, h = s.height;
     std::vector<double> light(size_t(w) * size_t(h), 0);
     std::vector<std::pair<double, double>> centres{{s.cx, s.cy}};

@@ -10,7 +10,7 @@
 
 namespace rz::test {
 
-struct DonutSpec {
+struct DonutParams {
     int32_t width = 400, height = 400;
     double cx = 200.3, cy = 199.6;  // disc centre, px
     double radius = 110;            // disc radius, px
@@ -47,7 +47,7 @@ struct Frame {
     double At(int32_t x, int32_t y) const;
 };
 
-Frame MakeDonut(const DonutSpec& spec);
+Frame MakeDonut(const DonutParams& params);
 
 // The same frame turned a quarter clockwise on the screen (x' = H-1-y, y' = x), or mirrored
 // left to right (x' = W-1-x).

@@ -17,29 +17,29 @@ using measure::Measure;
 // Offsets to find, px: none, small, typical of poor collimation, along an axis and a diagonal.
 const std::pair<double, double> kOffsets[] = {{0, 0}, {0.8, -0.5}, {3.1, 1.7}, {-4.6, 2.2}, {0, -5}};
 
-double Error(const measure::Result& r, const DonutSpec& s) {
+double Error(const measure::Result& r, const DonutParams& s) {
     return std::hypot(r.offset.dx - s.dx, r.offset.dy - s.dy);
 }
 
 struct Condition {
     const char* name;
-    std::function<void(DonutSpec&)> apply;
+    std::function<void(DonutParams&)> apply;
     int seeds;     // frames per offset; the limit is on the RMS over them
     double limit;  // px
 };
 
 const Condition kConditions[] = {
-    {"Clean", [](DonutSpec&) {}, 1, 0.1},
-    {"CleanSmallObstructionOffGrid", [](DonutSpec& s) { s.obstruction = 0.22, s.cx = 187.71, s.cy = 211.45; }, 1, 0.1},
-    {"CleanStrongSeeing", [](DonutSpec& s) { s.seeing = 3; }, 1, 0.1},
-    {"PhotonNoisePeak50", [](DonutSpec& s) { s.photonNoise = true, s.peak = 50, s.background = 5; }, 8, 0.3},
-    {"FourVanes", [](DonutSpec& s) { s.vanes = 4, s.vaneDeg = 10 + 7 * s.seed; }, 4, 0.3},
-    {"Gamma8Bit", [](DonutSpec& s) { s.gamma8 = true, s.cx += 0.37 * s.seed; }, 4, 0.3},
-    {"FringesAndCentralSpot", [](DonutSpec& s) { s.fringes = 0.25, s.spot = 0.8; }, 1, 0.3},
-    {"SkyGradient", [](DonutSpec& s) { s.gradientX = 0.05, s.gradientY = -0.03; }, 1, 0.3},
-    {"RingBrighterOnOneSide", [](DonutSpec& s) { s.tilt = 0.3, s.tiltDeg = 40; }, 1, 0.3},
-    {"HotPixels", [](DonutSpec& s) { s.hotPixels = 40, s.photonNoise = true; }, 4, 0.3},
-    {"ThreeVanesNoiseGamma", [](DonutSpec& s) { s.vanes = 3, s.photonNoise = true, s.peak = 80, s.gamma8 = true; }, 4, 0.3},
+    {"Clean", [](DonutParams&) {}, 1, 0.1},
+    {"CleanSmallObstructionOffGrid", [](DonutParams& s) { s.obstruction = 0.22, s.cx = 187.71, s.cy = 211.45; }, 1, 0.1},
+    {"CleanStrongSeeing", [](DonutParams& s) { s.seeing = 3; }, 1, 0.1},
+    {"PhotonNoisePeak50", [](DonutParams& s) { s.photonNoise = true, s.peak = 50, s.background = 5; }, 8, 0.3},
+    {"FourVanes", [](DonutParams& s) { s.vanes = 4, s.vaneDeg = 10 + 7 * s.seed; }, 4, 0.3},
+    {"Gamma8Bit", [](DonutParams& s) { s.gamma8 = true, s.cx += 0.37 * s.seed; }, 4, 0.3},
+    {"FringesAndCentralSpot", [](DonutParams& s) { s.fringes = 0.25, s.spot = 0.8; }, 1, 0.3},
+    {"SkyGradient", [](DonutParams& s) { s.gradientX = 0.05, s.gradientY = -0.03; }, 1, 0.3},
+    {"RingBrighterOnOneSide", [](DonutParams& s) { s.tilt = 0.3, s.tiltDeg = 40; }, 1, 0.3},
+    {"HotPixels", [](DonutParams& s) { s.hotPixels = 40, s.photonNoise = true; }, 4, 0.3},
+    {"ThreeVanesNoiseGamma", [](DonutParams& s) { s.vanes = 3, s.photonNoise = true, s.peak = 80, s.gamma8 = true; }, 4, 0.3},
 };
 
 // Test names and failures show the condition's name, not its bytes.
@@ -54,7 +54,7 @@ TEST_P(MeasureAccuracy, OffsetErrorWithinLimit) {
     for (auto [dx, dy] : kOffsets) {
         double sum = 0;
         for (int seed = 1; seed <= c.seeds; ++seed) {
-            DonutSpec s;
+            DonutParams s;
             s.dx = dx, s.dy = dy, s.seed = uint32_t(seed);
             c.apply(s);
             SCOPED_TRACE("offset " + std::to_string(dx) + ", " + std::to_string(dy) + " seed " + std::to_string(seed));

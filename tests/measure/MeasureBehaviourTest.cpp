@@ -33,7 +33,7 @@ void ExpectFinite(const Result& r) {
 
 TEST(MeasureBehaviour, FortyPercentOfTheRingClippedKeepsTheDirection) {
     for (auto [dx, dy] : {std::pair{2.0, -1.0}, {-3.5, 0.5}, {0.4, 4.0}}) {
-        DonutSpec s;
+        DonutParams s;
         s.dx = dx, s.dy = dy, s.clipShare = 0.4, s.tilt = 0.3, s.tiltDeg = 120, s.photonNoise = true;
         SCOPED_TRACE(std::to_string(dx) + ", " + std::to_string(dy));
         const Result r = Measure(MakeDonut(s).View());
@@ -46,7 +46,7 @@ TEST(MeasureBehaviour, FortyPercentOfTheRingClippedKeepsTheDirection) {
 }
 
 TEST(MeasureBehaviour, TurnsWithAQuarterTurnAndMirrorsWithAMirroredFrame) {
-    DonutSpec s;
+    DonutParams s;
     s.dx = 3.1, s.dy = 1.7, s.vanes = 3, s.photonNoise = true;
     const Frame frame = MakeDonut(s);
     const Result r = Measure(frame.View()), turned = Measure(Rotate90(frame).View()), mirrored = Measure(Mirror(frame).View());
@@ -63,8 +63,8 @@ TEST(MeasureBehaviour, TurnsWithAQuarterTurnAndMirrorsWithAMirroredFrame) {
 // Through focus the disc changes size and its light moves between the rims, but the shadow's
 // offset in pixels stays.
 TEST(MeasureBehaviour, InsideAndOutsideFocusGiveTheSameDirection) {
-    DonutSpec outside, inside;
-    for (DonutSpec* s : {&outside, &inside}) s->dx = -2.2, s->dy = -3.0, s->photonNoise = true, s->fringes = 0.2;
+    DonutParams outside, inside;
+    for (DonutParams* s : {&outside, &inside}) s->dx = -2.2, s->dy = -3.0, s->photonNoise = true, s->fringes = 0.2;
     outside.radialSlope = 0.5, outside.fringePeriod = 7;
     inside.radius = 80, inside.radialSlope = -0.5, inside.fringePeriod = 4, inside.spot = 0.6, inside.seed = 9;
     const Result a = Measure(MakeDonut(outside).View(), 30), b = Measure(MakeDonut(inside).View(), 30);
@@ -79,24 +79,24 @@ TEST(MeasureBehaviour, InsideAndOutsideFocusGiveTheSameDirection) {
 TEST(MeasureBehaviour, FramesWithoutAMeasurementSayWhy) {
     struct Case {
         const char* name;
-        void (*apply)(DonutSpec&);
+        void (*apply)(DonutParams&);
         Reason reason;
     };
     const Case cases[] = {
-        {"no star", [](DonutSpec& s) { s.peak = 0; }, Reason::NoStar},
-        {"no star, photon noise", [](DonutSpec& s) { s.peak = 0, s.photonNoise = true, s.hotPixels = 30; }, Reason::NoStar},
-        {"two stars", [](DonutSpec& s) { s.width = 800, s.cx = 180, s.secondStar = {{560, 240}}; }, Reason::TwoStars},
-        {"cut by the frame edge", [](DonutSpec& s) { s.cx = 60; }, Reason::CutByEdge},
-        {"no shadow", [](DonutSpec& s) { s.obstruction = 0, s.photonNoise = true; }, Reason::NoShadow},
-        {"too small", [](DonutSpec& s) { s.radius = 6, s.seeing = 0.7; }, Reason::TooSmall},
+        {"no star", [](DonutParams& s) { s.peak = 0; }, Reason::NoStar},
+        {"no star, photon noise", [](DonutParams& s) { s.peak = 0, s.photonNoise = true, s.hotPixels = 30; }, Reason::NoStar},
+        {"two stars", [](DonutParams& s) { s.width = 800, s.cx = 180, s.secondStar = {{560, 240}}; }, Reason::TwoStars},
+        {"cut by the frame edge", [](DonutParams& s) { s.cx = 60; }, Reason::CutByEdge},
+        {"no shadow", [](DonutParams& s) { s.obstruction = 0, s.photonNoise = true; }, Reason::NoShadow},
+        {"too small", [](DonutParams& s) { s.radius = 6, s.seeing = 0.7; }, Reason::TooSmall},
         // Peak 4 photons over a sky of 2 still measures; peak 2 breaks up.
-        {"too noisy", [](DonutSpec& s) { s.photonNoise = true, s.peak = 2, s.background = 2; }, Reason::TooNoisy},
+        {"too noisy", [](DonutParams& s) { s.photonNoise = true, s.peak = 2, s.background = 2; }, Reason::TooNoisy},
         // Seeing fills the small shadow above the clipped level.
-        {"saturated beyond use", [](DonutSpec& s) { s.obstruction = 0.1, s.seeing = 10, s.clipShare = 0.95; }, Reason::Saturated},
+        {"saturated beyond use", [](DonutParams& s) { s.obstruction = 0.1, s.seeing = 10, s.clipShare = 0.95; }, Reason::Saturated},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        DonutSpec s;
+        DonutParams s;
         s.dx = 1.5;
         c.apply(s);
         const Result r = Measure(MakeDonut(s).View());
@@ -148,7 +148,7 @@ TEST(MeasureBehaviour, ArbitraryFramesGiveFiniteResults) {
         ExpectFinite(Measure({pixels.data(), w, h, measure::Sample::F32}));
     }
     // A real donut with its pixels sprinkled with NaN and infinity.
-    DonutSpec s;
+    DonutParams s;
     s.dx = 2;
     Frame f = MakeDonut(s);
     for (size_t i = 0; i < f.f32.size(); i += 97) f.f32[i] = i % 2 ? NAN : INFINITY;

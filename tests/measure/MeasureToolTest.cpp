@@ -78,13 +78,13 @@ void Spit(const std::string& path, const std::string& bytes) {
 }
 
 Frame Photons() {
-    DonutSpec s;
+    DonutParams s;
     s.dx = 2.4, s.dy = -1.3, s.photonNoise = true, s.peak = 3000, s.background = 400;
     return MakeDonut(s);
 }
 
 Frame Gamma() {
-    DonutSpec s;
+    DonutParams s;
     s.dx = -1.1, s.dy = 3.2, s.gamma8 = true;
     return MakeDonut(s);
 }
@@ -114,7 +114,7 @@ TEST(MeasureTool, PngOfEveryKindMeasuresAsTheFrame) {
 }
 
 TEST(MeasureTool, TextLineAndExitCodeForAFrameWithoutAStar) {
-    DonutSpec s;
+    DonutParams s;
     s.peak = 0;
     WritePng8(TempPath("blank.png"), MakeDonut(s), 1);
     WritePng8(TempPath("star.png"), Gamma(), 1);
