@@ -20,15 +20,20 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "telescope collimation aid: circles over t
 set(CPACK_PACKAGE_DESCRIPTION "Reruzere lays a see-through, click-through overlay with two coloured circles and \
 three numbered screw markers over the live camera picture of a defocused star, for judging \
 whether the secondary mirror's shadow is centred. A control panel moves, sizes, colours, \
-stretches and turns them. It needs no compositor and works over VNC.")
+stretches and turns them. It needs no compositor and works over VNC. reruzere-measure measures \
+the shadow's offset in saved frames (PNG, FITS) and names the screw to turn.")
 set(CPACK_DEBIAN_FILE_NAME reruzere_${PROJECT_VERSION}_${rz_deb_arch}.deb)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${rz_deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
-# What the binary links, listed by hand (ldd of the program): the X libraries and the C and C++
-# runtimes. RandR is opened when present, so it is not required.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libx11-6, libxext6, libxft2, libfontconfig1, libxrender1, libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1")
+# What the binaries link, listed by hand (ldd of the program and of reruzere-measure): the X
+# libraries, CFITSIO when the tool reads FITS, and the C and C++ runtimes. RandR is opened when
+# present, so it is not required.
+set(rz_deb_depends "libx11-6, libxext6, libxft2, libfontconfig1, libxrender1")
+if(RZ_HAVE_FITS)
+  string(APPEND rz_deb_depends ", libcfitsio10")
+endif()
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${rz_deb_depends}, libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libxrandr2")
 set(CPACK_STRIP_FILES ON)

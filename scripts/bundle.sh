@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Packs the portable release, dist/Reruzere-<version>.zip: the Windows executable, its help file
-# and the ReadMe, side by side, since the Help button looks for the help file beside the program.
+# Packs the portable release, dist/Reruzere-<version>.zip: the Windows executable, its help file,
+# the measurement tool and the ReadMe, side by side, since the Help button looks for the help
+# file beside the program.
 #
 #   scripts/bundle.sh             configure and build the windows preset (or reuse an up-to-date
 #                                 build), then pack
@@ -36,16 +37,19 @@ chm="$(dirname "$exe")/Reruzere.chm"
   exit 1
 }
 
+measure="$(dirname "$(dirname "$exe")")/measure/tool/reruzere-measure.exe"
+[ -f "$measure" ] || { echo "$measure is missing: the build did not make the measurement tool" >&2; exit 1; }
+
 stage=$(mktemp -d)
 trap 'rm -rf "$stage"' EXIT
-cp "$exe" "$chm" "$stage/"
+cp "$exe" "$chm" "$measure" "$stage/"
 # Notepad on older Windows shows a file with bare LF line ends as one long line.
 sed -e "s/@VERSION@/$version/" -e 's/\r$//' -e 's/$/\r/' "$root/help/ReadMe.txt" > "$stage/ReadMe.txt"
 
 mkdir -p "$root/dist"
 zipfile="$root/dist/Reruzere-$version.zip"
 rm -f "$zipfile"
-(cd "$stage" && zip -q -X "$zipfile" Reruzere.exe Reruzere.chm ReadMe.txt)
+(cd "$stage" && zip -q -X "$zipfile" Reruzere.exe reruzere-measure.exe Reruzere.chm ReadMe.txt)
 echo "$zipfile"
 
 # The native Linux program for this machine's architecture, beside the Windows zip.

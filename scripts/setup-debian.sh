@@ -13,6 +13,8 @@ packages=(
   xcompmgr                                          # the native program's tests under a compositor
   fonts-liberation                                  # Arial metrics, for Wine and for Xft
   zip                                               # the release bundle
+  libstb-dev libcfitsio-dev                         # reruzere-measure: PNG (stb, also for Windows) and FITS
+  libpng-dev                                        # 16-bit PNG files for the measurement tool's tests
 )
 
 missing=()

@@ -1,5 +1,5 @@
 #pragma once
-// A picture as a PNG file: 8-bit RGB, deflate's stored blocks, so no compression library is needed.
+// A picture as an 8-bit RGB PNG file, written by stb_image_write.
 #include <cstdint>
 #include <vector>
 

@@ -1,0 +1,12 @@
+# stb_image and stb_image_write from Debian's libstb-dev, used as headers only, so the same files
+# serve the native, the arm64 and the Windows build. The headers hold no code for a particular
+# system, so a cross build may take them from the build machine.
+find_path(RZ_STB_DIR stb_image_write.h PATH_SUFFIXES stb PATHS /usr/include NO_CMAKE_FIND_ROOT_PATH)
+if(NOT RZ_STB_DIR)
+  message(FATAL_ERROR "stb_image_write.h not found: install libstb-dev (scripts/setup-debian.sh)")
+endif()
+add_library(rz_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/../stb/Stb.cpp ${CMAKE_CURRENT_LIST_DIR}/../stb/PngWrite.cpp)
+target_include_directories(rz_stb PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+target_include_directories(rz_stb SYSTEM PUBLIC ${RZ_STB_DIR})
+# Third-party code: its warnings are not ours to fix.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/../stb/Stb.cpp PROPERTIES COMPILE_OPTIONS $<IF:$<CXX_COMPILER_ID:MSVC>,/w,-w>)

@@ -1,0 +1,111 @@
+#include "measure/CircleFit.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace rz::measure {
+namespace {
+
+constexpr size_t kMinPoints = 8;
+
+// Solves the 3x3 system a x = b by Cramer's rule; false when it is singular.
+bool Solve3(const double a[3][3], const double b[3], double x[3]) {
+    auto det = [](const double m[3][3]) {
+        return m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) - m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+               m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    };
+    const double d = det(a);
+    if (!std::isfinite(d) || std::abs(d) < 1e-12) return false;
+    for (int col = 0; col < 3; ++col) {
+        double m[3][3];
+        for (int r = 0; r < 3; ++r)
+            for (int c = 0; c < 3; ++c) m[r][c] = c == col ? b[r] : a[r][c];
+        x[col] = det(m) / d;
+    }
+    return std::isfinite(x[0]) && std::isfinite(x[1]) && std::isfinite(x[2]);
+}
+
+// Kasa's fit: least squares of x^2 + y^2 + D x + E y + F around the points' mean, for conditioning.
+bool Algebraic(const std::vector<Point>& p, const std::vector<bool>& keep, Circle& c) {
+    double mx = 0, my = 0, n = 0;
+    for (size_t i = 0; i < p.size(); ++i)
+        if (keep[i]) mx += p[i].x, my += p[i].y, ++n;
+    mx /= n, my /= n;
+    double a[3][3] = {}, b[3] = {};
+    for (size_t i = 0; i < p.size(); ++i) {
+        if (!keep[i]) continue;
+        const double x = p[i].x - mx, y = p[i].y - my, z = x * x + y * y;
+        const double row[3] = {x, y, 1};
+        for (int r = 0; r < 3; ++r) {
+            for (int k = 0; k < 3; ++k) a[r][k] += row[r] * row[k];
+            b[r] -= row[r] * z;
+        }
+    }
+    double s[3];
+    if (!Solve3(a, b, s)) return false;
+    const double r2 = (s[0] * s[0] + s[1] * s[1]) / 4 - s[2];
+    if (!(r2 > 0)) return false;
+    c.x = mx - s[0] / 2, c.y = my - s[1] / 2, c.r = std::sqrt(r2);
+    return true;
+}
+
+// Gauss-Newton on the distances of the points from the circle.
+void Geometric(const std::vector<Point>& p, const std::vector<bool>& keep, Circle& c) {
+    for (int iteration = 0; iteration < 10; ++iteration) {
+        double a[3][3] = {}, b[3] = {};
+        for (size_t i = 0; i < p.size(); ++i) {
+            if (!keep[i]) continue;
+            const double ux = p[i].x - c.x, uy = p[i].y - c.y, d = std::hypot(ux, uy);
+            if (d < 1e-9) continue;
+            const double j[3] = {-ux / d, -uy / d, -1}, e = d - c.r;
+            for (int r = 0; r < 3; ++r) {
+                for (int k = 0; k < 3; ++k) a[r][k] += j[r] * j[k];
+                b[r] -= j[r] * e;
+            }
+        }
+        double step[3];
+        if (!Solve3(a, b, step)) return;
+        c.x += step[0], c.y += step[1], c.r += step[2];
+        if (std::abs(step[0]) + std::abs(step[1]) + std::abs(step[2]) < 1e-6) return;
+    }
+}
+
+}  // namespace
+
+Circle FitCircle(const std::vector<Point>& points) {
+    std::vector<bool> keep(points.size(), true);
+    Circle c;
+    std::vector<double> residuals(points.size());
+    for (int pass = 0; pass < 6; ++pass) {
+        const auto kept = static_cast<size_t>(std::count(keep.begin(), keep.end(), true));
+        if (kept < kMinPoints || !Algebraic(points, keep, c)) return {};
+        Geometric(points, keep, c);
+        // Points further than three robust deviations (and a third of a pixel) are dropped.
+        std::vector<double> absolute;
+        for (size_t i = 0; i < points.size(); ++i) {
+            residuals[i] = std::hypot(points[i].x - c.x, points[i].y - c.y) - c.r;
+            if (keep[i]) absolute.push_back(std::abs(residuals[i]));
+        }
+        auto mid = absolute.begin() + long(absolute.size() / 2);
+        std::nth_element(absolute.begin(), mid, absolute.end());
+        const double limit = std::max(3 * 1.4826 * *mid, 0.33);
+        bool changed = false;
+        for (size_t i = 0; i < points.size(); ++i) {
+            const bool k = std::abs(residuals[i]) <= limit;
+            changed |= k != keep[i];
+            keep[i] = k;
+        }
+        if (!changed) break;
+    }
+    double sum = 0;
+    int32_t n = 0;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (keep[i]) sum += residuals[i] * residuals[i], ++n;
+    if (size_t(n) < kMinPoints || !std::isfinite(c.x) || !std::isfinite(c.y) || !(c.r > 0) || !std::isfinite(c.r))
+        return {};
+    c.residual = std::sqrt(sum / n);
+    c.rays = n;
+    return c;
+}
+
+}  // namespace rz::measure

@@ -1,0 +1,13 @@
+// Builds without CFITSIO (the Windows build) read PNG only.
+#include "measure/tool/Picture.h"
+
+namespace rz::measure {
+
+bool HasFits() { return false; }
+
+bool ReadFits(const std::string&, Picture&, std::string& error) {
+    error = "FITS files are not read by this build; save the frame as PNG";
+    return false;
+}
+
+}  // namespace rz::measure

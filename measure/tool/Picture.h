@@ -1,0 +1,32 @@
+#pragma once
+// Reading image files as grey frames for the measurement: PNG (8 or 16 bits; grey, grey and
+// alpha, RGB, RGBA) with stb_image, and FITS with CFITSIO where the build has it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "measure/Measure.h"
+
+namespace rz::measure {
+
+struct Picture {
+    int32_t width = 0, height = 0;
+    Sample sample = Sample::U8;
+    std::vector<uint8_t> u8;
+    std::vector<uint16_t> u16;
+    std::vector<float> f32;  // colour pictures as the mean of red, green and blue; FITS scaled
+
+    // A picture too large to measure keeps its size and no samples: the measurement refuses it.
+    ImageView View() const;
+};
+
+// False, with the cause in `error`, when the file cannot be read or is not a valid PNG or FITS file.
+bool ReadPicture(const std::string& path, Picture& picture, std::string& error);
+
+bool DecodePng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error);
+bool ReadFits(const std::string& path, Picture& picture, std::string& error);
+
+// Whether this build reads FITS files.
+bool HasFits();
+
+}  // namespace rz::measure

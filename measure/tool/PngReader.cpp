@@ -1,0 +1,57 @@
+#include <stb_image.h>
+
+#include <limits>
+#include <memory>
+
+#include "measure/tool/Picture.h"
+
+namespace rz::measure {
+
+bool DecodePng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error) {
+    if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
+        error = "file too large";
+        return false;
+    }
+    const auto* data = bytes.data();
+    const auto size = int(bytes.size());
+    int w = 0, h = 0, channels = 0;
+    if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
+        error = std::string("invalid PNG: ") + stbi_failure_reason();
+        return false;
+    }
+    picture = {};
+    picture.width = w, picture.height = h;
+    if (int64_t(w) * h > kMaxPixels) return true;  // the measurement refuses it by its size
+    const bool deep = stbi_is_16_bit_from_memory(data, size);
+    std::unique_ptr<void, void (*)(void*)> pixels(
+        deep ? static_cast<void*>(stbi_load_16_from_memory(data, size, &w, &h, &channels, 0))
+             : static_cast<void*>(stbi_load_from_memory(data, size, &w, &h, &channels, 0)),
+        stbi_image_free);
+    if (!pixels) {
+        error = std::string("invalid PNG: ") + stbi_failure_reason();
+        return false;
+    }
+    const size_t n = size_t(w) * size_t(h);
+    auto sample = [&](size_t i) -> float {
+        return deep ? float(static_cast<const uint16_t*>(pixels.get())[i]) : float(static_cast<const uint8_t*>(pixels.get())[i]);
+    };
+    if (channels >= 3) {  // colour: the mean of red, green and blue; alpha is left out
+        picture.sample = Sample::F32;
+        picture.f32.resize(n);
+        for (size_t i = 0; i < n; ++i) {
+            const size_t at = i * size_t(channels);
+            picture.f32[i] = (sample(at) + sample(at + 1) + sample(at + 2)) / 3;
+        }
+    } else if (deep) {  // grey, with or without alpha
+        picture.sample = Sample::U16;
+        picture.u16.resize(n);
+        for (size_t i = 0; i < n; ++i) picture.u16[i] = static_cast<const uint16_t*>(pixels.get())[i * size_t(channels)];
+    } else {
+        picture.sample = Sample::U8;
+        picture.u8.resize(n);
+        for (size_t i = 0; i < n; ++i) picture.u8[i] = static_cast<const uint8_t*>(pixels.get())[i * size_t(channels)];
+    }
+    return true;
+}
+
+}  // namespace rz::measure

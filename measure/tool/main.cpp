@@ -1,0 +1,10 @@
+// reruzere-measure: a console program around the collimation measurement.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "measure/tool/MeasureTool.h"
+
+int main(int argc, char** argv) {
+    return rz::measure::RunMeasureTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}

@@ -1,0 +1,194 @@
+// How the measurement behaves beyond plain accuracy: clipped rings, turned and mirrored frames,
+// both sides of focus, the frames it must refuse, and inputs that must not break it.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+#include <numbers>
+#include <random>
+#include <string>
+
+#include "measure/Measure.h"
+#include "measure/Screw.h"
+#include "tests/measure/Donut.h"
+
+namespace rz::test {
+namespace {
+
+using measure::Measure;
+using measure::Reason;
+using measure::Result;
+
+double DirectionError(double dx, double dy, double ex, double ey) {
+    return std::abs(std::remainder(std::atan2(dy, dx) - std::atan2(ey, ex), 2 * std::numbers::pi)) * 180 /
+           std::numbers::pi;
+}
+
+void ExpectFinite(const Result& r) {
+    for (double v : {r.outer.x, r.outer.y, r.outer.r, r.outer.residual, r.inner.x, r.inner.y, r.inner.r, r.inner.residual,
+                     r.offset.dx, r.offset.dy, r.offset.px, r.offset.percent, r.sigma, r.quality})
+        EXPECT_TRUE(std::isfinite(v));
+}
+
+TEST(MeasureBehaviour, FortyPercentOfTheRingClippedKeepsTheDirection) {
+    for (auto [dx, dy] : {std::pair{2.0, -1.0}, {-3.5, 0.5}, {0.4, 4.0}}) {
+        DonutParams s;
+        s.dx = dx, s.dy = dy, s.clipShare = 0.4, s.tilt = 0.3, s.tiltDeg = 120, s.photonNoise = true;
+        SCOPED_TRACE(std::to_string(dx) + ", " + std::to_string(dy));
+        const Result r = Measure(MakeDonut(s).View());
+        ASSERT_TRUE(r.found) << measure::ReasonText(r.reason);
+        const double error = DirectionError(r.offset.dx, r.offset.dy, dx, dy);
+        EXPECT_LE(error, 10);
+        std::printf("40 %% clipped, offset %.1f, %.1f: direction error %.2f deg, offset error %.3f px\n", dx, dy, error,
+                    std::hypot(r.offset.dx - dx, r.offset.dy - dy));
+    }
+}
+
+TEST(MeasureBehaviour, TurnsWithAQuarterTurnAndMirrorsWithAMirroredFrame) {
+    DonutParams s;
+    s.dx = 3.1, s.dy = 1.7, s.vanes = 3, s.photonNoise = true;
+    const Frame frame = MakeDonut(s);
+    const Result r = Measure(frame.View()), turned = Measure(Rotate90(frame).View()), mirrored = Measure(Mirror(frame).View());
+    ASSERT_TRUE(r.found && turned.found && mirrored.found);
+    // A quarter turn clockwise on the screen takes (dx, dy) to (-dy, dx) and the clock on by 3 hours.
+    EXPECT_NEAR(turned.offset.dx, -r.offset.dy, 0.05);
+    EXPECT_NEAR(turned.offset.dy, r.offset.dx, 0.05);
+    EXPECT_EQ(turned.offset.clock, (r.offset.clock + 3 - 1) % 12 + 1);
+    EXPECT_NEAR(mirrored.offset.dx, -r.offset.dx, 0.05);
+    EXPECT_NEAR(mirrored.offset.dy, r.offset.dy, 0.05);
+    EXPECT_EQ(mirrored.offset.clock, 12 - r.offset.clock);
+}
+
+// Through focus the disc changes size and its light moves between the rims, but the shadow's
+// offset in pixels stays.
+TEST(MeasureBehaviour, InsideAndOutsideFocusGiveTheSameDirection) {
+    DonutParams outside, inside;
+    for (DonutParams* s : {&outside, &inside}) s->dx = -2.2, s->dy = -3.0, s->photonNoise = true, s->fringes = 0.2;
+    outside.radialSlope = 0.5, outside.fringePeriod = 7;
+    inside.radius = 80, inside.radialSlope = -0.5, inside.fringePeriod = 4, inside.spot = 0.6, inside.seed = 9;
+    const Result a = Measure(MakeDonut(outside).View(), 30), b = Measure(MakeDonut(inside).View(), 30);
+    ASSERT_TRUE(a.found && b.found);
+    EXPECT_EQ(a.offset.clock, b.offset.clock);
+    EXPECT_EQ(a.screw.number, b.screw.number);
+    EXPECT_EQ(a.screw.toward, b.screw.toward);
+    EXPECT_NEAR(a.offset.dx, b.offset.dx, 0.3);
+    EXPECT_NEAR(a.offset.dy, b.offset.dy, 0.3);
+}
+
+TEST(MeasureBehaviour, FramesWithoutAMeasurementSayWhy) {
+    struct Case {
+        const char* name;
+        void (*apply)(DonutParams&);
+        Reason reason;
+    };
+    const Case cases[] = {
+        {"no star", [](DonutParams& s) { s.peak = 0; }, Reason::NoStar},
+        {"no star, photon noise", [](DonutParams& s) { s.peak = 0, s.photonNoise = true, s.hotPixels = 30; }, Reason::NoStar},
+        {"two stars", [](DonutParams& s) { s.width = 800, s.cx = 180, s.secondStar = {{560, 240}}; }, Reason::TwoStars},
+        {"cut by the frame edge", [](DonutParams& s) { s.cx = 60; }, Reason::CutByEdge},
+        {"no shadow", [](DonutParams& s) { s.obstruction = 0, s.photonNoise = true; }, Reason::NoShadow},
+        {"too small", [](DonutParams& s) { s.radius = 6, s.seeing = 0.7; }, Reason::TooSmall},
+        // Peak 4 photons over a sky of 2 still measures; peak 2 breaks up.
+        {"too noisy", [](DonutParams& s) { s.photonNoise = true, s.peak = 2, s.background = 2; }, Reason::TooNoisy},
+        // Seeing fills the small shadow above the clipped level.
+        {"saturated beyond use", [](DonutParams& s) { s.obstruction = 0.1, s.seeing = 10, s.clipShare = 0.95; }, Reason::Saturated},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DonutParams s;
+        s.dx = 1.5;
+        c.apply(s);
+        const Result r = Measure(MakeDonut(s).View());
+        EXPECT_FALSE(r.found);
+        EXPECT_EQ(measure::ReasonText(r.reason), measure::ReasonText(c.reason));
+        ExpectFinite(r);
+    }
+}
+
+TEST(MeasureBehaviour, DegenerateFramesAreRefusedWithAReason) {
+    const std::vector<uint8_t> black(64 * 64, 0), white(64 * 64, 255), one(1, 200);
+    const std::vector<float> nan(64 * 64, std::numeric_limits<float>::quiet_NaN());
+    struct Case {
+        const char* name;
+        measure::ImageView view;
+        Reason reason;
+    };
+    const Case cases[] = {
+        {"blank", {black.data(), 64, 64, measure::Sample::U8}, Reason::NoStar},
+        {"all white", {white.data(), 64, 64, measure::Sample::U8}, Reason::NoStar},
+        {"all NaN", {nan.data(), 64, 64, measure::Sample::F32}, Reason::NoStar},
+        {"a single pixel", {one.data(), 1, 1, measure::Sample::U8}, Reason::TooSmall},
+        {"no pixels", {nullptr, 0, 0, measure::Sample::U8}, Reason::TooSmall},
+        // Refused from its size alone: the one byte behind it is never read past.
+        {"20000 x 20000", {one.data(), 20000, 20000, measure::Sample::U16}, Reason::ImageTooLarge},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Measure(c.view);
+        EXPECT_FALSE(r.found);
+        EXPECT_EQ(measure::ReasonText(r.reason), measure::ReasonText(c.reason));
+        ExpectFinite(r);
+    }
+}
+
+// Random and extreme samples, including infinities and NaN in float frames: a result with finite
+// numbers every time (and, under the sanitizers, no invalid access).
+TEST(MeasureBehaviour, ArbitraryFramesGiveFiniteResults) {
+    std::mt19937 random(7);
+    const float specials[] = {0, -1e38f, 1e38f, std::numeric_limits<float>::infinity(),
+                              -std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN(), 1e-40f};
+    for (int trial = 0; trial < 200; ++trial) {
+        const int32_t w = std::uniform_int_distribution<int32_t>(1, 80)(random);
+        const int32_t h = std::uniform_int_distribution<int32_t>(1, 80)(random);
+        std::vector<float> pixels(size_t(w) * size_t(h));
+        for (float& p : pixels)
+            p = random() % 4 == 0 ? specials[random() % std::size(specials)] : float(random() % 1000);
+        SCOPED_TRACE("trial " + std::to_string(trial));
+        ExpectFinite(Measure({pixels.data(), w, h, measure::Sample::F32}));
+    }
+    // A real donut with its pixels sprinkled with NaN and infinity.
+    DonutParams s;
+    s.dx = 2;
+    Frame f = MakeDonut(s);
+    for (size_t i = 0; i < f.f32.size(); i += 97) f.f32[i] = i % 2 ? NAN : INFINITY;
+    const Result r = Measure(f.View());
+    ExpectFinite(r);
+}
+
+TEST(MeasureScrew, MarkerWithTheClosestLineOfTheOffsetAndItsSide) {
+    struct Case {
+        double dx, dy;  // image coordinates, y down
+        int32_t p;
+        int32_t number;
+        bool toward;
+    };
+    // At p = 0 the markers stand at 12, 4 and 8 o'clock; at p = 40 they are turned 40 degrees clockwise.
+    const Case cases[] = {
+        {0, -2, 0, 1, true},    {0, 2, 0, 1, false},   {1.7, 1, 0, 2, true},    {-1.7, -1, 0, 2, false},
+        {-1.7, 1, 0, 3, true},  {1, -0.2, 0, 3, false}, {1, -0.4, 40, 1, true}, {-1, 0.4, 40, 1, false},
+        {0, -1, 120, 3, true},  {0, 1, 120, 3, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy) + " at p " + std::to_string(c.p));
+        const measure::Screw s = measure::ScrewFor(c.dx, c.dy, c.p);
+        EXPECT_EQ(s.number, c.number);
+        EXPECT_EQ(s.toward, c.toward);
+    }
+}
+
+TEST(MeasureScrew, ClockHourWithTwelveUpAndThreeRight) {
+    struct Case {
+        double dx, dy;
+        int32_t clock;
+    };
+    const Case cases[] = {{0, -1, 12}, {1, 0, 3}, {0, 1, 6}, {-1, 0, 9}, {0.5, -1, 1}, {-0.5, -1, 11},
+                          {1, 1.8, 5}, {-0.1, -3, 12}, {0, 0, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+        EXPECT_EQ(measure::ClockHour(c.dx, c.dy), c.clock);
+    }
+}
+
+}  // namespace
+}  // namespace rz::test

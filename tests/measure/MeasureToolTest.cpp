@@ -1,0 +1,284 @@
+// reruzere-measure on files: every format it reads gives the measurement of the frame in memory,
+// and files it cannot read give exit code 2 with the file and the cause, never a crash.
+#include <gtest/gtest.h>
+#include <png.h>
+#include <stb_image.h>
+#include <stb_image_write.h>
+#if RZ_HAVE_FITS
+#include <fitsio.h>
+#endif
+
+#include <cmath>
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include "measure/Measure.h"
+#include "measure/tool/MeasureTool.h"
+#include "tests/measure/Donut.h"
+
+namespace rz::test {
+namespace {
+
+using measure::RunMeasureTool;
+
+std::string TempPath(const std::string& name) { return testing::TempDir() + "rz_measure_" + name; }
+
+struct ToolRun {
+    int code;
+    std::string out, err;
+};
+
+ToolRun Tool(std::vector<std::string> args) {
+    std::ostringstream out, err;
+    const int code = RunMeasureTool(args, out, err);
+    return {code, out.str(), err.str()};
+}
+
+// A 16-bit grey PNG written with libpng (stb_image_write writes 8 bits only).
+void WritePng16(const std::string& path, const Frame& f) {
+    FILE* file = std::fopen(path.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    png_init_io(png, file);
+    png_set_IHDR(png, info, uint32_t(f.width), uint32_t(f.height), 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    std::vector<uint8_t> row(size_t(f.width) * 2);
+    for (int32_t y = 0; y < f.height; ++y) {
+        for (int32_t x = 0; x < f.width; ++x) {
+            const auto v = uint16_t(f.At(x, y));
+            row[size_t(x) * 2] = uint8_t(v >> 8), row[size_t(x) * 2 + 1] = uint8_t(v);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    std::fclose(file);
+}
+
+// An 8-bit PNG with `channels` equal channels (grey, grey and alpha, RGB, RGBA) through stb.
+void WritePng8(const std::string& path, const Frame& f, int channels) {
+    std::vector<uint8_t> data;
+    for (int32_t y = 0; y < f.height; ++y)
+        for (int32_t x = 0; x < f.width; ++x)
+            for (int c = 0; c < channels; ++c)
+                data.push_back(channels % 2 == 0 && c == channels - 1 ? 255 : uint8_t(f.At(x, y)));
+    ASSERT_TRUE(stbi_write_png(path.c_str(), f.width, f.height, channels, data.data(), f.width * channels));
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void Spit(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+Frame Photons() {
+    DonutParams s;
+    s.dx = 2.4, s.dy = -1.3, s.photonNoise = true, s.peak = 3000, s.background = 400;
+    return MakeDonut(s);
+}
+
+Frame Gamma() {
+    DonutParams s;
+    s.dx = -1.1, s.dy = 3.2, s.gamma8 = true;
+    return MakeDonut(s);
+}
+
+// The tool's JSON for the file equals the JSON of the frame measured in memory.
+void ExpectSameAsInMemory(const std::string& path, const Frame& f) {
+    const ToolRun run = Tool({"--json", path});
+    EXPECT_EQ(run.code, 0) << run.err;
+    const measure::Result r = measure::Measure(f.View());
+    ASSERT_TRUE(r.found);
+    char offset[128];
+    std::snprintf(offset, sizeof offset, R"("offset": {"dx": %.3f, "dy": %.3f)", r.offset.dx, r.offset.dy);
+    EXPECT_NE(run.out.find(R"({"file": ")" + path + R"(", "found": true)"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(offset), std::string::npos) << "expected " << offset << " in " << run.out;
+}
+
+TEST(MeasureTool, PngOfEveryKindMeasuresAsTheFrame) {
+    const Frame photons = Photons(), gamma = Gamma();
+    WritePng16(TempPath("grey16.png"), photons);
+    ExpectSameAsInMemory(TempPath("grey16.png"), photons);
+    for (int channels : {1, 2, 3, 4}) {
+        SCOPED_TRACE(std::to_string(channels) + " channels");
+        const std::string path = TempPath("c" + std::to_string(channels) + ".png");
+        WritePng8(path, gamma, channels);
+        ExpectSameAsInMemory(path, gamma);
+    }
+}
+
+TEST(MeasureTool, TextLineAndExitCodeForAFrameWithoutAStar) {
+    DonutParams s;
+    s.peak = 0;
+    WritePng8(TempPath("blank.png"), MakeDonut(s), 1);
+    WritePng8(TempPath("star.png"), Gamma(), 1);
+    const ToolRun run = Tool({"--markers", "40", TempPath("star.png"), TempPath("blank.png")});
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.out.find(TempPath("blank.png") + ": not measured: no star\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find(TempPath("star.png") + ": disc ("), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("o'clock; screw "), std::string::npos) << run.out;
+    const ToolRun json = Tool({"--json", TempPath("blank.png")});
+    EXPECT_NE(json.out.find(R"("found": false, "reason": "no star", "outer": null)"), std::string::npos) << json.out;
+}
+
+TEST(MeasureTool, BadFilesAndBadUsageGiveExitCodeTwoAndTheOthersAreStillMeasured) {
+    const std::string good = TempPath("good.png");
+    WritePng8(good, Gamma(), 1);
+    const std::string png = Slurp(good);
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* cause;
+    };
+    std::string lying = png;  // the header claims 4000 x 4000 pixels; its CRC is no longer checked by readers
+    lying[16] = 0, lying[17] = 0, lying[18] = 0x0F, lying[19] = char(0xA0);
+    lying[20] = 0, lying[21] = 0, lying[22] = 0x0F, lying[23] = char(0xA0);
+    const Case cases[] = {
+        {"truncated.png", png.substr(0, png.size() / 2), "invalid PNG"},
+        {"header-only.png", png.substr(0, 40), "invalid PNG"},
+        {"lying.png", lying, "invalid PNG"},
+        {"text.png", "not a picture at all\n", "not a PNG or FITS file"},
+        {"empty.png", "", "not a PNG or FITS file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spit(TempPath(c.name), c.bytes);
+        const ToolRun run = Tool({"--json", TempPath(c.name), good});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(TempPath(c.name) + ": " + c.cause), std::string::npos) << run.err;
+        EXPECT_NE(run.out.find(R"("found": true)"), std::string::npos) << "the good file is measured all the same";
+    }
+    const ToolRun missing = Tool({TempPath("missing.png")});
+    EXPECT_EQ(missing.code, 2);
+    EXPECT_NE(missing.err.find("missing.png: cannot open the file"), std::string::npos);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"--markers", "121", good}, {"--markers", "x", good}, {"--markers"}, {"--frobnicate", good},
+          {"--annotate", TempPath("a.png"), good, good}}) {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find("usage: reruzere-measure"), std::string::npos);
+        EXPECT_TRUE(run.out.empty());
+    }
+}
+
+TEST(MeasureTool, AnnotatedPictureShowsTheFittedCircles) {
+    const std::string in = TempPath("annotate-in.png"), out = TempPath("annotate-out.png");
+    const Frame f = Gamma();
+    WritePng8(in, f, 1);
+    ASSERT_EQ(Tool({"--annotate", out, in}).code, 0);
+    int w = 0, h = 0, n = 0;
+    uint8_t* rgb = stbi_load(out.c_str(), &w, &h, &n, 3);
+    ASSERT_NE(rgb, nullptr);
+    EXPECT_EQ(w, f.width);
+    EXPECT_EQ(h, f.height);
+    const measure::Result r = measure::Measure(f.View());
+    auto pixel = [&](double x, double y) {
+        const uint8_t* p = rgb + (size_t(std::lround(y)) * size_t(w) + size_t(std::lround(x))) * 3;
+        return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
+    };
+    EXPECT_EQ(pixel(r.outer.x + r.outer.r, r.outer.y), 0xFF0000u);  // the disc in red
+    EXPECT_EQ(pixel(r.inner.x, r.inner.y - r.inner.r), 0x00FF00u);  // the shadow in lime
+    stbi_image_free(rgb);
+}
+
+#if RZ_HAVE_FITS
+// A FITS file of the frame with the given BITPIX, BZERO and BSCALE: the stored integers are
+// (value - BZERO) / BSCALE, so every file holds the same physical values.
+void WriteFits(const std::string& path, const Frame& f, int bitpix, double zero, double scale, bool cube, bool extension) {
+    std::remove(path.c_str());
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_create_file(&file, path.c_str(), &status);
+    long axes[3] = {f.width, f.height, 1};
+    if (extension) fits_create_img(file, 8, 0, nullptr, &status);
+    fits_create_img(file, bitpix, cube ? 3 : 2, axes, &status);
+    if (zero != 0 || scale != 1) {
+        fits_write_key(file, TDOUBLE, "BZERO", &zero, nullptr, &status);
+        fits_write_key(file, TDOUBLE, "BSCALE", &scale, nullptr, &status);
+    }
+    std::vector<double> values;
+    for (int32_t y = 0; y < f.height; ++y)
+        for (int32_t x = 0; x < f.width; ++x) values.push_back(f.At(x, y));
+    fits_write_img(file, TDOUBLE, 1, LONGLONG(values.size()), values.data(), &status);
+    fits_close_file(file, &status);
+    ASSERT_EQ(status, 0);
+}
+
+TEST(MeasureTool, FitsOfEveryBitpixMeasuresAsTheFrame) {
+    const Frame photons = Photons();  // counts up to a few thousand
+    struct Case {
+        const char* name;
+        int bitpix;
+        double zero, scale;
+        bool cube, extension;
+    };
+    const Case cases[] = {
+        {"bitpix8", 8, 0, 16, false, false},  {"bitpix16 unsigned", 16, 32768, 1, false, false},
+        {"bitpix16 signed", 16, 0, 1, true, false}, {"bitpix32", 32, -1000, 0.5, false, true},
+        {"bitpix-32", -32, 0, 1, false, false}, {"bitpix-64", -64, 0, 1, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = TempPath(std::string(c.name) + ".fits");
+        Frame f = photons;
+        if (c.bitpix == 8)  // 8-bit FITS holds 0..255 times BSCALE: quantise the frame the same way
+            for (uint16_t& v : f.u16) v = uint16_t(std::min(255, v / 16) * 16);
+        WriteFits(path, f, c.bitpix, c.zero, c.scale, c.cube, c.extension);
+        ExpectSameAsInMemory(path, f);
+    }
+    // The same frame as 16-bit PNG and as FITS: the same line but for the file's name.
+    WritePng16(TempPath("same.png"), photons);
+    WriteFits(TempPath("same.fits"), photons, 16, 32768, 1, false, false);
+    std::string a = Tool({"--json", TempPath("same.png")}).out, b = Tool({"--json", TempPath("same.fits")}).out;
+    a.replace(a.find("same.png"), 8, "same"), b.replace(b.find("same.fits"), 9, "same");
+    EXPECT_EQ(a, b);
+}
+
+TEST(MeasureTool, BadFitsFilesGiveExitCodeTwoWithTheCause) {
+    WriteFits(TempPath("whole.fits"), Photons(), 16, 32768, 1, false, false);
+    const std::string whole = Slurp(TempPath("whole.fits"));
+    std::string lying = whole;  // NAXIS1 claims more columns than the data holds
+    const size_t at = lying.find("NAXIS1  =");
+    lying.replace(at + 10, 20, "                9000");
+    {
+        fitsfile* file = nullptr;
+        int status = 0;
+        const std::string path = TempPath("cube3.fits");
+        std::remove(path.c_str());
+        long axes[3] = {8, 8, 3};
+        std::vector<float> zeros(8 * 8 * 3, 0);
+        fits_create_file(&file, path.c_str(), &status);
+        fits_create_img(file, -32, 3, axes, &status);
+        fits_write_img(file, TFLOAT, 1, 8 * 8 * 3, zeros.data(), &status);
+        fits_close_file(file, &status);
+        ASSERT_EQ(status, 0);
+    }
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* cause;
+    };
+    const Case cases[] = {
+        {"truncated.fits", whole.substr(0, whole.size() / 2), "invalid FITS"},
+        {"header-cut.fits", whole.substr(0, 200), "invalid FITS"},
+        {"lying.fits", lying, "invalid FITS"},
+        {"cube3.fits", Slurp(TempPath("cube3.fits")), "not a two-dimensional FITS image"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Spit(TempPath(c.name), c.bytes);
+        const ToolRun run = Tool({TempPath(c.name)});
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(TempPath(c.name) + ": " + c.cause), std::string::npos) << run.err;
+    }
+}
+#endif
+
+}  // namespace
+}  // namespace rz::test
