@@ -23,8 +23,9 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/${RZ_TARGET_TRIPLET}/pkgconfig:/usr/share/pkgconfig)
 set(ENV{PKG_CONFIG_PATH} "")
 
-# CTest runs the arm64 unit tests through user-mode emulation. -L names the arm64 library root:
+# CTest runs the arm64 tests through user-mode emulation. -L names the arm64 library root:
 # with multiarch that is / itself, where libc6:arm64 puts its loader beside its C library. The
 # cross tree /usr/aarch64-linux-gnu holds another glibc build, whose loader would be paired with
-# the multiarch C library.
-set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L /)
+# the multiarch C library. The end-to-end tests start the program and their probe through it too,
+# and scripts/cross-arm64.sh reads it from the cache for the smoke test of the package.
+set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static -L / CACHE STRING "What runs the arm64 programs here")

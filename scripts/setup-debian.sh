@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
 # Installs what building, running and testing need on a Debian machine (as root, or with sudo).
+#
+#   scripts/setup-debian.sh          the native and the Windows builds, their tests and scripts
+#   scripts/setup-debian.sh --arm64  also the arm64 cross build: its compiler, qemu, and the
+#                                    target's libraries as multiarch ":arm64" packages
 set -euo pipefail
 
 packages=(
@@ -16,15 +20,43 @@ packages=(
   libstb-dev libcfitsio-dev                         # reruzere-measure: PNG (stb, also for Windows) and FITS
   libpng-dev                                        # 16-bit PNG files for the measurement tool's tests
 )
+# The arm64 cross build. Its libraries are the target's: each is installed as <name>:arm64.
+arm64_host_packages=(
+  crossbuild-essential-arm64 g++-aarch64-linux-gnu  # the cross compiler and arm64 C runtime
+  qemu-user-static                                  # runs the arm64 tests and program here
+)
+arm64_packages=(
+  libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev libgtest-dev
+  libstdc++6                                        # the C++ runtime the emulated programs load
+)
 
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
-done
-[ ${#missing[@]} -eq 0 ] && exit 0
+arm64=false
+case "${1-}" in
+  "") ;;
+  --arm64) arm64=true ;;
+  *) echo "usage: $0 [--arm64]" >&2; exit 2 ;;
+esac
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 export DEBIAN_FRONTEND=noninteractive
+
+wanted=("${packages[@]}")
+if $arm64; then
+  wanted+=("${arm64_host_packages[@]}" "${arm64_packages[@]/%/:arm64}")
+  if ! dpkg --print-foreign-architectures | grep -qx arm64; then
+    $sudo dpkg --add-architecture arm64
+  fi
+fi
+
+missing=()
+for p in "${wanted[@]}"; do
+  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+done
+[ ${#missing[@]} -eq 0 ] && exit 0
+
+echo "Installing: ${missing[*]}"
+# The package lists must be fresh, and know an architecture just added, before installing.
 $sudo apt-get update -qq
-$sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Waits for another package manager (an unattended upgrade on a fresh machine) instead of failing.
+$sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit tests (also under
 # AddressSanitizer and UndefinedBehaviorSanitizer) and the end-to-end tests of the real
-# executable under Wine on a virtual display.
+# executable under Wine on a virtual display; then the arm64 build (scripts/cross-arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,3 +18,6 @@ cmake --build --preset native-sanitize -j2 --target rz_unit_tests
 
 ctest --preset native-sanitize -j2
 ctest --preset native --output-on-failure
+
+# The arm64 build, last: its tests under qemu, its packages and their smoke test.
+bash scripts/cross-arm64.sh

@@ -104,8 +104,9 @@ class Ending(unittest.TestCase):
             if display:
                 env["DISPLAY"] = display
             with self.subTest(display=display):
-                done = subprocess.run([x11_session.config.exe], env=env, stdin=subprocess.DEVNULL,
-                                      capture_output=True, timeout=x11_session.EXIT_TIMEOUT)
+                done = subprocess.run(x11_session.config.command(x11_session.config.exe), env=env,
+                                      stdin=subprocess.DEVNULL, capture_output=True,
+                                      timeout=x11_session.EXIT_TIMEOUT)
                 self.assertGreater(done.returncode, 0)
                 self.assertEqual(done.stderr.decode(), f'reruzere: cannot open the X display "{display or ""}"\n')
                 self.assertEqual(done.stdout, b"")

@@ -10,6 +10,8 @@ with XGetImage on the root and sends close requests; xdotool sends the pointer a
 CTest runs the test files whenever the native build has the X11 program. By hand:
     python3 tests/e2e/x11/test_windows.py --exe build/native/app/reruzere \
         --probe build/native/tests/e2e/x11/rz_x11_probe [unittest options]
+A cross build's program and probe are started through the build's emulator, which CTest passes
+as --emulator="qemu-aarch64-static -L /" (config.command puts it in front).
 
 Standard library only.
 """
@@ -18,6 +20,7 @@ import argparse
 import atexit
 import json
 import os
+import shlex
 import shutil
 import subprocess
 import sys
@@ -159,7 +162,7 @@ class Session(XInput):
     def start_program(self, exe=None, env=None):
         """Starts the program and waits until the overlay and the panel are on screen and the
         screen has stopped changing."""
-        self.program = self.spawn([exe or config.exe], "program", env=env)
+        self.program = self.spawn(config.command(exe or config.exe), "program", env=env)
         wait_until(lambda: self.program.poll() is not None or (self.overlay() and self.panel()),
                    START_TIMEOUT, "the overlay and the panel on screen")
         if self.program.poll() is not None:
@@ -176,7 +179,7 @@ class Session(XInput):
     # --- the probe
 
     def probe(self, *args):
-        return self.x_command(config.probe, *args)
+        return self.x_command(*config.command(config.probe, *args))
 
     def windows(self):
         """The screen's facts and its mapped top-level windows, topmost first."""
@@ -218,7 +221,8 @@ class Session(XInput):
     def start_catcher(self):
         """The test picture over the whole screen, beneath every window, logging clicks."""
         catcher = Catcher(os.path.join(self.dir, "catcher.txt"))
-        self.spawn([config.probe, "catch", catcher.path, "0", "0", str(self.width), str(self.height)], "catcher")
+        self.spawn(config.command(config.probe, "catch", catcher.path, "0", "0", str(self.width), str(self.height)),
+                   "catcher")
         wait_until(lambda: "ready" in catcher.lines(), START_TIMEOUT, "the catcher window")
         return catcher
 
@@ -239,6 +243,11 @@ class Config:
     def __init__(self, args):
         self.exe = os.path.abspath(args.exe)
         self.probe = os.path.abspath(args.probe)
+        self.emulator = shlex.split(args.emulator)
+
+    def command(self, program, *args):
+        """The command line that runs one of the build's programs here."""
+        return [*self.emulator, program, *args]
 
 
 config = None
@@ -250,6 +259,7 @@ def main():
     parser = argparse.ArgumentParser(add_help=False)
     parser.add_argument("--exe", required=True, help="the native program, reruzere")
     parser.add_argument("--probe", required=True, help="the X probe, rz_x11_probe")
+    parser.add_argument("--emulator", default="", help="what runs the build's programs, when they are not native")
     args, rest = parser.parse_known_args()
     config = Config(args)
     result = unittest.main(argv=[sys.argv[0], *rest], exit=False).result
