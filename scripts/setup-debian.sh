@@ -28,6 +28,7 @@ arm64_host_packages=(
 arm64_packages=(
   libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev libgtest-dev
   libstdc++6                                        # the C++ runtime the emulated programs load
+  libcfitsio-dev libpng-dev                         # reruzere-measure's FITS reader; 16-bit PNGs in its tests
 )
 
 arm64=false
