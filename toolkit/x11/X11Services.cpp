@@ -11,6 +11,7 @@
 
 #include "MessageBox.h"
 #include "X11Platform.h"
+#include "XwaylandRelease.h"
 
 extern char** environ;
 
@@ -80,8 +81,11 @@ Rect PrimaryMonitor(Display* display, Window root) {
     return found;
 }
 
+// By what the server itself shows: a Wayland session's variables may be inherited by a program
+// that was sent to another X server.
 bool IsXwayland(Display* display, Window root) {
-    if (std::getenv("WAYLAND_DISPLAY")) return true;
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
     if (!RandRAnswers(display)) return false;
     const RandR& r = LoadRandR();
     XRRScreenResources* resources = r.GetResources(display, root);
@@ -137,9 +141,7 @@ int32_t X11Platform::ScreenHeight() {
 
 void X11Platform::WarnAboutOldXwayland() {
     if (!IsXwayland(display_, root_)) return;
-    // Xwayland numbers its releases as major, minor and patch in 10^7, 10^5 and 10^3 steps.
-    const int release = VendorRelease(display_);
-    if (release >= 24'01'000'00) return;
+    if (PassesClicksToWayland(DecodeXwaylandRelease(VendorRelease(display_)))) return;
     std::fprintf(stderr,
                  "reruzere: this is Xwayland older than 24.1; clicks on the see-through parts of the overlay "
                  "may not reach Wayland programs beneath it\n");
