@@ -26,10 +26,12 @@ set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${rz_deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What the binary links, listed by hand (ldd of the program): the X libraries and the C and C++
-# runtimes. RandR is opened when present, so it is not required.
+# runtimes. RandR is opened when present, so it is not required. A face with Arial's metrics is
+# required too: the panel's texts are laid out for them and are cut short in wider faces.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "libx11-6, libxext6, libxft2, libfontconfig1, libxrender1, libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation")
+    "libx11-6, libxext6, libxft2, libfontconfig1, libxrender1, libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1, \
+fonts-liberation | fonts-liberation2 | fonts-croscore")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libxrandr2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -8,19 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Errors.h"
+
 namespace tk::x11 {
 
 namespace {
-
-// Errors of requests on windows that went meanwhile (a focus on a window being unmapped, say) are
-// no reason to stop; the event loop goes on.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-// The server went away: there is nothing left to draw on, so the program ends at once.
-int ConnectionLost(Display*) {
-    std::fputs("reruzere: the connection to the X display was lost\n", stderr);
-    std::_Exit(1);
-}
 
 // The _MOTIF_WM_HINTS of a fixed dialog: move, minimise and close, a border, title, menu and
 // minimise button; no resizing, no maximising.
@@ -41,8 +33,7 @@ constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMas
 X11Platform::X11Platform(Display* display, Bitmap icon)
     : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)), atoms_(display),
       fonts_(display, screen_), icon_(std::move(icon)) {
-    XSetErrorHandler(IgnoreError);
-    XSetIOErrorHandler(ConnectionLost);
+    WatchErrors(display_, &connectionLost_);
     XVisualInfo info;
     if (XMatchVisualInfo(display_, screen_, 32, TrueColor, &info)) argbVisual_ = info.visual;
     // Another window becoming active is the moment to bring the overlay back on top.

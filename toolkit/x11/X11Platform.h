@@ -140,6 +140,7 @@ private:
     std::set<pid_t> helpViewers_;
     Handle helpOwner_ = 0;
     std::deque<std::string> helpFailures_;
+    bool connectionLost_ = false;
 };
 
 }  // namespace tk::x11
