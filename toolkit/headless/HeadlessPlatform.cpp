@@ -209,6 +209,14 @@ void HeadlessPlatform::SetCapture(Handle h) {
     if (old && old != h && windows_[old].Sink) windows_[old].Sink->NativeCaptureLost();
 }
 
+void HeadlessPlatform::TakeCapture() {
+    Post([this] {
+        const Handle old = capture_;
+        capture_ = 0;
+        if (old && windows_[old].Sink) windows_[old].Sink->NativeCaptureLost();
+    });
+}
+
 void HeadlessPlatform::ReleaseCapture() {
     const Handle old = capture_;
     capture_ = 0;

@@ -92,6 +92,8 @@ public:
     // Sent to the focused window, as a keyboard would.
     void KeyDown(int key, TShiftState shift = 0);
     void RequestClose(Handle h);
+    // Another program takes the pointer: the window that had the capture hears it has lost it.
+    void TakeCapture();
     // The window system activates a top-level window: its form may give the focus to a control.
     void Activate(Handle h);
     RecordingSurface Paint(Handle h);
