@@ -26,6 +26,7 @@ int main() {
         platform.WarnAboutOldXwayland();
         tk::SetPlatform(&platform);
         result = RunProgram();
+        if (platform.ConnectionLost()) result = 1;
         tk::SetPlatform(nullptr);
     }
     XCloseDisplay(display);
