@@ -262,6 +262,43 @@ int CatchClicks(Display* d, const char* logPath, int left, int top, int width, i
     }
 }
 
+// An on-screen display as some programs make them: override-redirect, and raising itself whenever
+// anything comes to lie above it. Logs "ready", then "raised" at every raise.
+int RunOsd(Display* d, const char* logPath, int left, int top, int width, int height) {
+    FILE* log = std::fopen(logPath, "w");
+    if (!log) return 1;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x4080C0;
+    attributes.event_mask = VisibilityChangeMask;
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), left, top, unsigned(width), unsigned(height), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    XMapRaised(d, w);
+    XSync(d, False);
+    std::fputs("ready\n", log);
+    std::fflush(log);
+    for (;;) {
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured) {
+            XRaiseWindow(d, w);
+            XSync(d, False);
+            std::fputs("raised\n", log);
+            std::fflush(log);
+        }
+    }
+}
+
+// The window that has the keyboard focus.
+int PrintFocus(Display* d) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    std::printf("%lu\n", focus);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -277,6 +314,11 @@ int main(int argc, char** argv) {
     if (command == "close" && argc == 3) return RequestClose(d, Window(std::strtoul(argv[2], nullptr, 0)));
     if (command == "catch" && argc == 7)
         return CatchClicks(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
-    std::fprintf(stderr, "usage: probe windows | screen | contents WINDOW | close WINDOW | catch LOG X Y W H\n");
+    if (command == "osd" && argc == 7)
+        return RunOsd(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    if (command == "focus" && argc == 2) return PrintFocus(d);
+    std::fprintf(stderr,
+                 "usage: probe windows | screen | contents WINDOW | close WINDOW | catch LOG X Y W H | osd LOG X Y W H | "
+                 "focus\n");
     return 2;
 }
