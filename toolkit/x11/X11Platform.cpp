@@ -373,7 +373,7 @@ void X11Platform::SetCapture(Handle h) {
     const Handle old = capture_;
     capture_ = h;
     // Another program holds the pointer: no release will come, so the capture is lost at once.
-    if (grabbed != GrabSuccess) captureBroken_ = true;
+    captureBroken_ = grabbed != GrabSuccess;
     // The window that had the capture hears that it lost it, as when it is released.
     if (WindowData* o = Find(old); o && o->Sink) o->Sink->NativeCaptureLost();
 }
@@ -382,6 +382,7 @@ void X11Platform::ReleaseCapture() {
     if (!capture_) return;
     const Handle old = capture_;
     capture_ = 0;
+    captureBroken_ = false;
     XUngrabPointer(display_, CurrentTime);
     if (WindowData* w = Find(old); w && w->Sink) w->Sink->NativeCaptureLost();
 }
