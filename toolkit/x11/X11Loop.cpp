@@ -356,22 +356,23 @@ void X11Platform::KeepOverlaysOnTop() {
     unsigned int count = 0;
     if (!XQueryTree(display_, root_, &rootReturn, &parent, &children, &count)) return;
     ErrorTrap trap(display_);  // another program's window may go at any moment
+    Window* const end = children + count;
     for (auto& [h, o] : windows_) {
         if (o->Kind != WindowKind::Borderless || !o->Mapped) continue;
-        const Rect mine{o->Bounds.Left + origin_.X, o->Bounds.Top + origin_.Y, o->Bounds.Left + origin_.X + o->Bounds.Width(),
-                        o->Bounds.Top + origin_.Y + o->Bounds.Height()};
-        // The children come bottom to top: what follows the overlay lies above it.
+        const int left = o->Bounds.Left + origin_.X, top = o->Bounds.Top + origin_.Y;
+        const int right = left + o->Bounds.Width(), bottom = top + o->Bounds.Height();
+        // The children come bottom to top: those after the overlay lie above it.
+        Window* above = std::find(children, end, o->Id);
         bool covered = false;
-        for (unsigned int i = unsigned(std::find(children, children + count, o->Id) - children) + 1; i < count && !covered;
-             ++i) {
-            if (const WindowData* other = FindWindow(children[i]); other && other->Kind == WindowKind::Borderless) continue;
+        for (above = above == end ? end : above + 1; above != end && !covered; ++above) {
+            if (const WindowData* ours = FindWindow(*above); ours && ours->Kind == WindowKind::Borderless) continue;
             XWindowAttributes a;
-            if (!XGetWindowAttributes(display_, children[i], &a) || a.map_state != IsViewable) continue;
+            if (!XGetWindowAttributes(display_, *above, &a) || a.map_state != IsViewable) continue;
             // Menus, on-screen displays and screen lockers (override-redirect, as the overlay is) keep
             // their place: raising over them would start a raising match with any that raise themselves.
-            const int right = a.x + a.width + 2 * a.border_width, bottom = a.y + a.height + 2 * a.border_width;
-            covered = !a.override_redirect && a.x < mine.Right && right > mine.Left && a.y < mine.Bottom &&
-                      bottom > mine.Top;
+            if (a.override_redirect) continue;
+            const int size = 2 * a.border_width;
+            covered = a.x < right && a.x + a.width + size > left && a.y < bottom && a.y + a.height + size > top;
         }
         // One raise for the change that covered it.
         if (covered) XRaiseWindow(display_, o->Id);
@@ -393,7 +394,8 @@ void X11Platform::ScreenChanged() {
                    w->Bounds.Top + old.Y + w->Frame.Top + w->Bounds.Height() + w->Frame.Bottom};
         // One wholly beyond the smaller screen could no longer be reached, nor closed without a
         // window manager: it is brought back, as far in as its size allows.
-        const bool beyond = outer.Left >= screen.width || outer.Right <= 0 || outer.Top >= screen.height || outer.Bottom <= 0;
+        const bool beyond =
+            outer.Left >= screen.width || outer.Right <= 0 || outer.Top >= screen.height || outer.Bottom <= 0;
         if (beyond) {
             const Point in{std::clamp(outer.Left, 0, std::max(0, screen.width - outer.Width())),
                            std::clamp(outer.Top, 0, std::max(0, screen.height - outer.Height()))};

@@ -70,7 +70,8 @@ Rect PrimaryMonitor(Display* display, Window root) {
     const XRRMonitorInfo* chosen = count > 0 ? &monitors[0] : nullptr;
     for (int i = 0; i < count; ++i)
         if (monitors[i].primary) chosen = &monitors[i];
-    const Rect found = chosen ? Rect{chosen->x, chosen->y, chosen->x + chosen->width, chosen->y + chosen->height} : Rect{};
+    Rect found;
+    if (chosen) found = {chosen->x, chosen->y, chosen->x + chosen->width, chosen->y + chosen->height};
     LoadRandR().FreeMonitors(monitors);
     return found;
 }
