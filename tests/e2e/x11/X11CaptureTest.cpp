@@ -50,7 +50,7 @@ TEST(X11Capture, AGrabHeldByAnotherClientLosesTheCaptureAtOnce) {
         tk::x11::X11Platform platform(ours.get(), tk::Bitmap{});
         CaptureSink sink;
         const tk::Handle h = platform.CreateNativeWindow(
-            {.Kind = tk::WindowKind::Borderless, .Bounds = {100, 100, 200, 200}}, sink);
+            {.Kind = tk::WindowKind::Borderless, .Parent = 0, .Caption = "", .Bounds = {100, 100, 200, 200}}, sink);
         platform.SetVisible(h, true);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (std::chrono::steady_clock::now() < deadline && platform.DispatchEvent(false)) {
