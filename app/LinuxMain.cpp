@@ -15,12 +15,18 @@ int main() {
         std::fprintf(stderr, "reruzere: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
         return 1;
     }
+    if (!tk::x11::Fonts::AnyFace(display, DefaultScreen(display))) {
+        std::fputs("reruzere: no font can be found; install a font such as fonts-liberation\n", stderr);
+        XCloseDisplay(display);
+        return 1;
+    }
     int result = 0;
     {
         tk::x11::X11Platform platform(display, MainIconImage());
         platform.WarnAboutOldXwayland();
         tk::SetPlatform(&platform);
         result = RunProgram();
+        if (platform.ConnectionLost()) result = 1;
         tk::SetPlatform(nullptr);
     }
     XCloseDisplay(display);

@@ -28,13 +28,15 @@ set(CPACK_DEBIAN_PACKAGE_SECTION science)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # What the binaries link, listed by hand (ldd of the program and of reruzere-measure): the X
 # libraries, CFITSIO when the tool reads FITS, and the C and C++ runtimes. RandR is opened when
-# present, so it is not required.
+# present, so it is not required. A face with Arial's metrics is required too: the panel's texts
+# are laid out for them and are cut short in wider faces.
 set(rz_deb_depends "libx11-6, libxext6, libxft2, libfontconfig1, libxrender1")
 if(RZ_HAVE_FITS)
   string(APPEND rz_deb_depends ", libcfitsio10")
 endif()
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "${rz_deb_depends}, libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils, fonts-liberation")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "${rz_deb_depends}, libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1, \
+fonts-liberation | fonts-liberation2 | fonts-croscore")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "libxrandr2")
 set(CPACK_STRIP_FILES ON)
 include(CPack)

@@ -15,6 +15,7 @@ packages=(
   wine wine64 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick  # running it, end-to-end tests, screenshots
   openbox                                           # end-to-end tests under a window manager
   xcompmgr                                          # the native program's tests under a compositor
+  weston xwayland                                   # the native program's test under a real Xwayland
   fonts-liberation                                  # Arial metrics, for Wine and for Xft
   zip                                               # the release bundle
   libstb-dev libcfitsio-dev                         # reruzere-measure: PNG (stb, also for Windows) and FITS

@@ -30,7 +30,9 @@ void TApplication::Run() {
         if (mainForm_->HandleAllocated()) CurrentPlatform().BringToForeground(mainForm_->GetHandle());
     }
     Platform& platform = CurrentPlatform();
-    while (!terminated_) platform.DispatchEvent(true);
+    // The loop also ends when no event can come any more (the window system has gone).
+    while (!terminated_ && platform.DispatchEvent(true)) {
+    }
     ProcessMessages();
 }
 

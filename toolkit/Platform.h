@@ -14,14 +14,13 @@
 // - Painting is deferred: Invalidate only marks a window (or part of it); a marked window is
 //   painted by a later DispatchEvent, once however often it was marked, and before
 //   DispatchEvent(false) reports that nothing waits, so a burst of changes paints once. Paints
-//   come after waiting input; whether before or after a tick that is due differs (Windows paints
-//   first). A hidden window is not painted; showing it marks it. A paint covers the bounding box
+//   come after waiting input and before a tick that is due. A hidden window is not painted; showing it marks it. A paint covers the bounding box
 //   of what was marked, through a back buffer of at most PaintBandRows rows at a time, so its
 //   memory does not grow with the window.
 // - DispatchEvent(false) dispatches one waiting event and returns true, or returns false at
 //   once when none waits. DispatchEvent(true) waits until an event comes, dispatches it and
 //   returns true; it returns false only when no event can ever come again (the connection to
-//   the window system is gone).
+//   the window system is gone), and from then on at every call, so the loop ends.
 // - Losing the mouse capture is reported to the window that had it as NativeCaptureLost, whether
 //   ReleaseCapture or another window's SetCapture took it; taking it again reports nothing.
 #include <cstdint>

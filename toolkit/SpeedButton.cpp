@@ -62,6 +62,9 @@ void TSpeedButton::CaptureLost() {
     if (!down_) return;
     down_ = false;
     Invalidate();
+    // Another program took the pointer, or the window went, before the button came up: no release
+    // will reach the arrow now, so it ends what its press began as the release would.
+    TWinControl::MouseUp(TMouseButton::mbLeft, 0, {-1, -1});
 }
 
 }  // namespace tk

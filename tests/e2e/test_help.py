@@ -57,12 +57,13 @@ class HelpSession(harness.Session):
     hold a planted stand-in viewer, where a search for a bare "hh.exe" looks before the
     Windows folder, so that a start of either shows in its log."""
 
-    def __init__(self, viewer):
-        """viewer: "stand-in", "wine" or None, what the Windows folder's hh.exe is."""
+    def __init__(self, viewer, folder=PROGRAM_FOLDER):
+        """viewer: "stand-in", "wine" or None, what the Windows folder's hh.exe is; folder: the
+        name of the program's folder."""
         super().__init__(harness.config, *SCREEN)
         try:
             source = harness.config.exe
-            self.folder = os.path.join(self.dir, PROGRAM_FOLDER)
+            self.folder = os.path.join(self.dir, folder)
             os.makedirs(self.folder)
             self.config = copy.copy(harness.config)
             self.config.exe = os.path.join(self.folder, os.path.basename(source))
@@ -94,6 +95,11 @@ class HelpSession(harness.Session):
     def command_line(self):
         """What the viewer should be started with."""
         return "hh.exe " + harness.windows_path(self.folder) + "\\" + help_file_name(self.config.exe)
+
+    def viewer_log(self):
+        """The command lines the Windows folder's stand-in viewer was started with."""
+        with open(log_of(self.viewer), encoding="utf-8") as log:
+            return log.read().splitlines()
 
     def planted_started(self):
         """The planted viewers that were started."""
@@ -149,10 +155,11 @@ class ViewerSessionTest(harness.SessionPerClass, unittest.TestCase):
     folder."""
 
     viewer = None
+    folder = PROGRAM_FOLDER
 
     @classmethod
     def new_session(cls):
-        return HelpSession(cls.viewer)
+        return HelpSession(cls.viewer, cls.folder)
 
     def assertNothingPlantedStarted(self):
         self.assertEqual(self.session.planted_started(), [])
@@ -179,6 +186,22 @@ class WithStandInViewer(ViewerSessionTest):
         harness.wait_until(lambda: not session.viewer_pids(), harness.EXIT_TIMEOUT, "the stand-in viewers to end")
 
         self.assertEqual(read_lines(log), [session.command_line()] * 3)
+        self.assertNothingPlantedStarted()
+
+
+class FromAFolderTheAnsiCodePageCannotSpell(ViewerSessionTest):
+    """The program in a folder whose name needs Unicode: the viewer gets the path unchanged."""
+
+    viewer = "stand-in"
+    folder = "Télescope Ωmega"
+
+    def test_help_starts_the_viewer_with_the_folders_own_name(self):
+        session = self.session
+        session.click_panel(HELP_BUTTON)
+        harness.wait_until(lambda: os.path.exists(log_of(session.viewer)) or session.planted_started(),
+                           harness.START_TIMEOUT, "the viewer to start")
+        harness.wait_until(lambda: not session.viewer_pids(), harness.EXIT_TIMEOUT, "the stand-in viewer to end")
+        self.assertEqual(session.viewer_log(), [session.command_line()])
         self.assertNothingPlantedStarted()
 
 

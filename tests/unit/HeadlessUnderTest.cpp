@@ -22,6 +22,7 @@ public:
     void PostCloseRequest(tk::Handle h) override {
         platform_.Post([this, h] { platform_.RequestClose(h); });
     }
+    void LoseConnection() override { platform_.LoseConnection(); }
 
 private:
     tk::headless::HeadlessPlatform platform_{1024, 768};

@@ -58,6 +58,22 @@ TEST(Nudge, ReleaseAnywhereStopsTheMotionAfterALeftPress) {
     EXPECT_EQ(Place(), stopped);
 }
 
+TEST(Nudge, LosingTheCaptureWithoutAReleaseStopsTheMotionAsTheReleaseWould) {
+    for (const Arrow& a : kArrows) {
+        SCOPED_TRACE(a.name);
+        Program program(1920, 1080);
+        program.platform.MouseDown(HandleOf(a), kInside);
+        program.platform.Advance(170);  // the running timer's ticks at 50, 100 and 150
+        program.platform.TakeCapture();
+        program.platform.Advance(1000);
+        EXPECT_EQ(Place(), (tk::Point{474 + 4 * a.dx, 54 + 4 * a.dy}));
+        EXPECT_FALSE((Form2->*a.button)->Down()) << "the arrow still looks pressed";
+        // The next press moves again, as after any release.
+        program.platform.Click(HandleOf(a), kInside);
+        EXPECT_EQ(Place(), (tk::Point{474 + 5 * a.dx, 54 + 5 * a.dy}));
+    }
+}
+
 TEST(Nudge, AnyMouseButtonStartsAndStops) {
     Program program(1920, 1080);
     program.platform.MouseDown(HandleOf(kArrows[0]), kInside, tk::TMouseButton::mbRight);

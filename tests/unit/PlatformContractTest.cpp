@@ -238,6 +238,31 @@ TEST_P(PlatformContract, PaintingIsDeferredBehindWaitingInputAndABurstOfChangesP
     EXPECT_EQ(sink.Paints, 2);
 }
 
+TEST_P(PlatformContract, APaintGoesBeforeATickWhenBothAreDue) {
+    RecordingSink& sink = NewWindow(true);
+    std::vector<std::string> order;
+    sink.Paints = 0;
+    const tk::TimerId id = Platform().StartTimer(10, [&] { order.push_back("tick"); });
+    Platform().Invalidate(sink.Window);
+    Under().Busy(40);
+    for (int n = 0; n < 2 && Platform().DispatchEvent(false); ++n)
+        if (sink.Paints == 1 && order.empty()) order.push_back("paint");
+    Platform().StopTimer(id);
+    EXPECT_EQ(order, (std::vector<std::string>{"paint", "tick"}));
+}
+
+TEST_P(PlatformContract, TheLoopEndsWhenTheWindowSystemGoes) {
+    RecordingSink& sink = NewWindow(true);
+    const tk::TimerId id = Platform().StartTimer(10, [] {});
+    Under().LoseConnection();
+    // Bounded: a loop that went on waiting would hang here, and the test's time-out would tell.
+    EXPECT_FALSE(Platform().DispatchEvent(true));
+    EXPECT_FALSE(Platform().DispatchEvent(true)) << "an ended loop stays ended";
+    Platform().StopTimer(id);
+    // The windows are destroyed afterwards as on any ending, which must not fail either.
+    EXPECT_NE(sink.Window, 0u);
+}
+
 TEST_P(PlatformContract, AHiddenWindowIsPaintedOnlyOnceShown) {
     RecordingSink& sink = NewWindow(false);
     Platform().Invalidate(sink.Window);

@@ -40,6 +40,7 @@ public:
         PostMessageA(reinterpret_cast<HWND>(h), message, 0, MAKELPARAM(client.X, client.Y));
     }
     void PostCloseRequest(tk::Handle h) override { PostMessageA(reinterpret_cast<HWND>(h), WM_CLOSE, 0, 0); }
+    void LoseConnection() override { PostQuitMessage(0); }
 
 private:
     tk::win32::Win32Platform platform_{GetModuleHandleA(nullptr)};

@@ -209,6 +209,14 @@ void HeadlessPlatform::SetCapture(Handle h) {
     if (old && old != h && windows_[old].Sink) windows_[old].Sink->NativeCaptureLost();
 }
 
+void HeadlessPlatform::TakeCapture() {
+    Post([this] {
+        const Handle old = capture_;
+        capture_ = 0;
+        if (old && windows_[old].Sink) windows_[old].Sink->NativeCaptureLost();
+    });
+}
+
 void HeadlessPlatform::ReleaseCapture() {
     const Handle old = capture_;
     capture_ = 0;
@@ -251,13 +259,13 @@ void HeadlessPlatform::Step(uint32_t ms, bool dispatch) {
         if (!t.Waiting) {
             t.Waiting = true;
             const TimerId id = next->first;
-            queue_.push_back([this, id] {
-                auto it = timers_.find(id);
-                if (it == timers_.end()) return;  // stopped while waiting: no tick follows
-                it->second.Waiting = false;
-                auto tick = it->second.OnTick;
-                tick();
-            });
+            queue_.push_back({true, [this, id] {
+                                  auto it = timers_.find(id);
+                                  if (it == timers_.end()) return;  // stopped while waiting: no tick follows
+                                  it->second.Waiting = false;
+                                  auto tick = it->second.OnTick;
+                                  tick();
+                              }});
         }
         if (dispatch)
             while (DispatchEvent(false)) {
@@ -270,8 +278,9 @@ void HeadlessPlatform::Advance(uint32_t ms) { Step(ms, true); }
 void HeadlessPlatform::AdvanceBusy(uint32_t ms) { Step(ms, false); }
 
 bool HeadlessPlatform::DispatchEvent(bool wait) {
-    // Paints wait until no tick or posted event does.
-    if (queue_.empty()) {
+    if (connectionLost_) return false;
+    // Paints wait behind posted events, and go before a tick.
+    if (queue_.empty() || queue_.front().Tick) {
         if (const Handle h = NextPaint()) {
             WindowState& w = windows_.at(h);
             w.Marked = false;
@@ -289,7 +298,7 @@ bool HeadlessPlatform::DispatchEvent(bool wait) {
         Step(uint32_t(next->second.Due - now_), false);
     }
     if (queue_.empty()) return false;
-    auto event = std::move(queue_.front());
+    auto event = std::move(queue_.front().Run);
     queue_.pop_front();
     event();
     return true;

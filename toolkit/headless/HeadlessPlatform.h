@@ -82,7 +82,9 @@ public:
     void AdvanceBusy(uint32_t ms);
     // Ticks, posted events and paints waiting for the loop.
     size_t WaitingEvents() const { return queue_.size() + (NextPaint() ? 1 : 0); }
-    void Post(std::function<void()> event) { queue_.push_back(std::move(event)); }
+    void Post(std::function<void()> event) { queue_.push_back({false, std::move(event)}); }
+    // The window system goes away: DispatchEvent reports from now on that no event can come.
+    void LoseConnection() { connectionLost_ = true; }
     // Synthetic input, delivered to the window under capture when there is one, as on a real screen.
     void MouseDown(Handle h, Point client, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = 0);
     void MouseUp(Handle h, Point client, TMouseButton button = TMouseButton::mbLeft, TShiftState shift = 0);
@@ -92,6 +94,8 @@ public:
     // Sent to the focused window, as a keyboard would.
     void KeyDown(int key, TShiftState shift = 0);
     void RequestClose(Handle h);
+    // Another program takes the pointer: the window that had the capture hears it has lost it.
+    void TakeCapture();
     // The window system activates a top-level window: its form may give the focus to a control.
     void Activate(Handle h);
     RecordingSurface Paint(Handle h);
@@ -158,7 +162,12 @@ private:
     uint64_t now_ = 0;
     std::map<Handle, WindowState> windows_;
     std::map<TimerId, TimerState> timers_;
-    std::deque<std::function<void()>> queue_;
+    struct Event {
+        bool Tick;
+        std::function<void()> Run;
+    };
+    std::deque<Event> queue_;
+    bool connectionLost_ = false;
     Handle nextHandle_ = 1;
     TimerId nextTimer_ = 1;
     Handle focus_ = 0, capture_ = 0, foreground_ = 0;

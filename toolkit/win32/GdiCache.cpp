@@ -1,9 +1,10 @@
 #include "GdiCache.h"
 
-#include <cstring>
+#include <algorithm>
 
 #include "ColorRef.h"
 #include "Diagnostics.h"
+#include "Text.h"
 
 namespace tk::win32 {
 
@@ -25,7 +26,7 @@ GdiCache::~GdiCache() {
 HFONT GdiCache::Font(const TFont& font) {
     const FontKey key{font.Name, font.Height, font.Bold, font.Italic, font.AnsiVariablePitch, font.Quality};
     if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    LOGFONTA lf{};
+    LOGFONTW lf{};
     lf.lfHeight = font.Height;
     lf.lfWeight = font.Bold ? FW_BOLD : FW_NORMAL;
     lf.lfItalic = font.Italic ? TRUE : FALSE;
@@ -34,8 +35,9 @@ HFONT GdiCache::Font(const TFont& font) {
     lf.lfQuality = font.Quality == TFontQuality::Draft ? DRAFT_QUALITY : DEFAULT_QUALITY;
     lf.lfOutPrecision = OUT_DEFAULT_PRECIS;
     lf.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    std::strncpy(lf.lfFaceName, font.Name.c_str(), LF_FACESIZE - 1);
-    HFONT made = CreateFontIndirectA(&lf);
+    const std::wstring face = Widen(font.Name).substr(0, LF_FACESIZE - 1);
+    std::copy(face.begin(), face.end(), lf.lfFaceName);
+    HFONT made = CreateFontIndirectW(&lf);
     diagnostics::GdiMade();
     fonts_.emplace(key, made);
     return made;

@@ -1,5 +1,5 @@
 #pragma once
-// The toolkit's text is UTF-8; Windows' wide-character calls take UTF-16.
+// The toolkit's text is UTF-8; Windows' wide-character calls take and give UTF-16.
 #include <windows.h>
 
 #include <string>
@@ -12,6 +12,14 @@ inline std::wstring Widen(const std::string& text) {
     std::wstring wide(size_t(length), L'\0');
     MultiByteToWideChar(CP_UTF8, 0, text.data(), int(text.size()), wide.data(), length);
     return wide;
+}
+
+inline std::string Narrow(const std::wstring& wide) {
+    if (wide.empty()) return {};
+    const int length = WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(size_t(length), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, wide.data(), int(wide.size()), text.data(), length, nullptr, nullptr);
+    return text;
 }
 
 }  // namespace tk::win32

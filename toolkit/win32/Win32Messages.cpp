@@ -36,18 +36,18 @@ Point MousePoint(LPARAM lParam) { return {GET_X_LPARAM(lParam), GET_Y_LPARAM(lPa
 LRESULT CALLBACK Win32Platform::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_NCCREATE) {
         auto* create = reinterpret_cast<CREATESTRUCTA*>(lParam);
-        SetWindowLongPtrA(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+        SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
     }
-    auto* data = reinterpret_cast<WindowData*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA));
-    if (message == WM_NCDESTROY) SetWindowLongPtrA(hwnd, GWLP_USERDATA, 0);
-    if (!data) return DefWindowProcA(hwnd, message, wParam, lParam);
+    auto* data = reinterpret_cast<WindowData*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (message == WM_NCDESTROY) SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
+    if (!data) return DefWindowProcW(hwnd, message, wParam, lParam);
     return data->Owner->HandleMessage(hwnd, *data, message, wParam, lParam);
 }
 
 LRESULT CALLBACK Win32Platform::AppProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrA(hwnd, GWLP_USERDATA)))
+    if (auto* self = reinterpret_cast<Win32Platform*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
         return self->HandleAppMessage(message, wParam, lParam);
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 LRESULT Win32Platform::HandleAppMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -57,7 +57,7 @@ LRESULT Win32Platform::HandleAppMessage(UINT message, WPARAM wParam, LPARAM lPar
         return 0;
     case WM_CLOSE:
         // Closing the program's entry ends the program as closing its main form does.
-        if (main_) SendMessageA(main_, WM_CLOSE, 0, 0);
+        if (main_) SendMessageW(main_, WM_CLOSE, 0, 0);
         return 0;
     case WM_SIZE:
         // Windows hides the owned windows of a minimised window and shows them again by itself; Wine
@@ -68,13 +68,13 @@ LRESULT Win32Platform::HandleAppMessage(UINT message, WPARAM wParam, LPARAM lPar
     case WM_ACTIVATE:
         // The application window is never seen: coming to it comes to the main form, in front, once this
         // activation has run its course (the forms of a program being restored are not back yet).
-        if (LOWORD(wParam) != WA_INACTIVE) PostMessageA(app_, HandOn, 0, 0);
+        if (LOWORD(wParam) != WA_INACTIVE) PostMessageW(app_, HandOn, 0, 0);
         return 0;
     case HandOn:
         if (main_ && IsWindowVisible(main_) && GetForegroundWindow() == app_) BringToForeground(Handle(main_));
         return 0;
     default:
-        return DefWindowProcA(app_, message, wParam, lParam);
+        return DefWindowProcW(app_, message, wParam, lParam);
     }
 }
 
@@ -97,7 +97,7 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
         return 0;
     }
     if (message == WM_ERASEBKGND) return 1;  // WM_PAINT covers every pixel; erasing first would flicker
-    if (!sink) return DefWindowProcA(hwnd, message, wParam, lParam);
+    if (!sink) return DefWindowProcW(hwnd, message, wParam, lParam);
 
     switch (message) {
     case WM_LBUTTONDOWN:
@@ -177,7 +177,7 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
     default:
         break;
     }
-    return DefWindowProcA(hwnd, message, wParam, lParam);
+    return DefWindowProcW(hwnd, message, wParam, lParam);
 }
 
 }  // namespace tk::win32

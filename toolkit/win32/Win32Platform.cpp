@@ -9,42 +9,45 @@ namespace {
 
 HWND Hwnd(Handle h) { return reinterpret_cast<HWND>(h); }
 
+// MAKEINTATOM and IDC_ARROW are spelt for the narrow calls; the wide ones take the same number.
+LPCWSTR ClassName(ATOM atom) { return reinterpret_cast<LPCWSTR>(ULONG_PTR(atom)); }
+
 }  // namespace
 
 void AppIcons::GiveTo(HWND hwnd) const {
-    SendMessageA(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Large));
-    SendMessageA(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Small));
+    SendMessageW(hwnd, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Large));
+    SendMessageW(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Small));
 }
 
 Win32Platform::Win32Platform(HINSTANCE instance) : instance_(instance) {
-    icons_.Large = HICON(LoadImageA(instance, "MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
-    icons_.Small = HICON(LoadImageA(instance, "MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+    icons_.Large = HICON(LoadImageW(instance, L"MAINICON", IMAGE_ICON, 0, 0, LR_DEFAULTSIZE | LR_SHARED));
+    icons_.Small = HICON(LoadImageW(instance, L"MAINICON", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                     GetSystemMetrics(SM_CYSMICON), LR_SHARED));
 
     // No CS_DBLCLKS: the toolkit wants a double click as two plain press-and-release pairs.
     // CS_HREDRAW and CS_VREDRAW repaint a window whose size changed, since its drawing depends on it;
     // a plain move copies the pixels and repaints nothing.
-    WNDCLASSEXA wc{};
+    WNDCLASSEXW wc{};
     wc.cbSize = sizeof(wc);
     wc.style = CS_HREDRAW | CS_VREDRAW;
     wc.lpfnWndProc = WindowProc;
     wc.hInstance = instance;
-    wc.hCursor = LoadCursorA(nullptr, IDC_ARROW);
-    wc.lpszClassName = "ReruzereWindow";
-    windowClass_ = RegisterClassExA(&wc);
+    wc.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
+    wc.lpszClassName = L"ReruzereWindow";
+    windowClass_ = RegisterClassExW(&wc);
 
-    WNDCLASSEXA app{};
+    WNDCLASSEXW app{};
     app.cbSize = sizeof(app);
     app.lpfnWndProc = AppProc;
     app.hInstance = instance;
-    app.lpszClassName = "ReruzereApplication";
-    appClass_ = RegisterClassExA(&app);
+    app.lpszClassName = L"ReruzereApplication";
+    appClass_ = RegisterClassExW(&app);
     // The program's one taskbar and Alt-Tab entry: shown, unowned and owning every form, so that no form
     // has an entry of its own. Without a size and far off screen it is never seen, and Wine gives it no X
     // window while it is not minimised.
-    app_ = CreateWindowExA(0, MAKEINTATOM(appClass_), "", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
+    app_ = CreateWindowExW(0, ClassName(appClass_), L"", WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX,
                            OffScreen, OffScreen, 0, 0, nullptr, nullptr, instance, nullptr);
-    SetWindowLongPtrA(app_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowLongPtrW(app_, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     icons_.GiveTo(app_);
     ShowWindow(app_, SW_SHOWNA);
 }
@@ -57,8 +60,8 @@ Win32Platform::~Win32Platform() {
         if (IsWindow(hwnd)) DestroyWindow(hwnd);
     windows_.clear();
     DestroyWindow(app_);
-    UnregisterClassA(MAKEINTATOM(windowClass_), instance_);
-    UnregisterClassA(MAKEINTATOM(appClass_), instance_);
+    UnregisterClassW(ClassName(windowClass_), instance_);
+    UnregisterClassW(ClassName(appClass_), instance_);
 }
 
 Handle Win32Platform::CreateNativeWindow(const WindowParams& params, NativeSink& sink) {
@@ -93,7 +96,7 @@ Handle Win32Platform::CreateNativeWindow(const WindowParams& params, NativeSink&
     // Created without WS_VISIBLE: nothing shows or paints before SetVisible, which lets the overlay
     // become colour-keyed before it is ever on screen.
     // A top-level form is owned by the application window, so that it has no taskbar entry of its own.
-    HWND hwnd = CreateWindowExA(0, MAKEINTATOM(windowClass_), params.Caption.c_str(), style, outer.left, outer.top,
+    HWND hwnd = CreateWindowExW(0, ClassName(windowClass_), Widen(params.Caption).c_str(), style, outer.left, outer.top,
                                 outer.right - outer.left, outer.bottom - outer.top,
                                 topLevel ? app_ : Hwnd(params.Parent), nullptr, instance_, data.get());
     if (!hwnd) return 0;
@@ -123,7 +126,7 @@ void Win32Platform::DestroyNativeWindow(Handle h) {
 
 SIZE Win32Platform::OuterSize(HWND hwnd, int32_t width, int32_t height) const {
     RECT r{0, 0, width, height};
-    AdjustWindowRectEx(&r, DWORD(::GetWindowLongA(hwnd, GWL_STYLE)), FALSE, DWORD(::GetWindowLongA(hwnd, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&r, DWORD(::GetWindowLongW(hwnd, GWL_STYLE)), FALSE, DWORD(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
     return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -175,8 +178,8 @@ FrameExtents Win32Platform::Frame(Handle h) {
 }
 
 bool Win32Platform::SetColorKey(Handle h, TColor key) {
-    const LONG exStyle = ::GetWindowLongA(Hwnd(h), GWL_EXSTYLE);
-    ::SetWindowLongA(Hwnd(h), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    const LONG exStyle = ::GetWindowLongW(Hwnd(h), GWL_EXSTYLE);
+    ::SetWindowLongW(Hwnd(h), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     return ::SetLayeredWindowAttributes(Hwnd(h), ToColorRef(key), 255, LWA_COLORKEY) != FALSE;
 }
 
@@ -230,15 +233,20 @@ void Win32Platform::Tick(UINT_PTR id) {
 }
 
 bool Win32Platform::DispatchEvent(bool wait) {
+    // The quit message ends the loop for good: whatever comes after it is not for this loop.
+    if (quit_) return false;
     MSG msg;
     if (wait) {
-        if (GetMessageA(&msg, nullptr, 0, 0) <= 0) return false;
-    } else if (!PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+        if (GetMessageW(&msg, nullptr, 0, 0) <= 0) quit_ = true;
+    } else if (!PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
         return false;
+    } else if (msg.message == WM_QUIT) {
+        quit_ = true;
     }
+    if (quit_) return false;
     // No IsDialogMessage: Tab and the arrow keys must reach the focused control as plain key presses.
     TranslateMessage(&msg);
-    DispatchMessageA(&msg);
+    DispatchMessageW(&msg);
     return true;
 }
 

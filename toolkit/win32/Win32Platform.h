@@ -90,6 +90,7 @@ private:
     ATOM appClass_ = 0;
     HWND app_ = nullptr;   // the application window: carries the title and icon, owns the forms and the timers
     HWND main_ = nullptr;  // the main form's window
+    bool quit_ = false;    // the quit message came
     AppIcons icons_;
     std::map<HWND, std::unique_ptr<WindowData>> windows_;
     std::map<UINT_PTR, std::function<void()>> timers_;

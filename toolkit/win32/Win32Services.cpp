@@ -53,21 +53,19 @@ int32_t Win32Platform::TextWidth(const std::string& text, const TFont& font) {
 void Win32Platform::ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon) {
     // MessageBoxW makes its window itself: a hook gives it the program's icons when it first becomes active.
     boxIcons = &icons_;
-    HHOOK hook = SetWindowsHookExA(WH_CBT, GiveBoxIcons, nullptr, GetCurrentThreadId());
+    HHOOK hook = SetWindowsHookExW(WH_CBT, GiveBoxIcons, nullptr, GetCurrentThreadId());
     MessageBoxW(reinterpret_cast<HWND>(owner), Widen(text).c_str(), Widen(caption).c_str(), MB_OK | MB_ICONERROR);
     UnhookWindowsHookEx(hook);
     boxIcons = nullptr;
 }
 
 HelpOpening Win32Platform::OpenHelp(const std::string& helpFile) {
-    // CreateProcessA may write into the command line, so it gets a copy of its own.
-    const std::string commandLine = ViewerCommandLine(helpFile);
-    std::vector<char> command(commandLine.begin(), commandLine.end());
-    command.push_back('\0');
-    STARTUPINFOA startup{};
+    // CreateProcessW may write into the command line, so it gets a copy of its own.
+    std::wstring command = Widen(ViewerCommandLine(helpFile));
+    STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
-    if (!CreateProcessA(ViewerPath(WindowsDirectory()).c_str(), command.data(), nullptr, nullptr, FALSE,
+    if (!CreateProcessW(Widen(ViewerPath(WindowsDirectory())).c_str(), command.data(), nullptr, nullptr, FALSE,
                         NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info))
         return {};
     // The viewer runs on by itself; the program keeps no handle to it.
@@ -76,30 +74,32 @@ HelpOpening Win32Platform::OpenHelp(const std::string& helpFile) {
     return {.Opened = true, .Missing = "", .Cause = ""};
 }
 
+// Wide calls throughout: a folder name the ANSI code page cannot spell (Télescope Ωmega) must reach
+// the help viewer unchanged.
 std::string Win32Platform::ModulePath() {
-    std::string path(MAX_PATH, '\0');
+    std::wstring path(MAX_PATH, L'\0');
     for (;;) {
-        const DWORD length = GetModuleFileNameA(nullptr, path.data(), DWORD(path.size()));
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), DWORD(path.size()));
         if (length == 0) return {};
         // A full buffer means the path was cut short.
         if (length < path.size()) {
             path.resize(length);
-            return path;
+            return Narrow(path);
         }
         path.resize(path.size() * 2);
     }
 }
 
 std::string Win32Platform::WindowsDirectory() {
-    std::string path(MAX_PATH, '\0');
-    UINT length = GetSystemWindowsDirectoryA(path.data(), UINT(path.size()));
+    std::wstring path(MAX_PATH, L'\0');
+    UINT length = GetSystemWindowsDirectoryW(path.data(), UINT(path.size()));
     // Too small a buffer: the answer is the size needed, terminating null included.
     if (length >= path.size()) {
         path.resize(length);
-        length = GetSystemWindowsDirectoryA(path.data(), UINT(path.size()));
+        length = GetSystemWindowsDirectoryW(path.data(), UINT(path.size()));
     }
     path.resize(length);
-    return path;
+    return Narrow(path);
 }
 
 }  // namespace tk::win32

@@ -20,6 +20,7 @@ Atoms::Atoms(Display* d)
       NetWmWindowTypeDialog(Intern(d, "_NET_WM_WINDOW_TYPE_DIALOG")),
       NetFrameExtents(Intern(d, "_NET_FRAME_EXTENTS")),
       NetActiveWindow(Intern(d, "_NET_ACTIVE_WINDOW")),
+      NetSupportingWmCheck(Intern(d, "_NET_SUPPORTING_WM_CHECK")),
       MotifWmHints(Intern(d, "_MOTIF_WM_HINTS")),
       Utf8String(Intern(d, "UTF8_STRING")),
       Cardinal(XA_CARDINAL) {}

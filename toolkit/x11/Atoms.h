@@ -7,7 +7,7 @@ namespace tk::x11 {
 struct Atoms {
     explicit Atoms(Display* display);
     Atom WmProtocols, WmDeleteWindow, WmTransientFor, NetWmName, NetWmIconName, NetWmIcon, NetWmPid,
-        NetWmWindowType, NetWmWindowTypeDialog, NetFrameExtents, NetActiveWindow, MotifWmHints, Utf8String,
+        NetWmWindowType, NetWmWindowTypeDialog, NetFrameExtents, NetActiveWindow, NetSupportingWmCheck, MotifWmHints, Utf8String,
         Cardinal;
 };
 

@@ -20,10 +20,19 @@ XftFont* Fonts::Get(const TFont& font) {
                                   font.Bold ? XFT_WEIGHT_BOLD : XFT_WEIGHT_MEDIUM, XFT_SLANT, XftTypeInteger,
                                   font.Italic ? XFT_SLANT_ITALIC : XFT_SLANT_ROMAN, XFT_ANTIALIAS, XftTypeBool,
                                   font.Quality == TFontQuality::Draft ? False : True, nullptr);
-    if (!opened) opened = XftFontOpenName(display_, screen_, "sans");
+    // Whatever face fontconfig gives for the generic family, where the one asked for cannot be opened.
+    if (!opened) opened = XftFontOpen(display_, screen_, XFT_FAMILY, XftTypeString, "sans-serif", XFT_PIXEL_SIZE,
+                                      XftTypeDouble, double(std::abs(font.Height)), nullptr);
+    // The program checks at start that some face can be opened (AnyFace).
     if (!opened) throw std::runtime_error("no font can be opened");
     fonts_.emplace(key, opened);
     return opened;
+}
+
+bool Fonts::AnyFace(Display* display, int screen) {
+    XftFont* font = XftFontOpenName(display, screen, "sans-serif");
+    if (font) XftFontClose(display, font);
+    return font != nullptr;
 }
 
 FontMetrics Fonts::Metrics(const TFont& font) {

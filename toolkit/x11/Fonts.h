@@ -19,6 +19,9 @@ public:
     Fonts& operator=(const Fonts&) = delete;
     ~Fonts();
 
+    // Whether fontconfig gives any face at all; without one no text can be drawn.
+    static bool AnyFace(Display* display, int screen);
+
     XftFont* Get(const TFont& font);
     FontMetrics Metrics(const TFont& font);
     int32_t Width(const std::string& text, const TFont& font);

@@ -1,15 +1,19 @@
-// The event loop: X events, timer ticks and deferred painting, one at a time, in that order of
+// The event loop: X events, deferred painting and timer ticks, one at a time, in that order of
 // precedence, as the contract in Platform.h says.
 #include <X11/Xatom.h>
 #include <X11/extensions/shape.h>
 #include <X11/keysym.h>
 #include <poll.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <set>
+#include <vector>
 
 #include "Diagnostics.h"
+#include "Errors.h"
 #include "X11Platform.h"
 #include "X11Surface.h"
 
@@ -86,6 +90,8 @@ void X11Platform::QueueDueTicks() {
 bool X11Platform::DispatchEvent(bool wait) {
     bool synced = false;
     for (;;) {
+        // With the server gone no event can ever come; the program ends by its normal path.
+        if (connectionLost_) return false;
         ReapHelpViewers();
         if (!helpFailures_.empty()) {
             const std::string text = helpFailures_.front();
@@ -93,19 +99,17 @@ bool X11Platform::DispatchEvent(bool wait) {
             ShowMessageBox(helpOwner_, text, "Error", MessageIcon::Error);
             return true;
         }
-        if (HandleNextXEvent()) return true;
-        QueueDueTicks();
-        while (!ticks_.empty()) {
-            const TimerId id = ticks_.front();
-            ticks_.pop_front();
-            auto it = timers_.find(id);
-            if (it == timers_.end()) continue;  // stopped while its tick waited: the tick goes too
-            it->second.Waiting = false;
-            // The handler may stop its own timer, which destroys the stored function.
-            const std::function<void()> tick = it->second.OnTick;
-            tick();
-            return true;
+        if (captureBroken_) {
+            captureBroken_ = false;
+            if (const Handle lost = capture_) {
+                capture_ = 0;
+                if (WindowData* w = Find(lost); w && w->Sink) w->Sink->NativeCaptureLost();
+                return true;
+            }
         }
+        if (HandleNextXEvent()) return true;
+        if (connectionLost_) return false;
+        if (stackingChanged_) KeepOverlaysOnTop();
         const bool anyDirty = std::any_of(windows_.begin(), windows_.end(), [](const auto& w) {
             return (IsDirty(*w.second) && w.second->Mapped) || (w.second->ColorKey && w.second->Changed && w.second->Mapped);
         });
@@ -118,8 +122,22 @@ bool X11Platform::DispatchEvent(bool wait) {
             synced = true;
             continue;
         }
+        // A paint goes before a tick that is due, as on Windows, so that what a tick changes is
+        // seen no later than the next tick.
         if (anyDirty) {
             PaintDirtyWindows();
+            return true;
+        }
+        QueueDueTicks();
+        while (!ticks_.empty()) {
+            const TimerId id = ticks_.front();
+            ticks_.pop_front();
+            auto it = timers_.find(id);
+            if (it == timers_.end()) continue;  // stopped while its tick waited: the tick goes too
+            it->second.Waiting = false;
+            // The handler may stop its own timer, which destroys the stored function.
+            const std::function<void()> tick = it->second.OnTick;
+            tick();
             return true;
         }
         if (!wait) return false;
@@ -141,6 +159,8 @@ bool X11Platform::HandleNextXEvent() {
 
 void X11Platform::WaitForEvents(bool anyTimers) {
     XFlush(display_);
+    // Flushing may have read events into Xlib's queue, where poll cannot see them.
+    if (XEventsQueued(display_, QueuedAlready) > 0 || connectionLost_) return;
     int timeout = -1;
     if (anyTimers) {
         Clock::time_point next = Clock::time_point::max();
@@ -148,16 +168,18 @@ void X11Platform::WaitForEvents(bool anyTimers) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
         timeout = int(std::clamp<long long>(left, 0, 60'000));
     }
-    // A started help viewer is looked after until it ends, so that it leaves no zombie.
-    if (!helpViewers_.empty()) timeout = timeout < 0 ? 100 : std::min(timeout, 100);
-    pollfd fd{ConnectionNumber(display_), POLLIN, 0};
-    poll(&fd, 1, timeout);
+    // A started help viewer wakes the loop when it ends, so that it is collected then.
+    std::vector<pollfd> fds{{ConnectionNumber(display_), POLLIN, 0}};
+    for (const auto& [pid, ended] : helpViewers_)
+        if (ended >= 0) fds.push_back({ended, POLLIN, 0});
+    // A signal (EINTR) ends the wait early, which costs only a look round the loop.
+    if (poll(fds.data(), nfds_t(fds.size()), timeout) < 0 && errno != EINTR)
+        std::perror("reruzere: waiting for events");
 }
 
 bool X11Platform::HandleXEvent(XEvent& event) {
-    if (event.type == PropertyNotify && event.xproperty.window == root_) {
-        // Another window became active: the overlay goes back on top of it.
-        if (event.xproperty.atom == atoms_.NetActiveWindow) RaiseOverlays();
+    if (event.xany.window == root_) {
+        HandleRootEvent(event);
         return false;
     }
     WindowData* w = FindWindow(event.xany.window);
@@ -173,6 +195,8 @@ bool X11Platform::HandleXEvent(XEvent& event) {
         break;
     case UnmapNotify:
         w->Mapped = false;
+        // The server ends a pointer grab whose window leaves the screen, without a release.
+        if (CaptureWithin(Handle(w->Id))) captureBroken_ = true;
         break;
     case ConfigureNotify:
         // Only a managed window is moved by anyone but us; report where its frame now stands.
@@ -236,6 +260,7 @@ void X11Platform::HandleInput(XEvent& event, WindowData& w) {
     case ButtonPress:
     case ButtonRelease: {
         const XButtonEvent& b = event.xbutton;
+        lastEventTime_ = b.time;
         // Buttons 4 to 7 are the wheel's, which no control uses.
         if (b.button < Button1 || b.button > Button3 || !w.Sink) return;
         const TMouseButton button = b.button == Button1   ? TMouseButton::mbLeft
@@ -256,7 +281,17 @@ void X11Platform::HandleInput(XEvent& event, WindowData& w) {
         if (event.xcrossing.mode == NotifyNormal && w.Sink) w.Sink->NativeMouseLeave();
         return;
     case KeyPress: {
-        const int key = KeyOf(XLookupKeysym(&event.xkey, 0));
+        lastEventTime_ = event.xkey.time;
+        const KeySym sym = XLookupKeysym(&event.xkey, 0);
+        // Alt+F4 closes the panel, as the help says; without a window manager nobody else makes
+        // it a close request.
+        WindowData* top = TopLevelOf(Handle(w.Id));
+        if (sym == XK_F4 && (event.xkey.state & Mod1Mask) && top && top->Kind == WindowKind::Dialog && top->Sink &&
+            !WindowManagerRuns()) {
+            top->Sink->NativeCloseRequest();
+            return;
+        }
+        const int key = KeyOf(sym);
         if (!key) return;
         // Keys go to the control that has the focus in the window they came to.
         WindowData* target = Find(focus_);
@@ -273,12 +308,9 @@ void X11Platform::HandleInput(XEvent& event, WindowData& w) {
 void X11Platform::HandleFocus(const XFocusChangeEvent& event, WindowData& w) {
     if (event.mode == NotifyGrab || event.mode == NotifyUngrab || !IsTopLevel(w)) return;
     if (event.type == FocusIn && event.detail != NotifyInferior && event.detail != NotifyPointer) {
-        // The window manager gave a top-level window the focus: its form puts it back on the
-        // control that had it.
-        if (focus_ && TopLevelOf(focus_) == &w) {
-            if (WindowData* f = Find(focus_); f && f != &w) XSetInputFocus(display_, f->Id, RevertToParent, CurrentTime);
-            return;
-        }
+        // The window manager gave a top-level window the focus: its keys go on to the control
+        // that had the focus in it.
+        if (focus_ && TopLevelOf(focus_) == &w) return;
         if (w.Sink && !w.Sink->NativeActivated()) {
             LoseFocus();
             focus_ = Handle(w.Id);
@@ -290,6 +322,99 @@ void X11Platform::HandleFocus(const XFocusChangeEvent& event, WindowData& w) {
         XGetInputFocus(display_, &now, &revert);
         if (!FindWindow(now)) LoseFocus();
     }
+}
+
+void X11Platform::HandleRootEvent(const XEvent& event) {
+    // The window an event on the root's children is about sits at the same place in each of these.
+    Window changed = 0;
+    switch (event.type) {
+    case PropertyNotify:
+        // Another window became active: the overlay goes back on top of it.
+        if (event.xproperty.atom == atoms_.NetActiveWindow) RaiseOverlays();
+        return;
+    case ConfigureNotify:
+        if (event.xconfigure.window == root_) {
+            ScreenChanged();
+            return;
+        }
+        changed = event.xconfigure.window;
+        break;
+    case MapNotify: changed = event.xmap.window; break;
+    case ReparentNotify: changed = event.xreparent.window; break;
+    case CirculateNotify: changed = event.xcirculate.window; break;
+    default: return;
+    }
+    // The overlays' own moves and raises change nothing above them.
+    const WindowData* ours = FindWindow(changed);
+    if (!ours || ours->Kind != WindowKind::Borderless) stackingChanged_ = true;
+}
+
+void X11Platform::KeepOverlaysOnTop() {
+    stackingChanged_ = false;
+    if (modal_) return;
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    if (!XQueryTree(display_, root_, &rootReturn, &parent, &children, &count)) return;
+    ErrorTrap trap(display_);  // another program's window may go at any moment
+    Window* const end = children + count;
+    for (auto& [h, o] : windows_) {
+        if (o->Kind != WindowKind::Borderless || !o->Mapped) continue;
+        const int left = o->Bounds.Left + origin_.X, top = o->Bounds.Top + origin_.Y;
+        const int right = left + o->Bounds.Width(), bottom = top + o->Bounds.Height();
+        // The children come bottom to top: those after the overlay lie above it.
+        Window* above = std::find(children, end, o->Id);
+        bool covered = false;
+        for (above = above == end ? end : above + 1; above != end && !covered; ++above) {
+            if (const WindowData* ours = FindWindow(*above); ours && ours->Kind == WindowKind::Borderless) continue;
+            XWindowAttributes a;
+            if (!XGetWindowAttributes(display_, *above, &a) || a.map_state != IsViewable) continue;
+            // Menus, on-screen displays and screen lockers (override-redirect, as the overlay is) keep
+            // their place: raising over them would start a raising match with any that raise themselves.
+            if (a.override_redirect) continue;
+            const int size = 2 * a.border_width;
+            covered = a.x < right && a.x + a.width + size > left && a.y < bottom && a.y + a.height + size > top;
+        }
+        // One raise for the change that covered it.
+        if (covered) XRaiseWindow(display_, o->Id);
+    }
+    XFree(children);
+}
+
+void X11Platform::ScreenChanged() {
+    XWindowAttributes screen{};
+    XGetWindowAttributes(display_, root_, &screen);
+    const Point old = origin_;
+    const Rect primary = PrimaryMonitorArea();
+    origin_ = {primary.Left, primary.Top};
+    for (auto& [h, w] : windows_) {
+        if (!IsTopLevel(*w) || !w->Shown) continue;
+        // Where the window's frame stands on the X screen.
+        Rect outer{w->Bounds.Left + old.X, w->Bounds.Top + old.Y,
+                   w->Bounds.Left + old.X + w->Frame.Left + w->Bounds.Width() + w->Frame.Right,
+                   w->Bounds.Top + old.Y + w->Frame.Top + w->Bounds.Height() + w->Frame.Bottom};
+        // One wholly beyond the smaller screen could no longer be reached, nor closed without a
+        // window manager: it is brought back, as far in as its size allows.
+        const bool beyond =
+            outer.Left >= screen.width || outer.Right <= 0 || outer.Top >= screen.height || outer.Bottom <= 0;
+        if (beyond) {
+            const Point in{std::clamp(outer.Left, 0, std::max(0, screen.width - outer.Width())),
+                           std::clamp(outer.Top, 0, std::max(0, screen.height - outer.Height()))};
+            outer = {in.X, in.Y, in.X + outer.Width(), in.Y + outer.Height()};
+        }
+        // The toolkit counts from the primary monitor's corner, which may have moved.
+        const Point corner{outer.Left - origin_.X, outer.Top - origin_.Y};
+        if (corner.X == w->Bounds.Left && corner.Y == w->Bounds.Top) continue;
+        const Rect bounds{corner.X, corner.Y, corner.X + w->Bounds.Width(), corner.Y + w->Bounds.Height()};
+        if (beyond) SetBounds(h, bounds);
+        else w->Bounds = bounds;
+        if (w->Sink) w->Sink->NativeMoved(corner);
+    }
+}
+
+bool X11Platform::CaptureWithin(Handle w) {
+    for (Handle c = capture_; c; c = Find(c) ? Find(c)->Parent : 0)
+        if (c == w) return true;
+    return false;
 }
 
 void X11Platform::RaiseOverlays() {
@@ -385,16 +510,17 @@ void X11Platform::UpdateColorKeyMask(WindowData& top) {
 void X11Platform::ReapHelpViewers() {
     for (auto it = helpViewers_.begin(); it != helpViewers_.end();) {
         int status = 0;
-        const pid_t done = waitpid(*it, &status, WNOHANG);
+        const pid_t done = waitpid(it->first, &status, WNOHANG);
         if (done == 0) {
             ++it;
             continue;
         }
-        if (done == *it && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
+        if (done == it->first && !(WIFEXITED(status) && WEXITSTATUS(status) == 0))
             helpFailures_.push_back("The help viewer xdg-open could not open the help (it ended with " +
                                     (WIFEXITED(status) ? "exit code " + std::to_string(WEXITSTATUS(status))
                                                        : std::string("a signal")) +
                                     ").");
+        if (it->second >= 0) close(it->second);
         it = helpViewers_.erase(it);
     }
 }

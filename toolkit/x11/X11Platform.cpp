@@ -8,19 +8,11 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "Errors.h"
+
 namespace tk::x11 {
 
 namespace {
-
-// Errors of requests on windows that went meanwhile (a focus on a window being unmapped, say) are
-// no reason to stop; the event loop goes on.
-int IgnoreError(Display*, XErrorEvent*) { return 0; }
-
-// The server went away: there is nothing left to draw on, so the program ends at once.
-int ConnectionLost(Display*) {
-    std::fputs("reruzere: the connection to the X display was lost\n", stderr);
-    std::_Exit(1);
-}
 
 // The _MOTIF_WM_HINTS of a fixed dialog: move, minimise and close, a border, title, menu and
 // minimise button; no resizing, no maximising.
@@ -41,12 +33,14 @@ constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMas
 X11Platform::X11Platform(Display* display, Bitmap icon)
     : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)), atoms_(display),
       fonts_(display, screen_), icon_(std::move(icon)) {
-    XSetErrorHandler(IgnoreError);
-    XSetIOErrorHandler(ConnectionLost);
+    WatchErrors(display_, &connectionLost_);
     XVisualInfo info;
     if (XMatchVisualInfo(display_, screen_, 32, TrueColor, &info)) argbVisual_ = info.visual;
-    // Another window becoming active is the moment to bring the overlay back on top.
-    XSelectInput(display_, root_, PropertyChangeMask);
+    // Another window becoming active, or coming to lie above the overlay, is the moment to bring the
+    // overlay back on top; a change of the screen's size may leave windows beyond it.
+    XSelectInput(display_, root_, PropertyChangeMask | StructureNotifyMask | SubstructureNotifyMask);
+    const Rect primary = PrimaryMonitorArea();
+    origin_ = {primary.Left, primary.Top};
 }
 
 X11Platform::~X11Platform() {
@@ -106,7 +100,8 @@ Handle X11Platform::CreateNativeWindow(const WindowParams& params, NativeSink& s
         mask |= CWOverrideRedirect;
     }
     const Rect& b = params.Bounds;
-    data->Id = XCreateWindow(display_, parent, b.Left, b.Top, unsigned(std::max(1, b.Width())),
+    const Point shift = params.Kind == WindowKind::Child ? Point{0, 0} : origin_;
+    data->Id = XCreateWindow(display_, parent, b.Left + shift.X, b.Top + shift.Y, unsigned(std::max(1, b.Width())),
                              unsigned(std::max(1, b.Height())), 0, data->Depth, InputOutput, data->WindowVisual, mask,
                              &attributes);
     if (!data->Id) return 0;
@@ -158,8 +153,8 @@ void X11Platform::ApplySizeHints(const WindowData& w) {
     // A fixed size, and a position the window manager takes as the frame's outer corner.
     XSizeHints* hints = XAllocSizeHints();
     hints->flags = PPosition | USPosition | PMinSize | PMaxSize | PWinGravity;
-    hints->x = w.Bounds.Left;
-    hints->y = w.Bounds.Top;
+    hints->x = w.Bounds.Left + origin_.X;
+    hints->y = w.Bounds.Top + origin_.Y;
     hints->min_width = hints->max_width = std::max(1, w.Bounds.Width());
     hints->min_height = hints->max_height = std::max(1, w.Bounds.Height());
     hints->win_gravity = NorthWestGravity;
@@ -206,7 +201,8 @@ void X11Platform::SetBounds(Handle h, const Rect& bounds) {
     // without one there is no frame and the window itself stands there. The protocol carries 16-bit
     // positions: a marker placed on a grown circle far beyond its window must stay beyond it, not
     // wrap around into it.
-    const int x = std::clamp(bounds.Left, -32768, 32767), y = std::clamp(bounds.Top, -32768, 32767);
+    const Point shift = IsTopLevel(*w) ? origin_ : Point{0, 0};
+    const int x = std::clamp(bounds.Left + shift.X, -32768, 32767), y = std::clamp(bounds.Top + shift.Y, -32768, 32767);
     if (resized)
         XMoveResizeWindow(display_, w->Id, x, y, unsigned(std::clamp(bounds.Width(), 1, 32767)),
                           unsigned(std::clamp(bounds.Height(), 1, 32767)));
@@ -316,16 +312,50 @@ void X11Platform::SetFocus(Handle h) {
     focus_ = h;
     if (WindowData* o = Find(old); o && o->Sink) o->Sink->NativeFocusChanged(false);
     if (w->Sink) w->Sink->NativeFocusChanged(true);
-    // Keys reach the window only once its top-level is on screen; until then the wish is kept.
+    // The X focus stays on the top-level window, whose keys the loop hands to the focused control.
+    // It can be given only once the window is on screen; until then the wish is kept.
     WindowData* top = TopLevelOf(h);
-    if (top && top->Mapped) XSetInputFocus(display_, w->Id, RevertToParent, CurrentTime);
+    if (top && top->Mapped) FocusTopLevel(*top);
     else pendingFocus_ = h;
 }
 
 void X11Platform::ApplyPendingFocus(WindowData& top) {
     if (!pendingFocus_ || TopLevelOf(pendingFocus_) != &top) return;
-    if (WindowData* w = Find(pendingFocus_)) XSetInputFocus(display_, w->Id, RevertToParent, CurrentTime);
+    FocusTopLevel(top);
     pendingFocus_ = 0;
+}
+
+void X11Platform::FocusTopLevel(const WindowData& top) {
+    // A window manager gives the focus itself, on a click or when a window comes on screen.
+    if (WindowManagerRuns()) return;
+    Window now = 0;
+    int revert = 0;
+    XGetInputFocus(display_, &now, &revert);
+    if (now == top.Id) return;
+    // The window may be on its way off screen, which the server answers with an error.
+    ErrorTrap trap(display_);
+    XSetInputFocus(display_, top.Id, RevertToParent, lastEventTime_);
+}
+
+bool X11Platform::WindowManagerRuns() {
+    const Window check = WindowProperty(root_, atoms_.NetSupportingWmCheck);
+    // A window manager that ended may leave its property on the root; its check window went with it.
+    return check && WindowProperty(check, atoms_.NetSupportingWmCheck) == check;
+}
+
+Window X11Platform::WindowProperty(Window w, Atom property) {
+    ErrorTrap trap(display_);  // another program's window may be gone
+    Atom type = 0;
+    int format = 0;
+    unsigned long count = 0, after = 0;
+    unsigned char* data = nullptr;
+    Window value = 0;
+    if (XGetWindowProperty(display_, w, property, 0, 1, False, XA_WINDOW, &type, &format, &count, &after, &data) ==
+            Success &&
+        data && count == 1 && format == 32)
+        value = Window(*reinterpret_cast<const unsigned long*>(data));
+    if (data) XFree(data);
+    return value;
 }
 
 void X11Platform::LoseFocus() {
@@ -338,10 +368,12 @@ void X11Platform::SetCapture(Handle h) {
     if (capture_ == h) return;
     WindowData* w = Find(h);
     if (!w) return;
-    XGrabPointer(display_, w->Id, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask, GrabModeAsync,
-                 GrabModeAsync, None, None, CurrentTime);
+    const int grabbed = XGrabPointer(display_, w->Id, False, ButtonPressMask | ButtonReleaseMask | PointerMotionMask,
+                                     GrabModeAsync, GrabModeAsync, None, None, CurrentTime);
     const Handle old = capture_;
     capture_ = h;
+    // Another program holds the pointer: no release will come, so the capture is lost at once.
+    captureBroken_ = grabbed != GrabSuccess;
     // The window that had the capture hears that it lost it, as when it is released.
     if (WindowData* o = Find(old); o && o->Sink) o->Sink->NativeCaptureLost();
 }
@@ -350,6 +382,7 @@ void X11Platform::ReleaseCapture() {
     if (!capture_) return;
     const Handle old = capture_;
     capture_ = 0;
+    captureBroken_ = false;
     XUngrabPointer(display_, CurrentTime);
     if (WindowData* w = Find(old); w && w->Sink) w->Sink->NativeCaptureLost();
 }
@@ -359,7 +392,7 @@ Point X11Platform::CursorPos() {
     int x = 0, y = 0, wx, wy;
     unsigned int state;
     XQueryPointer(display_, root_, &rootReturn, &child, &x, &y, &wx, &wy, &state);
-    return {x, y};
+    return {x - origin_.X, y - origin_.Y};
 }
 
 Point X11Platform::ClientToScreen(Handle h, Point client) {
@@ -368,7 +401,7 @@ Point X11Platform::ClientToScreen(Handle h, Point client) {
     int x = 0, y = 0;
     Window child;
     XTranslateCoordinates(display_, w->Id, root_, client.X, client.Y, &x, &y, &child);
-    return {x, y};
+    return {x - origin_.X, y - origin_.Y};
 }
 
 void X11Platform::SetApplicationTitle(const std::string& title) { title_ = title; }

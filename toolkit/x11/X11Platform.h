@@ -31,6 +31,8 @@ public:
     Display* GetDisplay() const { return display_; }
     // One line on standard error when clicks may not reach Wayland programs through the overlay.
     void WarnAboutOldXwayland();
+    // The connection to the X server broke; the loop has ended.
+    bool ConnectionLost() const { return connectionLost_; }
 
     int32_t ScreenWidth() override;
     int32_t ScreenHeight() override;
@@ -116,6 +118,21 @@ private:
     void WaitForEvents(bool anyTimers);
     void ReapHelpViewers();
     void RaiseOverlays();
+    // Raises an overlay that a managed window has come to lie above; see X11Loop.cpp.
+    void KeepOverlaysOnTop();
+    // The screen changed size or its monitors moved; see X11Loop.cpp.
+    void ScreenChanged();
+    void HandleRootEvent(const XEvent& event);
+    // Whether the capture lies in w or in one of its children.
+    bool CaptureWithin(Handle w);
+    bool WindowManagerRuns();
+    // The primary monitor on the X screen (the whole screen where RandR names none). The toolkit's
+    // coordinates put its corner at (0, 0), as Windows does; origin_ keeps that corner.
+    Rect PrimaryMonitorArea();
+    // A window-valued property of a window, 0 when it has none or the window is gone.
+    Window WindowProperty(Window w, Atom property);
+    // Gives the X focus to a top-level window where no window manager does.
+    void FocusTopLevel(const WindowData& top);
     // Whether input to w is taken: not while a modal box is up, unless w belongs to it.
     bool AcceptsInput(const WindowData& w);
     void ApplyPendingFocus(WindowData& top);
@@ -136,10 +153,15 @@ private:
     Handle focus_ = 0;
     Handle pendingFocus_ = 0;  // asked for before its top-level was on screen
     Handle capture_ = 0;
+    bool captureBroken_ = false;  // the server ended the capture's grab, or never gave it
     Handle modal_ = 0;         // the message box while one is up
-    std::set<pid_t> helpViewers_;
+    std::map<pid_t, int> helpViewers_;  // each with a descriptor that becomes readable when it ends, or -1
     Handle helpOwner_ = 0;
     std::deque<std::string> helpFailures_;
+    bool connectionLost_ = false;
+    bool stackingChanged_ = false;  // another window was mapped or restacked
+    Point origin_{0, 0};  // the primary monitor's corner on the X screen
+    Time lastEventTime_ = CurrentTime;
 };
 
 }  // namespace tk::x11

@@ -3,6 +3,7 @@
 #include <dlfcn.h>
 #include <spawn.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -11,6 +12,7 @@
 
 #include "MessageBox.h"
 #include "X11Platform.h"
+#include "XwaylandRelease.h"
 
 extern char** environ;
 
@@ -21,9 +23,10 @@ namespace {
 // RandR is looked up when the program runs rather than linked, so the program also starts where
 // the library is missing; the whole screen is the primary monitor then.
 struct RandR {
+    decltype(&XRRGetMonitors) GetMonitors = nullptr;
+    decltype(&XRRFreeMonitors) FreeMonitors = nullptr;
     decltype(&XRRGetScreenResourcesCurrent) GetResources = nullptr;
     decltype(&XRRFreeScreenResources) FreeResources = nullptr;
-    decltype(&XRRGetOutputPrimary) GetPrimary = nullptr;
     decltype(&XRRGetOutputInfo) GetOutput = nullptr;
     decltype(&XRRFreeOutputInfo) FreeOutput = nullptr;
     decltype(&XRRGetCrtcInfo) GetCrtc = nullptr;
@@ -36,14 +39,16 @@ const RandR& LoadRandR() {
         RandR r;
         void* lib = dlopen("libXrandr.so.2", RTLD_NOW | RTLD_LOCAL);
         if (!lib) return r;
+        r.GetMonitors = reinterpret_cast<decltype(r.GetMonitors)>(dlsym(lib, "XRRGetMonitors"));
+        r.FreeMonitors = reinterpret_cast<decltype(r.FreeMonitors)>(dlsym(lib, "XRRFreeMonitors"));
         r.GetResources = reinterpret_cast<decltype(r.GetResources)>(dlsym(lib, "XRRGetScreenResourcesCurrent"));
         r.FreeResources = reinterpret_cast<decltype(r.FreeResources)>(dlsym(lib, "XRRFreeScreenResources"));
-        r.GetPrimary = reinterpret_cast<decltype(r.GetPrimary)>(dlsym(lib, "XRRGetOutputPrimary"));
         r.GetOutput = reinterpret_cast<decltype(r.GetOutput)>(dlsym(lib, "XRRGetOutputInfo"));
         r.FreeOutput = reinterpret_cast<decltype(r.FreeOutput)>(dlsym(lib, "XRRFreeOutputInfo"));
         r.GetCrtc = reinterpret_cast<decltype(r.GetCrtc)>(dlsym(lib, "XRRGetCrtcInfo"));
         r.FreeCrtc = reinterpret_cast<decltype(r.FreeCrtc)>(dlsym(lib, "XRRFreeCrtcInfo"));
-        if (!r.GetResources || !r.FreeResources || !r.GetPrimary || !r.GetOutput || !r.FreeOutput || !r.GetCrtc)
+        if (!r.GetMonitors || !r.FreeMonitors || !r.GetResources || !r.FreeResources || !r.GetOutput ||
+            !r.FreeOutput || !r.GetCrtc)
             r.FreeCrtc = nullptr;
         return r;
     }();
@@ -55,33 +60,27 @@ bool RandRAnswers(Display* display) {
     return LoadRandR().Loaded() && XQueryExtension(display, "RANDR", &event, &event, &error);
 }
 
-// The primary monitor's rectangle, or the first lit one when none is marked primary; empty when
-// RandR cannot say.
+// The primary monitor's rectangle on the X screen, or the first monitor's when none is marked
+// primary; empty when RandR cannot say. The primary one need not start at the screen's corner.
 Rect PrimaryMonitor(Display* display, Window root) {
     if (!RandRAnswers(display)) return {};
-    const RandR& r = LoadRandR();
-    XRRScreenResources* resources = r.GetResources(display, root);
-    if (!resources) return {};
+    int count = 0;
+    XRRMonitorInfo* monitors = LoadRandR().GetMonitors(display, root, True, &count);
+    if (!monitors) return {};
+    const XRRMonitorInfo* chosen = count > 0 ? &monitors[0] : nullptr;
+    for (int i = 0; i < count; ++i)
+        if (monitors[i].primary) chosen = &monitors[i];
     Rect found;
-    const RROutput primary = r.GetPrimary(display, root);
-    for (int pass = 0; pass < 2 && found.Width() == 0; ++pass)
-        for (int i = 0; i < resources->noutput && found.Width() == 0; ++i) {
-            if (pass == 0 && resources->outputs[i] != primary) continue;
-            XRROutputInfo* output = r.GetOutput(display, resources, resources->outputs[i]);
-            if (output && output->connection == RR_Connected && output->crtc) {
-                if (XRRCrtcInfo* crtc = r.GetCrtc(display, resources, output->crtc)) {
-                    found = {crtc->x, crtc->y, crtc->x + int32_t(crtc->width), crtc->y + int32_t(crtc->height)};
-                    r.FreeCrtc(crtc);
-                }
-            }
-            if (output) r.FreeOutput(output);
-        }
-    r.FreeResources(resources);
+    if (chosen) found = {chosen->x, chosen->y, chosen->x + chosen->width, chosen->y + chosen->height};
+    LoadRandR().FreeMonitors(monitors);
     return found;
 }
 
+// By what the server itself shows: a Wayland session's variables may be inherited by a program
+// that was sent to another X server.
 bool IsXwayland(Display* display, Window root) {
-    if (std::getenv("WAYLAND_DISPLAY")) return true;
+    int opcode = 0, event = 0, error = 0;
+    if (XQueryExtension(display, "XWAYLAND", &opcode, &event, &error)) return true;
     if (!RandRAnswers(display)) return false;
     const RandR& r = LoadRandR();
     XRRScreenResources* resources = r.GetResources(display, root);
@@ -125,21 +124,21 @@ std::string FindOnPath(const std::string& name) {
 
 }  // namespace
 
-int32_t X11Platform::ScreenWidth() {
+Rect X11Platform::PrimaryMonitorArea() {
     const Rect monitor = PrimaryMonitor(display_, root_);
-    return monitor.Width() > 0 ? monitor.Width() : DisplayWidth(display_, screen_);
+    if (monitor.Width() > 0 && monitor.Height() > 0) return monitor;
+    XWindowAttributes screen{};
+    XGetWindowAttributes(display_, root_, &screen);
+    return {0, 0, screen.width, screen.height};
 }
 
-int32_t X11Platform::ScreenHeight() {
-    const Rect monitor = PrimaryMonitor(display_, root_);
-    return monitor.Height() > 0 ? monitor.Height() : DisplayHeight(display_, screen_);
-}
+int32_t X11Platform::ScreenWidth() { return PrimaryMonitorArea().Width(); }
+
+int32_t X11Platform::ScreenHeight() { return PrimaryMonitorArea().Height(); }
 
 void X11Platform::WarnAboutOldXwayland() {
     if (!IsXwayland(display_, root_)) return;
-    // Xwayland numbers its releases as major, minor and patch in 10^7, 10^5 and 10^3 steps.
-    const int release = VendorRelease(display_);
-    if (release >= 24'01'000'00) return;
+    if (PassesClicksToWayland(DecodeXwaylandRelease(VendorRelease(display_)))) return;
     std::fprintf(stderr,
                  "reruzere: this is Xwayland older than 24.1; clicks on the see-through parts of the overlay "
                  "may not reach Wayland programs beneath it\n");
@@ -204,8 +203,9 @@ HelpOpening X11Platform::OpenHelp(const std::string&) {
                 .Missing = {},
                 .Cause = "The help cannot be shown: xdg-open could not be started (" + std::string(std::strerror(error)) +
                          ")."};
-    // It is not waited for; the loop collects it when it ends and reports a failure then.
-    helpViewers_.insert(pid);
+    // It is not waited for; the loop collects it when it ends and reports a failure then. Its
+    // descriptor wakes the loop at that moment (where the kernel has none, the next event does).
+    helpViewers_.emplace(pid, int(syscall(SYS_pidfd_open, pid, 0)));
     WindowData* top = TopLevelOf(focus_);
     helpOwner_ = top ? Handle(top->Id) : 0;
     return {.Opened = true, .Missing = {}, .Cause = {}};

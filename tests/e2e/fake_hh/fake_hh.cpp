@@ -8,17 +8,23 @@
 #include <string>
 
 int WINAPI WinMain(HINSTANCE, HINSTANCE, LPSTR, int) {
-    char self[MAX_PATH];
-    const DWORD length = GetModuleFileNameA(nullptr, self, MAX_PATH);
+    // Wide calls, so that a copy in a folder the ANSI code page cannot spell still finds its log.
+    wchar_t self[MAX_PATH];
+    const DWORD length = GetModuleFileNameW(nullptr, self, MAX_PATH);
     if (length == 0 || length >= MAX_PATH) return 1;
-    std::string log(self, length);
-    const size_t dot = log.find_last_of('.');
-    log = (dot == std::string::npos ? log : log.substr(0, dot)) + ".log";
+    std::wstring log(self, length);
+    const size_t dot = log.find_last_of(L'.');
+    log = (dot == std::wstring::npos ? log : log.substr(0, dot)) + L".log";
 
+    // The command line as it was given, in UTF-8, whatever the ANSI code page can spell.
+    const wchar_t* command = GetCommandLineW();
+    const int size = WideCharToMultiByte(CP_UTF8, 0, command, -1, nullptr, 0, nullptr, nullptr);
+    std::string line(size_t(size > 0 ? size - 1 : 0), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, command, -1, line.data(), size, nullptr, nullptr);
+    line += "\n";
     // One write with append access, so that viewers started close together never
     // interleave their lines.
-    const std::string line = std::string(GetCommandLineA()) + "\n";
-    HANDLE file = CreateFileA(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+    HANDLE file = CreateFileW(log.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                               OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return 1;
     DWORD written = 0;

@@ -1,6 +1,7 @@
 // The X11 platform under the contract suite, on the display in $DISPLAY: real time passes, and
 // input is sent to the window through the X server as any client's would be.
 #include <X11/Xlib.h>
+#include <sys/socket.h>
 
 #include <chrono>
 #include <memory>
@@ -54,6 +55,8 @@ public:
         XSendEvent(display_.get(), Window(h), False, 0, &event);
         XSync(display_.get(), False);  // the server has it, so it waits for the loop like any input
     }
+    // The platform's end of the connection is cut, as when the server goes.
+    void LoseConnection() override { shutdown(ConnectionNumber(display_.get()), SHUT_RDWR); }
 
 private:
     struct CloseDisplay {

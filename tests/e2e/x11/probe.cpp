@@ -75,6 +75,22 @@ std::string ShapeRects(Display* d, Window w, int kind) {
     return out + "]";
 }
 
+// The window a frame holds: w itself when it is named, else the first named window inside it
+// (searched depth levels deep); w when there is none.
+Window ClientOf(Display* d, Window w, int depth) {
+    if (!Text(d, w, XA_WM_NAME).empty() || depth == 0) return w;
+    Window rootReturn, parent, *children = nullptr;
+    unsigned int count = 0;
+    Window found = w;
+    if (XQueryTree(d, w, &rootReturn, &parent, &children, &count))
+        for (unsigned int i = 0; i < count && found == w; ++i) {
+            const Window c = ClientOf(d, children[i], depth - 1);
+            if (!Text(d, c, XA_WM_NAME).empty()) found = c;
+        }
+    if (children) XFree(children);
+    return found;
+}
+
 int ListWindows(Display* d) {
     const Window root = DefaultRootWindow(d);
     XVisualInfo argb;
@@ -92,9 +108,11 @@ int ListWindows(Display* d) {
         const Window w = children[i];
         XWindowAttributes a;
         if (!XGetWindowAttributes(d, w, &a) || a.map_state != IsViewable) continue;
+        // Under a window manager the top-level window is its frame; the program's window is inside.
+        const Window c = ClientOf(d, w, 2);
         XClassHint hint{};
         std::string instance, klass;
-        if (XGetClassHint(d, w, &hint)) {
+        if (XGetClassHint(d, c, &hint)) {
             instance = hint.res_name ? hint.res_name : "";
             klass = hint.res_class ? hint.res_class : "";
             XFree(hint.res_name);
@@ -102,11 +120,11 @@ int ListWindows(Display* d) {
         }
         XSizeHints size{};
         long supplied = 0;
-        const bool hasSize = XGetWMNormalHints(d, w, &size, &supplied);
+        const bool hasSize = XGetWMNormalHints(d, c, &size, &supplied);
         std::string protocols = "[";
         Atom* atoms = nullptr;
         int atomCount = 0;
-        if (XGetWMProtocols(d, w, &atoms, &atomCount))
+        if (XGetWMProtocols(d, c, &atoms, &atomCount))
             for (int k = 0; k < atomCount; ++k) {
                 char* name = XGetAtomName(d, atoms[k]);
                 protocols += std::string(k ? "," : "") + Quoted(name ? name : "");
@@ -115,13 +133,13 @@ int ListWindows(Display* d) {
         if (atoms) XFree(atoms);
         protocols += "]";
         Window transient = 0;
-        XGetTransientForHint(d, w, &transient);
-        const std::vector<long> icon = Longs(d, w, "_NET_WM_ICON", XA_CARDINAL);
+        XGetTransientForHint(d, c, &transient);
+        const std::vector<long> icon = Longs(d, c, "_NET_WM_ICON", XA_CARDINAL);
         std::vector<long> iconSize(icon.begin(), icon.begin() + std::min<size_t>(2, icon.size()));
-        std::printf("%s{\"id\":%lu,\"name\":%s,\"class\":[%s,%s],\"override_redirect\":%s,\"depth\":%d,"
+        std::printf("%s{\"id\":%lu,\"client\":%lu,\"name\":%s,\"class\":[%s,%s],\"override_redirect\":%s,\"depth\":%d,"
                     "\"rect\":[%d,%d,%d,%d],\"size_hints\":%s,\"protocols\":%s,\"icon_size\":%s,\"motif_hints\":%s,"
                     "\"transient_for\":%lu,\"pid\":%s,\"bounding\":%s,\"input\":%s}",
-                    first ? "" : ",", w, Quoted(Text(d, w, XA_WM_NAME)).c_str(), Quoted(instance).c_str(),
+                    first ? "" : ",", w, c, Quoted(Text(d, c, XA_WM_NAME)).c_str(), Quoted(instance).c_str(),
                     Quoted(klass).c_str(), a.override_redirect ? "true" : "false", a.depth, a.x, a.y, a.width,
                     a.height,
                     hasSize ? ("{\"flags\":" + std::to_string(size.flags) + ",\"min\":[" +
@@ -130,8 +148,8 @@ int ListWindows(Display* d) {
                                   .c_str()
                             : "null",
                     protocols.c_str(), LongList(iconSize).c_str(),
-                    LongList(Longs(d, w, "_MOTIF_WM_HINTS")).c_str(), transient,
-                    LongList(Longs(d, w, "_NET_WM_PID", XA_CARDINAL)).c_str(), ShapeRects(d, w, ShapeBounding).c_str(),
+                    LongList(Longs(d, c, "_MOTIF_WM_HINTS")).c_str(), transient,
+                    LongList(Longs(d, c, "_NET_WM_PID", XA_CARDINAL)).c_str(), ShapeRects(d, w, ShapeBounding).c_str(),
                     ShapeRects(d, w, ShapeInput).c_str());
         first = false;
     }
@@ -244,6 +262,43 @@ int CatchClicks(Display* d, const char* logPath, int left, int top, int width, i
     }
 }
 
+// An on-screen display as some programs make them: override-redirect, and raising itself whenever
+// anything comes to lie above it. Logs "ready", then "raised" at every raise.
+int RunOsd(Display* d, const char* logPath, int left, int top, int width, int height) {
+    FILE* log = std::fopen(logPath, "w");
+    if (!log) return 1;
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixel = 0x4080C0;
+    attributes.event_mask = VisibilityChangeMask;
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), left, top, unsigned(width), unsigned(height), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent,
+                                   CWOverrideRedirect | CWBackPixel | CWEventMask, &attributes);
+    XMapRaised(d, w);
+    XSync(d, False);
+    std::fputs("ready\n", log);
+    std::fflush(log);
+    for (;;) {
+        XEvent event;
+        XNextEvent(d, &event);
+        if (event.type == VisibilityNotify && event.xvisibility.state != VisibilityUnobscured) {
+            XRaiseWindow(d, w);
+            XSync(d, False);
+            std::fputs("raised\n", log);
+            std::fflush(log);
+        }
+    }
+}
+
+// The window that has the keyboard focus.
+int PrintFocus(Display* d) {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focus, &revert);
+    std::printf("%lu\n", focus);
+    return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -259,6 +314,11 @@ int main(int argc, char** argv) {
     if (command == "close" && argc == 3) return RequestClose(d, Window(std::strtoul(argv[2], nullptr, 0)));
     if (command == "catch" && argc == 7)
         return CatchClicks(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
-    std::fprintf(stderr, "usage: probe windows | screen | contents WINDOW | close WINDOW | catch LOG X Y W H\n");
+    if (command == "osd" && argc == 7)
+        return RunOsd(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    if (command == "focus" && argc == 2) return PrintFocus(d);
+    std::fprintf(stderr,
+                 "usage: probe windows | screen | contents WINDOW | close WINDOW | catch LOG X Y W H | osd LOG X Y W H | "
+                 "focus\n");
     return 2;
 }

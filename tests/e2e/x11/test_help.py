@@ -21,9 +21,11 @@ from harness import wait_until  # noqa: E402
 SCREEN = (1280, 1024)
 HELP_BUTTON = (549 + 69 // 2, 4 + 24 // 2)  # in the panel's client area
 OUTER_GROW = (96 + 8, 112 + 9)  # UpDown1's upper arrow, which changes the overlay's shape
+ARROW_RIGHT = (312 + 13, 32 + 13)
 STAND_IN = """#!/bin/sh
 # Logs its arguments, one a line after their count, and ends as the test asks.
 {{ echo "$#"; for a in "$@"; do echo "$a"; done; }} >> '{log}'
+sleep {pause}
 exit {code}
 """
 
@@ -43,8 +45,15 @@ def zombie_children(pid):
     return found
 
 
+def wakeups(pid):
+    """How often the process has been switched out so far."""
+    with open(f"/proc/{pid}/status") as status:
+        fields = dict(line.split(":", 1) for line in status.read().splitlines())
+    return int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
+
+
 class HelpButton(unittest.TestCase):
-    def start(self, viewer_exit_code, with_pages):
+    def start(self, viewer_exit_code, with_pages, viewer_pause=0):
         """A session whose program's PATH begins with the stand-in; without pages, the program
         runs from a copy in a folder with no help beside it."""
         self.session = x11_session.Session(*SCREEN)
@@ -54,7 +63,7 @@ class HelpButton(unittest.TestCase):
         self.log = os.path.join(self.session.dir, "xdg-open.txt")
         stand_in = os.path.join(stand_in_dir, "xdg-open")
         with open(stand_in, "w") as script:
-            script.write(STAND_IN.format(log=self.log, code=viewer_exit_code))
+            script.write(STAND_IN.format(log=self.log, code=viewer_exit_code, pause=viewer_pause))
         os.chmod(stand_in, os.stat(stand_in).st_mode | stat.S_IXUSR)
         exe = x11_session.config.exe
         if not with_pages:
@@ -98,6 +107,20 @@ class HelpButton(unittest.TestCase):
         self.assertIsNone(self.session.named("Error"))
         self.assertIsNone(self.session.program.poll())
         self.assertEqual(zombie_children(self.session.program.pid), [])
+
+    def test_program_sleeps_while_viewer_runs_and_collects_it_when_it_ends(self):
+        self.start(viewer_exit_code=0, with_pages=True, viewer_pause=3)
+        # A click on an arrow stops the nudge timer, which otherwise ticks from start-up on.
+        self.session.quick_click(*self.at(ARROW_RIGHT))
+        self.session.quick_click(*self.at(HELP_BUTTON))
+        wait_until(lambda: self.viewer_starts(), x11_session.SETTLE_TIMEOUT, "xdg-open to start")
+        time.sleep(0.3)
+        before = wakeups(self.session.program.pid)
+        time.sleep(1.5)
+        self.assertLessEqual(wakeups(self.session.program.pid) - before, 3, "the idle program wakes while the viewer runs")
+        # The viewer ends 3 s after its start; nothing else happens meanwhile.
+        time.sleep(1.5)
+        wait_until(lambda: not zombie_children(self.session.program.pid), 2, "the ended viewer to be collected")
 
     def test_error_box_when_help_cannot_be_shown(self):
         cases = [("page missing", 0, False, 0), ("viewer fails", 4, True, 1)]

@@ -95,6 +95,33 @@ class Ending(unittest.TestCase):
                 finally:
                     session.stop()
 
+    def test_wayland_variable_alone_brings_no_xwayland_warning(self):
+        session = x11_session.Session(640, 480)
+        try:
+            session.start_program(env=dict(session.env, WAYLAND_DISPLAY="wayland-0"))
+            session.close(session.panel())
+            self.assertEqual(session.wait_program_exit(), 0)
+            self.assertEqual(session.read_log("program"), "")
+        finally:
+            session.stop()
+
+    def test_without_any_font_says_so_in_one_sentence_and_fails(self):
+        session = x11_session.Session(640, 480)
+        try:
+            empty = os.path.join(session.dir, "fonts.conf")
+            with open(empty, "w") as config:
+                config.write('<?xml version="1.0"?>\n<fontconfig></fontconfig>\n')
+            env = dict(session.env, FONTCONFIG_FILE=empty)
+            done = subprocess.run(x11_session.config.command(x11_session.config.exe), env=env,
+                                  stdin=subprocess.DEVNULL, capture_output=True,
+                                  timeout=x11_session.EXIT_TIMEOUT)
+            self.assertEqual(done.returncode, 1, done.stderr.decode(errors="replace"))
+            lines = done.stderr.decode().splitlines()
+            self.assertEqual(len(lines), 1, lines)
+            self.assertRegex(lines[0], r"^reruzere: no font can be found")
+        finally:
+            session.stop()
+
     def test_without_usable_display_says_so_and_fails(self):
         # A display that was there a moment ago and is gone, and none named at all.
         gone = x11_session.Session(640, 480)

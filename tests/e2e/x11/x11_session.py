@@ -20,6 +20,7 @@ import argparse
 import atexit
 import json
 import os
+import re
 import shlex
 import shutil
 import subprocess
@@ -113,6 +114,42 @@ def contents_mismatches(window, contents):
     return wrong
 
 
+class WestonXwayland:
+    """weston's headless back end with Xwayland, for a real Xwayland without a screen: its own
+    runtime folder and socket, and the X display that weston reports once Xwayland listens.
+    Stopping weston ends the Xwayland it started."""
+
+    def __init__(self, width, height, log_path):
+        self.runtime = tempfile.mkdtemp(prefix="rz-weston-")
+        # Xwayland's socket folder, which an X server on this machine may not have made yet.
+        os.makedirs("/tmp/.X11-unix", mode=0o1777, exist_ok=True)
+        env = dict(os.environ, XDG_RUNTIME_DIR=self.runtime)
+        env.pop("DISPLAY", None)
+        env.pop("WAYLAND_DISPLAY", None)
+        self.log_path = log_path
+        with open(log_path, "ab") as log:
+            self.process = subprocess.Popen(
+                ["weston", "--backend=headless-backend.so", "--xwayland", f"--socket=rz-{os.getpid()}",
+                 f"--width={width}", f"--height={height}", "--idle-time=0"],
+                env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
+        try:
+            self.display = wait_until(self._listening, START_TIMEOUT, "weston's Xwayland to listen")
+        except BaseException:
+            self.stop()
+            raise
+
+    def _listening(self):
+        if self.process.poll() is not None:
+            raise RuntimeError(f"weston exited with {self.process.returncode}; see {self.log_path}")
+        with open(self.log_path, errors="replace") as log:
+            found = re.search(r"xserver listening on display (:\d+)", log.read())
+        return found and found.group(1)
+
+    def stop(self):
+        stop_process(self.process)
+        shutil.rmtree(self.runtime, ignore_errors=True)
+
+
 _live_sessions = []
 atexit.register(lambda: [session.stop() for session in list(_live_sessions)])
 
@@ -120,7 +157,7 @@ atexit.register(lambda: [session.stop() for session in list(_live_sessions)])
 class Session(XInput):
     """One virtual screen and what runs on it."""
 
-    def __init__(self, width, height, compositor=False):
+    def __init__(self, width, height, compositor=False, server=Xvfb):
         self.width, self.height = width, height
         self.dir = tempfile.mkdtemp(prefix="rz-x11-e2e-")
         _live_sessions.append(self)
@@ -128,7 +165,7 @@ class Session(XInput):
         self.program = None
         self.xvfb = None
         try:
-            self.xvfb = Xvfb(width, height, self.log_path("xvfb"))
+            self.xvfb = server(width, height, self.log_path("xvfb"))
             self.env = dict(os.environ, DISPLAY=self.xvfb.display)
             self.env.pop("WAYLAND_DISPLAY", None)
             if compositor:
@@ -159,16 +196,17 @@ class Session(XInput):
 
     # --- the program
 
-    def start_program(self, exe=None, env=None):
-        """Starts the program and waits until the overlay and the panel are on screen and the
-        screen has stopped changing."""
+    def start_program(self, exe=None, env=None, settle=True):
+        """Starts the program and waits until the overlay and the panel are on screen and (unless
+        told not to, where the screen cannot be read, as on Xwayland) the screen has stopped changing."""
         self.program = self.spawn(config.command(exe or config.exe), "program", env=env)
         wait_until(lambda: self.program.poll() is not None or (self.overlay() and self.panel()),
                    START_TIMEOUT, "the overlay and the panel on screen")
         if self.program.poll() is not None:
             raise RuntimeError(f"the program exited with {self.program.returncode} during start-up; its output:\n"
                                f"{self.read_log('program')[-2000:]}")
-        self.settle()
+        if settle:
+            self.settle()
 
     def wait_program_exit(self):
         try:
@@ -203,7 +241,7 @@ class Session(XInput):
         return parse_pam(self.probe("contents", str(window["id"])))[2]
 
     def close(self, window):
-        self.probe("close", str(window["id"]))
+        self.probe("close", str(window["client"]))
 
     def settle(self):
         """Waits until two screenshots a moment apart are the same; returns the last."""
