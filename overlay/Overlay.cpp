@@ -2,7 +2,6 @@
 
 #include "Nudge.h"
 #include "toolkit/Control.h"
-#include "toolkit/WinApi.h"
 
 TForm1* Form1 = nullptr;
 
@@ -29,11 +28,9 @@ void TForm1::FormCreate(tk::TObject*) {
     VStretch = 0;
 }
 
+// The window is see-through and click-through where it is white (the layout's transparent colour)
+// by the time this runs, before it is first on screen.
 void TForm1::FormShow(tk::TObject*) {
-    // Runs before the window is first on screen, so the overlay is never seen opaque.
-    const int32_t exStyle = tk::GetWindowLongA(GetHandle(), tk::GwlExStyle);
-    tk::SetWindowLongA(GetHandle(), tk::GwlExStyle, exStyle | tk::WsExLayered);
-    tk::SetLayeredWindowAttributes(GetHandle(), tk::clWhite, 255, tk::LwaColorKey);
     CentreOuterCircle();
     CentreInnerCircle();
 }

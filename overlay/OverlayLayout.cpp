@@ -32,8 +32,9 @@ void RegisterOverlayLayout() {
         .Caption = "Form1",
         .BorderStyle = tk::TBorderStyle::bsNone,
         .Left = 637, .Top = 246, .Width = 646, .Height = 588,
-        // "No colour" paints as white, the colour key: the window shows only what is drawn on it.
+        // "No colour" paints as white, the see-through colour: the window shows only what is drawn on it.
         .Color = tk::clWhite,
+        .TransparentColor = tk::clWhite,
         .Font = tk::TFont{},
         .Position = tk::TPosition::poScreenCenter,
         .OnCreate = "FormCreate", .OnShow = "FormShow", .OnClose = "FormClose",

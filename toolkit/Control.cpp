@@ -5,7 +5,6 @@
 
 #include "Form.h"
 #include "Layout.h"
-#include "WinApi.h"
 
 namespace tk {
 
@@ -156,7 +155,6 @@ void TWinControl::DestroyHandle() {
     if (!handle_) return;
     for (TControl* c : controls_) c->DestroyHandle();
     if (g_platform) g_platform->DestroyNativeWindow(handle_);
-    ForgetWindowLongs(handle_);
     handle_ = 0;
 }
 

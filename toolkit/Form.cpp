@@ -40,6 +40,7 @@ void TForm::Build(const FormLayout& layout) {
     borderStyle_ = layout.BorderStyle;
     position_ = layout.Position;
     layoutVisible_ = layout.Visible;
+    transparentColor_ = layout.TransparentColor;
     SetColor(layout.Color);
     SetFont(layout.Font);
     SetBounds(layout.Left, layout.Top, layout.Width, layout.Height);
@@ -94,6 +95,14 @@ WindowParams TForm::Params() const {
     params.Parent = 0;
     params.Caption = caption_;
     return params;
+}
+
+// The colour key goes on before the window is first mapped, so the window is never seen opaque. A
+// platform that cannot key it leaves it opaque, and nothing is reported.
+void TForm::CreateHandle() {
+    const bool fresh = !HandleAllocated();
+    TWinControl::CreateHandle();
+    if (fresh && transparentColor_) CurrentPlatform().SetColorKey(GetHandle(), *transparentColor_);
 }
 
 void TForm::SetVisible(bool visible) {

@@ -1,6 +1,7 @@
 #pragma once
 // A top-level window built from its registered layout, with its handlers bound by name.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -60,7 +61,8 @@ public:
     // The layout's "visible" setting; the window itself stays hidden until shown.
     bool LayoutVisible() const { return layoutVisible_; }
 
-    // Hidden to shown: placement rule, native window, OnShow, then on screen.
+    // Hidden to shown: placement rule, native window (see-through where it has the transparent
+    // colour), OnShow, then on screen.
     void SetVisible(bool visible) override;
     void Show() { SetVisible(true); }
     void Close();
@@ -101,6 +103,7 @@ public:
 protected:
     virtual std::vector<HandlerBinding> Handlers() const { return {}; }
     WindowParams Params() const override;
+    void CreateHandle() override;
 
 private:
     struct PendingBinding {
@@ -118,6 +121,7 @@ private:
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     TPosition position_ = TPosition::poDesigned;
     bool layoutVisible_ = false;
+    std::optional<TColor> transparentColor_;
     std::vector<std::unique_ptr<TComponent>> components_;
     std::vector<PendingBinding> bindings_;
     TWinControl* lastFocused_ = nullptr;

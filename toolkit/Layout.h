@@ -56,6 +56,8 @@ struct FormLayout {
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;  // Width and Height: client size
     TColor Color = clBtnFace;
+    // Pixels of this colour, the child windows' included, are see-through and click-through.
+    std::optional<TColor> TransparentColor;
     TFont Font;
     TPosition Position = TPosition::poDesigned;
     bool Visible = true;
