@@ -94,7 +94,7 @@ public:
 
     // Help.
     void Button1Click(tk::TObject* Sender);
-    void ShowHelpFile(const std::string& name);
+    void ShowHelpFile();
 
 protected:
     std::vector<tk::HandlerBinding> Handlers() const override;

@@ -160,10 +160,8 @@ void TWinControl::DestroyHandle() {
 
 void TWinControl::InvalidateRect(const Rect& area) {
     // Limited to the client area first: a grown outer circle's box can lie far outside it.
-    const Rect client = ClientRect();
-    const Rect r{std::max(area.Left, client.Left), std::max(area.Top, client.Top), std::min(area.Right, client.Right),
-                 std::min(area.Bottom, client.Bottom)};
-    if (r.Width() <= 0 || r.Height() <= 0 || !HandleAllocated()) return;
+    const Rect r = area.Intersect(ClientRect());
+    if (r.IsEmpty() || !HandleAllocated()) return;
     CurrentPlatform().InvalidateRect(GetHandle(), r);
 }
 

@@ -6,9 +6,8 @@ namespace tk::x11 {
 
 struct Atoms {
     explicit Atoms(Display* display);
-    Atom WmProtocols, WmDeleteWindow, WmTransientFor, NetWmName, NetWmIconName, NetWmIcon, NetWmPid,
-        NetWmWindowType, NetWmWindowTypeDialog, NetFrameExtents, NetActiveWindow, MotifWmHints, Utf8String,
-        Cardinal;
+    Atom WmProtocols, WmDeleteWindow, NetWmName, NetWmIconName, NetWmIcon, NetWmPid, NetWmWindowType,
+        NetWmWindowTypeDialog, NetFrameExtents, NetActiveWindow, MotifWmHints, Utf8String, Cardinal;
 };
 
 }  // namespace tk::x11
