@@ -8,15 +8,6 @@ TForm1* Form1 = nullptr;
 int32_t MoveDir = 0, MinTop = 0, MaxTop = 0, MinLeft = 0, MaxLeft = 0;
 int32_t HStretch = 0, VStretch = 0;
 
-std::vector<tk::HandlerBinding> TForm1::Handlers() const {
-    return {
-        tk::Handler("FormCreate", &TForm1::FormCreate),
-        tk::Handler("FormShow", &TForm1::FormShow),
-        tk::Handler("FormClose", &TForm1::FormClose),
-        tk::Handler("Timer1Timer", &TForm1::Timer1Timer),
-    };
-}
-
 void TForm1::FormCreate(tk::TObject*) {
     tk::Platform& screen = tk::CurrentPlatform();
     SetHeight(screen.ScreenHeight() * 90 / 100);

@@ -46,7 +46,7 @@ struct LayoutRow {
     uint32_t Interval = 1000;          // timer
     bool Enabled = true;
     const Bitmap* Glyph = nullptr;     // arrow button
-    std::string OnClick, OnChange, OnMouseDown, OnMouseUp, OnTimer;
+    EventHandler OnClick, OnChange, OnMouseDown, OnMouseUp, OnTimer;
 };
 
 struct FormLayout {
@@ -61,7 +61,7 @@ struct FormLayout {
     TFont Font;
     TPosition Position = TPosition::poDesigned;
     bool Visible = true;
-    std::string OnCreate, OnShow, OnClose;
+    EventHandler OnCreate, OnShow, OnClose;
     std::vector<LayoutRow> Controls;
 };
 
