@@ -123,7 +123,7 @@ void Win32Platform::DestroyNativeWindow(Handle h) {
 
 SIZE Win32Platform::OuterSize(HWND hwnd, int32_t width, int32_t height) const {
     RECT r{0, 0, width, height};
-    AdjustWindowRectEx(&r, DWORD(::GetWindowLongA(hwnd, GWL_STYLE)), FALSE, DWORD(::GetWindowLongA(hwnd, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&r, DWORD(::GetWindowLongW(hwnd, GWL_STYLE)), FALSE, DWORD(::GetWindowLongW(hwnd, GWL_EXSTYLE)));
     return {r.right - r.left, r.bottom - r.top};
 }
 
@@ -166,8 +166,8 @@ void Win32Platform::InvalidateRect(Handle h, const Rect& area) {
 }
 
 bool Win32Platform::SetColorKey(Handle h, TColor key) {
-    const LONG exStyle = ::GetWindowLongA(Hwnd(h), GWL_EXSTYLE);
-    ::SetWindowLongA(Hwnd(h), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
+    const LONG exStyle = ::GetWindowLongW(Hwnd(h), GWL_EXSTYLE);
+    ::SetWindowLongW(Hwnd(h), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
     return ::SetLayeredWindowAttributes(Hwnd(h), ToColorRef(key), 255, LWA_COLORKEY) != FALSE;
 }
 
