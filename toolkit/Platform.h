@@ -165,7 +165,6 @@ enum class MessageIcon { Error };
 // Measuring text (TextMeasure) is measuring it in the fonts the platform's surfaces draw with.
 class Platform : public TextMeasure {
 public:
-
     // The primary monitor's size in pixels, read afresh at every call.
     virtual int32_t ScreenWidth() = 0;
     virtual int32_t ScreenHeight() = 0;
@@ -201,11 +200,8 @@ public:
     // Modal: returns when the user has closed the box; the owner takes no input meanwhile.
     virtual void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) = 0;
     // Starts the system's help viewer on the program's help without waiting for it. What the help
-    // is, is the platform's to say: the compiled help file beside the program and its viewer on
-    // Windows, the HTML pages and the desktop's browser on Linux.
+    // is, and which viewer reads it, is the platform's to say.
     virtual HelpOpening OpenHelp() = 0;
-    // The running program's full path, as the system reports it.
-    virtual std::string ModulePath() = 0;
 };
 
 }  // namespace tk

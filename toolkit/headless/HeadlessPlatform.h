@@ -111,7 +111,6 @@ public:
     HelpOpening HelpAnswer{.Opened = true, .Missing = "", .Cause = ""};
     bool RefuseColorKey = false;
     FrameExtents DialogFrame;  // the frame of every Dialog window; none by default
-    std::string ModulePathValue = "C:\\Apps\\Reruzere.exe";
     std::string Title;
 
     // ---- Platform ----
@@ -139,7 +138,6 @@ public:
     bool DispatchEvent(bool wait) override;
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
     HelpOpening OpenHelp() override;
-    std::string ModulePath() override { return ModulePathValue; }
 
 private:
     void Record(std::string call) { Calls.push_back(std::move(call)); }

@@ -54,7 +54,8 @@ public:
 
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
     HelpOpening OpenHelp() override;
-    std::string ModulePath() override;
+    // The running program's full path, as the system reports it.
+    std::string ModulePath();
 
 private:
     // What the window procedure needs of one of our windows.

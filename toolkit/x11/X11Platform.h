@@ -59,7 +59,8 @@ public:
 
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
     HelpOpening OpenHelp() override;
-    std::string ModulePath() override;
+    // The running program's full path, as the system reports it.
+    std::string ModulePath();
 
     // For the message box: a top-level window of the given size, transient for owner, centred over
     // it (or the screen), and the key that leaves a modal loop.
