@@ -1,6 +1,10 @@
 # GoogleTest for the unit tests: the installed package where the target has one, otherwise built
 # from the sources Debian's googletest package puts in /usr/src/googletest, as cross builds
-# (arm64, Windows) need. Defines the targets GTest::gtest and GTest::gtest_main.
+# (arm64, Windows) need. Defines the targets GTest::gtest and GTest::gtest_main, once for the
+# whole build however many test folders include this.
+if(TARGET GTest::gtest)
+  return()
+endif()
 find_package(GTest QUIET)
 if(NOT GTest_FOUND)
   set(RZ_GTEST_SOURCE /usr/src/googletest CACHE PATH "GoogleTest's sources, for a target without GoogleTest installed")

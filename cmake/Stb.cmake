@@ -6,7 +6,12 @@ if(NOT RZ_STB_DIR)
   message(FATAL_ERROR "stb_image_write.h not found: install libstb-dev (scripts/setup-debian.sh)")
 endif()
 add_library(rz_stb STATIC ${CMAKE_CURRENT_LIST_DIR}/../stb/Stb.cpp ${CMAKE_CURRENT_LIST_DIR}/../stb/PngWrite.cpp)
-target_include_directories(rz_stb PUBLIC ${CMAKE_CURRENT_LIST_DIR}/..)
+target_include_directories(rz_stb PRIVATE ${CMAKE_CURRENT_LIST_DIR}/..)
+# The program's build offers stb/'s headers like every library's; the icon tool's own small
+# build names the source root itself.
+if(COMMAND rz_offer_headers)
+  rz_offer_headers(rz_stb stb/*.h)
+endif()
 target_include_directories(rz_stb SYSTEM PUBLIC ${RZ_STB_DIR})
 # Third-party code: its warnings are not ours to fix.
 set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/../stb/Stb.cpp PROPERTIES COMPILE_OPTIONS $<IF:$<CXX_COMPILER_ID:MSVC>,/w,-w>)

@@ -2,21 +2,11 @@
 
 #include "Nudge.h"
 #include "toolkit/Control.h"
-#include "toolkit/WinApi.h"
 
 TForm1* Form1 = nullptr;
 
 int32_t MoveDir = 0, MinTop = 0, MaxTop = 0, MinLeft = 0, MaxLeft = 0;
 int32_t HStretch = 0, VStretch = 0;
-
-std::vector<tk::HandlerBinding> TForm1::Handlers() const {
-    return {
-        tk::Handler("FormCreate", &TForm1::FormCreate),
-        tk::Handler("FormShow", &TForm1::FormShow),
-        tk::Handler("FormClose", &TForm1::FormClose),
-        tk::Handler("Timer1Timer", &TForm1::Timer1Timer),
-    };
-}
 
 void TForm1::FormCreate(tk::TObject*) {
     tk::Platform& screen = tk::CurrentPlatform();
@@ -29,11 +19,9 @@ void TForm1::FormCreate(tk::TObject*) {
     VStretch = 0;
 }
 
+// The window is see-through and click-through where it is white (the layout's transparent colour)
+// by the time this runs, before it is first on screen.
 void TForm1::FormShow(tk::TObject*) {
-    // Runs before the window is first on screen, so the overlay is never seen opaque.
-    const int32_t exStyle = tk::GetWindowLongA(GetHandle(), tk::GwlExStyle);
-    tk::SetWindowLongA(GetHandle(), tk::GwlExStyle, exStyle | tk::WsExLayered);
-    tk::SetLayeredWindowAttributes(GetHandle(), tk::clWhite, 255, tk::LwaColorKey);
     CentreOuterCircle();
     CentreInnerCircle();
 }

@@ -31,9 +31,6 @@ public:
     void CentreOuterCircle();
     void CentreInnerCircle();
 
-protected:
-    std::vector<tk::HandlerBinding> Handlers() const override;
-
 private:
     void Centre(tk::TShape& circle);
 };

@@ -32,11 +32,12 @@ void RegisterOverlayLayout() {
         .Caption = "Form1",
         .BorderStyle = tk::TBorderStyle::bsNone,
         .Left = 637, .Top = 246, .Width = 646, .Height = 588,
-        // "No colour" paints as white, the colour key: the window shows only what is drawn on it.
+        // "No colour" paints as white, the see-through colour: the window shows only what is drawn on it.
         .Color = tk::clWhite,
+        .TransparentColor = tk::clWhite,
         .Font = tk::TFont{},
         .Position = tk::TPosition::poScreenCenter,
-        .OnCreate = "FormCreate", .OnShow = "FormShow", .OnClose = "FormClose",
+        .OnCreate = &TForm1::FormCreate, .OnShow = &TForm1::FormShow, .OnClose = &TForm1::FormClose,
         .Controls = {
             {.Name = "Shape1", .Kind = tk::Kind<tk::TShape>, .Parent = "Form1", .Left = 280, .Top = 128, .Width = 156,
              .Height = 153, .Shape = TShapeType::stEllipse, .Pen = tk::clRed, .PenWidth = 3},
@@ -53,7 +54,7 @@ void RegisterOverlayLayout() {
             Diamond("Shape5", "pnlC", 22, 22),
             Digit("Label3", "pnlC", 7, 3, "3"),
             {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "Form1", .Interval = 10,
-             .OnTimer = "Timer1Timer"},
+             .OnTimer = &TForm1::Timer1Timer},
         },
     });
 }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds everything and runs every test: the unit tests (also under
-# AddressSanitizer and UndefinedBehaviorSanitizer) and the end-to-end tests of the real
-# executable under Wine on a virtual display; then the arm64 build (scripts/cross-arm64.sh).
+# Installs what is missing, builds everything and runs every test: the unit tests and the X11
+# platform contract suite (also under AddressSanitizer and UndefinedBehaviorSanitizer), the
+# end-to-end tests of the real executable under Wine on a virtual display and of the native
+# program on Xvfb; then the arm64 build (scripts/cross-arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -14,7 +15,7 @@ cmake --preset native -DRZ_E2E_EXE="$PWD/build/windows/app/Reruzere.exe" >/dev/n
 cmake --build --preset native -j2
 
 cmake --preset native-sanitize >/dev/null
-cmake --build --preset native-sanitize -j2 --target rz_unit_tests
+cmake --build --preset native-sanitize -j2 --target rz_unit_tests rz_x11_contract
 
 ctest --preset native-sanitize -j2
 ctest --preset native --output-on-failure

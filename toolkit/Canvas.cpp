@@ -1,14 +1,10 @@
 #include "Canvas.h"
 
-#include <algorithm>
-
 namespace tk {
 
 TCanvas TCanvas::Inner(const Rect& box) const {
     const Rect mapped = Map(box);
-    const Rect clip{std::max(mapped.Left, clip_.Left), std::max(mapped.Top, clip_.Top),
-                    std::min(mapped.Right, clip_.Right), std::min(mapped.Bottom, clip_.Bottom)};
-    return TCanvas(surface_, {mapped.Left, mapped.Top}, clip);
+    return TCanvas(surface_, {mapped.Left, mapped.Top}, mapped.Intersect(clip_));
 }
 
 void TCanvas::Polygon(std::vector<Point> points, TColor brush, TColor pen, int32_t penWidth) {

@@ -5,7 +5,6 @@
 
 #include "Form.h"
 #include "Layout.h"
-#include "WinApi.h"
 
 namespace tk {
 
@@ -156,16 +155,13 @@ void TWinControl::DestroyHandle() {
     if (!handle_) return;
     for (TControl* c : controls_) c->DestroyHandle();
     if (g_platform) g_platform->DestroyNativeWindow(handle_);
-    ForgetWindowLongs(handle_);
     handle_ = 0;
 }
 
 void TWinControl::InvalidateRect(const Rect& area) {
     // Limited to the client area first: a grown outer circle's box can lie far outside it.
-    const Rect client = ClientRect();
-    const Rect r{std::max(area.Left, client.Left), std::max(area.Top, client.Top), std::min(area.Right, client.Right),
-                 std::min(area.Bottom, client.Bottom)};
-    if (r.Width() <= 0 || r.Height() <= 0 || !HandleAllocated()) return;
+    const Rect r = area.Intersect(ClientRect());
+    if (r.IsEmpty() || !HandleAllocated()) return;
     CurrentPlatform().InvalidateRect(GetHandle(), r);
 }
 

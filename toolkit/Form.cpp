@@ -40,12 +40,13 @@ void TForm::Build(const FormLayout& layout) {
     borderStyle_ = layout.BorderStyle;
     position_ = layout.Position;
     layoutVisible_ = layout.Visible;
+    transparentColor_ = layout.TransparentColor;
     SetColor(layout.Color);
     SetFont(layout.Font);
     SetBounds(layout.Left, layout.Top, layout.Width, layout.Height);
-    bindings_.push_back({this, "OnCreate", layout.OnCreate});
-    bindings_.push_back({this, "OnShow", layout.OnShow});
-    bindings_.push_back({this, "OnClose", layout.OnClose});
+    for (auto [event, handler] : {std::pair{"OnCreate", &layout.OnCreate}, std::pair{"OnShow", &layout.OnShow},
+                                  std::pair{"OnClose", &layout.OnClose}})
+        if (!handler->Empty()) bindings_.push_back({this, event, *handler});
 
     for (const LayoutRow& row : layout.Controls) {
         if (!row.Kind) throw std::logic_error("layout row " + row.Name + " names no control kind");
@@ -55,24 +56,20 @@ void TForm::Build(const FormLayout& layout) {
         for (auto [event, handler] : {std::pair{"OnClick", &row.OnClick}, std::pair{"OnChange", &row.OnChange},
                                       std::pair{"OnMouseDown", &row.OnMouseDown},
                                       std::pair{"OnMouseUp", &row.OnMouseUp}, std::pair{"OnTimer", &row.OnTimer}})
-            if (!handler->empty()) bindings_.push_back({component.get(), event, *handler});
+            if (!handler->Empty()) bindings_.push_back({component.get(), event, *handler});
         components_.push_back(std::move(component));
     }
 }
 
 void TForm::BindEvents() {
-    const std::vector<HandlerBinding> handlers = Handlers();
     for (const PendingBinding& b : bindings_) {
-        if (b.Handler.empty()) continue;
-        auto it = std::find_if(handlers.begin(), handlers.end(), [&](const HandlerBinding& h) { return h.Name == b.Handler; });
-        if (it == handlers.end()) throw std::logic_error(className_ + " has no handler " + b.Handler);
         const std::vector<EventSlot> events = b.Target->Events();
         auto slot = std::find_if(events.begin(), events.end(), [&](const EventSlot& e) { return e.Name == b.Event; });
         const bool bound =
             slot != events.end() &&
             std::visit([this](auto* event, const auto& handler) { return Connect(*event, handler, *this); },
-                       slot->Event, it->Fn);
-        if (!bound) throw std::logic_error(b.Handler + " does not fit " + b.Event + " of " + b.Target->Name());
+                       slot->Event, b.Handler.Fn());
+        if (!bound) throw std::logic_error("the handler bound to " + b.Event + " of " + b.Target->Name() + " does not fit it");
     }
     bindings_.clear();
 }
@@ -94,6 +91,14 @@ WindowParams TForm::Params() const {
     params.Parent = 0;
     params.Caption = caption_;
     return params;
+}
+
+// The colour key goes on before the window is first mapped, so the window is never seen opaque. A
+// platform that cannot key it leaves it opaque, and nothing is reported.
+void TForm::CreateHandle() {
+    const bool fresh = !HandleAllocated();
+    TWinControl::CreateHandle();
+    if (fresh && transparentColor_) CurrentPlatform().SetColorKey(GetHandle(), *transparentColor_);
 }
 
 void TForm::SetVisible(bool visible) {

@@ -1,6 +1,7 @@
 #pragma once
-// A top-level window built from its registered layout, with its handlers bound by name.
+// A top-level window built from its registered layout, with the handlers its layout names.
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <variant>
@@ -16,35 +17,38 @@ struct FormLayout;
 enum class TBorderStyle { bsNone, bsSingle };
 enum class TPosition { poDesigned, poScreenCenter };
 
-// One handler method of a form, reachable under its name from the layout's event bindings.
-struct HandlerBinding {
+// A handler method of a form as its layout binds it to an event, written as the method itself
+// (&TForm2::Button1Click), so that a handler that does not exist is refused by the compiler. An empty
+// one leaves the event unbound.
+class EventHandler {
+public:
     using Notify = std::function<void(TForm&, TObject*)>;
     using Mouse = std::function<void(TForm&, TObject*, TMouseButton, TShiftState, int32_t, int32_t)>;
     using UDClick = std::function<void(TForm&, TObject*, TUDBtnType)>;
     using Close = std::function<void(TForm&, TObject*, TCloseAction&)>;
-    std::string Name;
-    std::variant<Notify, Mouse, UDClick, Close> Fn;
-};
+    using Function = std::variant<std::monostate, Notify, Mouse, UDClick, Close>;
 
-template <class F>
-HandlerBinding Handler(std::string name, void (F::*m)(TObject*)) {
-    return {std::move(name), HandlerBinding::Notify([m](TForm& f, TObject* s) { (static_cast<F&>(f).*m)(s); })};
-}
-template <class F>
-HandlerBinding Handler(std::string name, void (F::*m)(TObject*, TMouseButton, TShiftState, int32_t, int32_t)) {
-    return {std::move(name), HandlerBinding::Mouse([m](TForm& f, TObject* s, TMouseButton b, TShiftState sh, int32_t x,
-                                                       int32_t y) { (static_cast<F&>(f).*m)(s, b, sh, x, y); })};
-}
-template <class F>
-HandlerBinding Handler(std::string name, void (F::*m)(TObject*, TUDBtnType)) {
-    return {std::move(name),
-            HandlerBinding::UDClick([m](TForm& f, TObject* s, TUDBtnType b) { (static_cast<F&>(f).*m)(s, b); })};
-}
-template <class F>
-HandlerBinding Handler(std::string name, void (F::*m)(TObject*, TCloseAction&)) {
-    return {std::move(name),
-            HandlerBinding::Close([m](TForm& f, TObject* s, TCloseAction& a) { (static_cast<F&>(f).*m)(s, a); })};
-}
+    EventHandler() = default;
+    template <class F>
+    EventHandler(void (F::*m)(TObject*)) : fn_(Notify([m](TForm& f, TObject* s) { (static_cast<F&>(f).*m)(s); })) {}
+    template <class F>
+    EventHandler(void (F::*m)(TObject*, TMouseButton, TShiftState, int32_t, int32_t))
+        : fn_(Mouse([m](TForm& f, TObject* s, TMouseButton b, TShiftState sh, int32_t x, int32_t y) {
+              (static_cast<F&>(f).*m)(s, b, sh, x, y);
+          })) {}
+    template <class F>
+    EventHandler(void (F::*m)(TObject*, TUDBtnType))
+        : fn_(UDClick([m](TForm& f, TObject* s, TUDBtnType b) { (static_cast<F&>(f).*m)(s, b); })) {}
+    template <class F>
+    EventHandler(void (F::*m)(TObject*, TCloseAction&))
+        : fn_(Close([m](TForm& f, TObject* s, TCloseAction& a) { (static_cast<F&>(f).*m)(s, a); })) {}
+
+    bool Empty() const { return fn_.index() == 0; }
+    const Function& Fn() const { return fn_; }
+
+private:
+    Function fn_;
+};
 
 class TForm : public TWinControl {
 public:
@@ -60,7 +64,8 @@ public:
     // The layout's "visible" setting; the window itself stays hidden until shown.
     bool LayoutVisible() const { return layoutVisible_; }
 
-    // Hidden to shown: placement rule, native window, OnShow, then on screen.
+    // Hidden to shown: placement rule, native window (see-through where it has the transparent
+    // colour), OnShow, then on screen.
     void SetVisible(bool visible) override;
     void Show() { SetVisible(true); }
     void Close();
@@ -82,7 +87,7 @@ public:
         component = nullptr;
     }
 
-    // Resolves the layout's event bindings against Handlers(); run once the derived form exists.
+    // Connects the layout's handlers to their events; run once the derived form exists.
     void BindEvents();
 
     TNotifyEvent OnCreate;
@@ -99,14 +104,14 @@ public:
     void RememberFocus(TWinControl* control) { lastFocused_ = control; }
 
 protected:
-    virtual std::vector<HandlerBinding> Handlers() const { return {}; }
     WindowParams Params() const override;
+    void CreateHandle() override;
 
 private:
     struct PendingBinding {
         TComponent* Target;
         std::string Event;
-        std::string Handler;
+        EventHandler Handler;
     };
     void Build(const FormLayout& layout);
     void DestroyComponent(TComponent* component);
@@ -118,6 +123,7 @@ private:
     TBorderStyle borderStyle_ = TBorderStyle::bsSingle;
     TPosition position_ = TPosition::poDesigned;
     bool layoutVisible_ = false;
+    std::optional<TColor> transparentColor_;
     std::vector<std::unique_ptr<TComponent>> components_;
     std::vector<PendingBinding> bindings_;
     TWinControl* lastFocused_ = nullptr;

@@ -29,7 +29,7 @@ void TLabel::SetAutoSize(bool v) {
 
 void TLabel::Fit() {
     if (!autoSize_) return;
-    const Point size = MeasureText(caption_, Font(), wordWrap_ ? Width() : 0);
+    const Point size = MeasureText(CurrentPlatform(), caption_, Font(), wordWrap_ ? Width() : 0);
     SetBounds(Left(), Top(), size.X, size.Y);
 }
 

@@ -46,7 +46,7 @@ struct LayoutRow {
     uint32_t Interval = 1000;          // timer
     bool Enabled = true;
     const Bitmap* Glyph = nullptr;     // arrow button
-    std::string OnClick, OnChange, OnMouseDown, OnMouseUp, OnTimer;
+    EventHandler OnClick, OnChange, OnMouseDown, OnMouseUp, OnTimer;
 };
 
 struct FormLayout {
@@ -56,10 +56,12 @@ struct FormLayout {
     TBorderStyle BorderStyle = TBorderStyle::bsSingle;
     int32_t Left = 0, Top = 0, Width = 0, Height = 0;  // Width and Height: client size
     TColor Color = clBtnFace;
+    // Pixels of this colour, the child windows' included, are see-through and click-through.
+    std::optional<TColor> TransparentColor;
     TFont Font;
     TPosition Position = TPosition::poDesigned;
     bool Visible = true;
-    std::string OnCreate, OnShow, OnClose;
+    EventHandler OnCreate, OnShow, OnClose;
     std::vector<LayoutRow> Controls;
 };
 

@@ -30,6 +30,7 @@
 #include <vector>
 
 #include "Font.h"
+#include "HelpOpening.h"
 #include "Types.h"
 
 namespace tk {
@@ -40,6 +41,10 @@ using TimerId = std::uintptr_t; // 0: no timer
 constexpr uint32_t MinTimerIntervalMs = 10;
 // The height of the band a window is painted in at a time (see the contract above).
 constexpr int32_t PaintBandRows = 64;
+// The rows of the band buffer that painting box needs.
+inline int32_t BandRows(const Rect& box) { return std::min(box.Height(), PaintBandRows); }
+// Calls paint for each band of box, top to bottom: the full width, at most PaintBandRows rows.
+void ForEachBand(const Rect& box, const std::function<void(const Rect& band)>& paint);
 
 // Parts of the system's own control look. The toolkit draws them in the classic 3-D look
 // (ClassicLook.h); a platform may draw them in its own theme instead.
@@ -67,6 +72,9 @@ enum TextFlag : uint32_t {
 };
 
 enum class GlyphEffect { Normal, Highlight, Shadow };
+// A glyph's pixel in the arrow buttons' hover or pressed look: brightened a quarter of the way to
+// white, or darkened by a quarter. Each channel alike, so 0x00RRGGBB and 0x00BBGGRR both work.
+uint32_t ApplyEffect(uint32_t pixel, GlyphEffect effect);
 
 // Height of a line of text and the part of it above the baseline, in pixels.
 struct FontMetrics {
@@ -74,10 +82,19 @@ struct FontMetrics {
     int32_t Ascent = 0;
 };
 
-// Painting on one native window. Coordinates are the window's client coordinates.
-class Surface {
+// Text measured in the fonts of whatever draws it.
+class TextMeasure {
 public:
-    virtual ~Surface() = default;
+    virtual ~TextMeasure() = default;
+    virtual FontMetrics MeasureFont(const TFont& font) = 0;
+    // Width of one line of text, without wrapping.
+    virtual int32_t TextWidth(const std::string& text, const TFont& font) = 0;
+};
+
+// Painting on one native window. Coordinates are the window's client coordinates. Text is laid out
+// in the surface's own measure.
+class Surface : public TextMeasure {
+public:
     // Every later primitive is clipped to this rectangle (client coordinates).
     virtual void SetClip(const Rect& clip) = 0;
     virtual void FillRect(const Rect& r, TColor color) = 0;
@@ -142,29 +159,16 @@ public:
     virtual bool NativeActivated() = 0;
 };
 
-// How an attempt to open the help ended. When it failed, either Missing names the help document
-// the platform looked for and did not find, or Cause says in a sentence why the viewer did not start;
-// when both are empty the help file named by the caller is what could not be opened.
-struct HelpOpening {
-    bool Opened = false;
-    std::string Missing;
-    std::string Cause;
-};
-
 enum class MessageIcon { Error };
 
-class Platform {
+// Measuring text (TextMeasure) is measuring it in the fonts the platform's surfaces draw with.
+class Platform : public TextMeasure {
 public:
-    virtual ~Platform() = default;
-
     // The primary monitor's size in pixels, read afresh at every call.
     virtual int32_t ScreenWidth() = 0;
     virtual int32_t ScreenHeight() = 0;
     // The name under which the system presents the running program.
     virtual void SetApplicationTitle(const std::string& title) = 0;
-    virtual FontMetrics MeasureFont(const TFont& font) = 0;
-    // Width of one line of text, without wrapping.
-    virtual int32_t TextWidth(const std::string& text, const TFont& font) = 0;
 
     // Windows are created hidden.
     virtual Handle CreateNativeWindow(const WindowParams& params, NativeSink& sink) = 0;
@@ -175,8 +179,6 @@ public:
     virtual void Invalidate(Handle h) = 0;
     // Marks only part of a window (client coordinates) for painting.
     virtual void InvalidateRect(Handle h, const Rect& area) = 0;
-    // The frame a top-level window has now (zero for borderless ones, and where no frame is drawn).
-    virtual FrameExtents Frame(Handle h) = 0;
     // Makes a top-level window's white pixels, its child windows' included, see-through and
     // click-through, before it is first shown. False when the platform could not.
     virtual bool SetColorKey(Handle h, TColor key) = 0;
@@ -196,12 +198,9 @@ public:
 
     // Modal: returns when the user has closed the box; the owner takes no input meanwhile.
     virtual void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) = 0;
-    // Starts the system's help viewer on the program's help without waiting for it. helpFile is
-    // the full path of the help file the program's rules name; a platform whose viewer reads the
-    // help in another form opens that form instead.
-    virtual HelpOpening OpenHelp(const std::string& helpFile) = 0;
-    // The running program's full path, as the system reports it.
-    virtual std::string ModulePath() = 0;
+    // Starts the system's help viewer on the program's help without waiting for it. What the help
+    // is, and which viewer reads it, is the platform's to say.
+    virtual HelpOpening OpenHelp() = 0;
 };
 
 }  // namespace tk

@@ -83,7 +83,7 @@ void TRadioGroup::PaintWindow(TCanvas& canvas) {
     if (Focused() && !items_.empty()) {
         const int32_t focusItem = itemIndex_ >= 0 ? itemIndex_ : 0;
         const Rect row = ItemRect(focusItem);
-        const Point text = MeasureText(items_[focusItem], Font(), 0);
+        const Point text = MeasureText(CurrentPlatform(), items_[focusItem], Font(), 0);
         const int32_t left = row.Left + CheckSize + CheckToText;
         const int32_t top = row.Top + (row.Height() - text.Y) / 2;
         canvas.DrawPart(Part::FocusRect, psNormal, {left - 1, top - 1, left + text.X + 1, top + text.Y + 1});

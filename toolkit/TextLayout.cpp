@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "Control.h"
-
 namespace tk {
 
 namespace {
@@ -22,9 +20,9 @@ std::vector<std::pair<std::string, std::string>> Words(const std::string& paragr
     return words;
 }
 
-void BreakParagraph(const std::string& paragraph, const TFont& font, int32_t maxWidth, std::vector<std::string>& out) {
-    Platform& platform = CurrentPlatform();
-    if (maxWidth <= 0 || platform.TextWidth(paragraph, font) <= maxWidth) {
+void BreakParagraph(TextMeasure& measure, const std::string& paragraph, const TFont& font, int32_t maxWidth,
+                    std::vector<std::string>& out) {
+    if (maxWidth <= 0 || measure.TextWidth(paragraph, font) <= maxWidth) {
         out.push_back(paragraph);
         return;
     }
@@ -32,7 +30,7 @@ void BreakParagraph(const std::string& paragraph, const TFont& font, int32_t max
     for (const auto& [blanks, word] : Words(paragraph)) {
         const std::string longer = line.empty() ? blanks + word : line + blanks + word;
         // A line that breaks drops the blanks at the break.
-        if (!line.empty() && platform.TextWidth(longer, font) > maxWidth) {
+        if (!line.empty() && measure.TextWidth(longer, font) > maxWidth) {
             out.push_back(line);
             line = word;
         } else {
@@ -44,38 +42,37 @@ void BreakParagraph(const std::string& paragraph, const TFont& font, int32_t max
 
 }  // namespace
 
-std::vector<std::string> BreakLines(const std::string& text, const TFont& font, int32_t maxWidth) {
+std::vector<std::string> BreakLines(TextMeasure& measure, const std::string& text, const TFont& font, int32_t maxWidth) {
     std::vector<std::string> lines;
     size_t at = 0;
     for (;;) {
         const size_t feed = text.find('\n', at);
         std::string paragraph = text.substr(at, feed == std::string::npos ? std::string::npos : feed - at);
         if (!paragraph.empty() && paragraph.back() == '\r') paragraph.pop_back();
-        BreakParagraph(paragraph, font, maxWidth, lines);
+        BreakParagraph(measure, paragraph, font, maxWidth, lines);
         if (feed == std::string::npos) return lines;
         at = feed + 1;
     }
 }
 
-Point MeasureText(const std::string& text, const TFont& font, int32_t maxWidth) {
-    Platform& platform = CurrentPlatform();
-    const std::vector<std::string> lines = BreakLines(text, font, maxWidth);
+Point MeasureText(TextMeasure& measure, const std::string& text, const TFont& font, int32_t maxWidth) {
+    const std::vector<std::string> lines = BreakLines(measure, text, font, maxWidth);
     int32_t width = 0;
-    for (const std::string& line : lines) width = std::max(width, platform.TextWidth(line, font));
-    return {width, int32_t(lines.size()) * platform.MeasureFont(font).Height};
+    for (const std::string& line : lines) width = std::max(width, measure.TextWidth(line, font));
+    return {width, int32_t(lines.size()) * measure.MeasureFont(font).Height};
 }
 
-std::vector<TextLine> LayoutText(const Rect& box, const std::string& text, const TFont& font, uint32_t flags) {
-    Platform& platform = CurrentPlatform();
-    const int32_t lineHeight = platform.MeasureFont(font).Height;
+std::vector<TextLine> LayoutText(TextMeasure& measure, const Rect& box, const std::string& text, const TFont& font,
+                                 uint32_t flags) {
+    const int32_t lineHeight = measure.MeasureFont(font).Height;
     const std::vector<std::string> lines =
         flags & tfSingleLine ? std::vector<std::string>{text}
-                             : BreakLines(text, font, flags & tfWordBreak ? box.Width() : 0);
+                             : BreakLines(measure, text, font, flags & tfWordBreak ? box.Width() : 0);
     int32_t y = box.Top;
     if ((flags & tfSingleLine) && (flags & tfVCenter)) y += (box.Height() - lineHeight) / 2;
     std::vector<TextLine> placed;
     for (const std::string& line : lines) {
-        const int32_t width = platform.TextWidth(line, font);
+        const int32_t width = measure.TextWidth(line, font);
         const int32_t x = flags & tfCenter ? box.Left + (box.Width() - width) / 2
                           : flags & tfRight ? box.Right - width
                                             : box.Left;

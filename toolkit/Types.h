@@ -1,5 +1,6 @@
 #pragma once
 // Plain value types shared by the toolkit, the forms and the platforms.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -22,6 +23,13 @@ struct Rect {
     int32_t Height() const { return Bottom - Top; }
     bool Contains(Point p) const { return p.X >= Left && p.X < Right && p.Y >= Top && p.Y < Bottom; }
     Rect Offset(int32_t dx, int32_t dy) const { return {Left + dx, Top + dy, Right + dx, Bottom + dy}; }
+    bool IsEmpty() const { return Width() <= 0 || Height() <= 0; }
+    // The part both cover. When they do not meet it is empty, never of negative size, so a clip
+    // made from it stays a valid rectangle.
+    Rect Intersect(const Rect& other) const {
+        const int32_t left = std::max(Left, other.Left), top = std::max(Top, other.Top);
+        return {left, top, std::max(left, std::min(Right, other.Right)), std::max(top, std::min(Bottom, other.Bottom))};
+    }
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 

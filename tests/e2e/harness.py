@@ -72,6 +72,20 @@ def wait_until(predicate, timeout, what, interval=0.1):
         time.sleep(interval)
 
 
+def settle(screenshot, interval):
+    """Waits until two screenshots interval seconds apart are the same; returns the last."""
+    last = [None]
+
+    def still():
+        shot = screenshot()
+        same = last[0] is not None and shot.rgb == last[0].rgb
+        last[0] = shot
+        return same
+
+    wait_until(still, SETTLE_TIMEOUT, "the screen to settle", interval=interval)
+    return last[0]
+
+
 def wait_for_change(read, old, what, timeout=SETTLE_TIMEOUT):
     """Polls read() until it returns something other than old, which is returned."""
     latest = [old]
@@ -411,17 +425,8 @@ class Session(XInput):
         return pictures.read_root(self.xvfb.display)
 
     def settle(self):
-        """Waits until two screenshots a moment apart are the same."""
-        last = [None]
-
-        def still():
-            shot = self.screenshot()
-            same = last[0] is not None and shot.rgb == last[0].rgb
-            last[0] = shot
-            return same
-
-        wait_until(still, SETTLE_TIMEOUT, "the screen to settle", interval=0.3)
-        return last[0]
+        """Waits until the screen stands still; returns what it shows."""
+        return settle(self.screenshot, 0.3)
 
     def click(self, x, y):
         self.press(x, y)

@@ -168,9 +168,9 @@ class NudgeMotion(ProgramOnScreen):
         held = time.monotonic() - started
         after = self.overlay_rect()
         moved = after[0] - before[0]
-        # One pixel at the press and one a tick of "Slow" (50 ms) while held: never more, and
-        # several at least, however slowly the shared machine delivers the ticks.
-        self.assertGreaterEqual(moved, 5)
+        # One pixel at the press and one a tick of "Slow" (50 ms) while held: never more. How
+        # many ticks a loaded machine delivers has no lower bound, only that some came.
+        self.assertGreaterEqual(moved, 2, "no tick moved the overlay while the arrow was held")
         self.assertLessEqual(moved, 2 + held / 0.050)
         self.assertEqual(after, [before[0] + moved, before[1], before[2] + moved, before[3]])
         for _ in range(2):

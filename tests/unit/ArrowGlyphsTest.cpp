@@ -28,10 +28,12 @@ bool InCornerZone(int x, int y, int depth) {
     return nearX && nearY;
 }
 
-TEST(ArrowGlyphs, AreGreyscaleImagesOf27By27Pixels) {
+// Each glyph is made once and kept, a grey image of 27 by 27 pixels.
+TEST(ArrowGlyphs, AreGreyscaleImagesOf27By27PixelsBuiltOnce) {
     for (ArrowDirection d : kDirections) {
         SCOPED_TRACE(Name(d));
         const tk::Bitmap& image = ArrowGlyph(d);
+        EXPECT_EQ(&image, &ArrowGlyph(d));
         ASSERT_EQ(image.Width, kSize);
         ASSERT_EQ(image.Height, kSize);
         ASSERT_EQ(image.Pixels.size(), size_t(kSize * kSize));
@@ -42,16 +44,21 @@ TEST(ArrowGlyphs, AreGreyscaleImagesOf27By27Pixels) {
     }
 }
 
-TEST(ArrowGlyphs, AreBuiltOnceAndKept) {
-    for (ArrowDirection d : kDirections) EXPECT_EQ(&ArrowGlyph(d), &ArrowGlyph(d)) << Name(d);
+// The up arrow's bounds with their anti-aliased fringe: the head over rows 5 to 14, the shaft's
+// columns over rows 15 to 19.
+bool NearUpArrow(int x, int y) {
+    return (y >= 5 && y <= 14 && x >= 4 && x <= 22) || (y >= 15 && y <= 19 && x >= 9 && x <= 17);
 }
 
-TEST(ArrowGlyphs, CornerPixels) {
-    struct Case {
+// The tile every arrow lies on: white (the transparent colour) only where the rounding cuts the
+// corners, the two pixels beside each corner blending the rim into the white (lighter than the rim,
+// yet not transparent), a mid-grey rim along the straight edges, and near black around the arrow.
+TEST(ArrowGlyphs, TileHasRoundedAntiAliasedCornersAMidGreyRimAndADarkFace) {
+    struct Corner {
         ArrowDirection d;
         int x, y, grey;
     };
-    const Case cases[] = {
+    const Corner corners[] = {
         {ArrowDirection::Left, 0, 0, 255},   {ArrowDirection::Left, 26, 0, 255},
         {ArrowDirection::Left, 0, 26, 255},  {ArrowDirection::Left, 26, 26, 255},
         {ArrowDirection::Up, 0, 0, 255},     {ArrowDirection::Up, 26, 0, 255},
@@ -61,62 +68,34 @@ TEST(ArrowGlyphs, CornerPixels) {
         {ArrowDirection::Down, 0, 0, 254},   {ArrowDirection::Down, 26, 0, 255},
         {ArrowDirection::Down, 0, 26, 255},  {ArrowDirection::Down, 26, 26, 255},
     };
-    for (const Case& c : cases)
+    for (const Corner& c : corners)
         EXPECT_EQ(Grey(c.d, c.x, c.y), c.grey) << Name(c.d) << " at " << c.x << "," << c.y;
-}
 
-// Pure white is the transparent colour, so it may only appear where the rounding cuts the corners.
-TEST(ArrowGlyphs, PureWhiteOnlyOutsideTheRoundedCorners) {
-    for (ArrowDirection d : kDirections)
+    const tk::Point nextToCorners[] = {{1, 0},  {2, 0},  {0, 1},  {0, 2},  {25, 0},  {24, 0},  {26, 1},  {26, 2},
+                                       {1, 26}, {2, 26}, {0, 25}, {0, 24}, {25, 26}, {24, 26}, {26, 25}, {26, 24}};
+    for (ArrowDirection d : kDirections) {
+        SCOPED_TRACE(Name(d));
         for (int y = 0; y < kSize; ++y)
             for (int x = 0; x < kSize; ++x)
                 if (Grey(d, x, y) == 255) {
-                    EXPECT_TRUE(InCornerZone(x, y, 3)) << Name(d) << " at " << x << "," << y;
+                    EXPECT_TRUE(InCornerZone(x, y, 3)) << "white at " << x << "," << y;
                 }
-}
-
-// Along each edge the two pixels next to a corner blend the rim into the white: lighter than the rim,
-// yet not transparent.
-TEST(ArrowGlyphs, RoundedCornersAreAntiAliased) {
-    struct Edge {
-        int x, y;
-    };
-    const Edge nextToCorners[] = {{1, 0},  {2, 0},  {0, 1},  {0, 2},  {25, 0},  {24, 0},  {26, 1},  {26, 2},
-                                  {1, 26}, {2, 26}, {0, 25}, {0, 24}, {25, 26}, {24, 26}, {26, 25}, {26, 24}};
-    for (ArrowDirection d : kDirections) {
-        for (const Edge& e : nextToCorners) {
-            const int grey = Grey(d, e.x, e.y);
-            EXPECT_GT(grey, 99) << Name(d) << " at " << e.x << "," << e.y;
-            EXPECT_LT(grey, 254) << Name(d) << " at " << e.x << "," << e.y;
+        for (const tk::Point& e : nextToCorners) {
+            EXPECT_GT(Grey(d, e.X, e.Y), 99) << e.X << "," << e.Y;
+            EXPECT_LT(Grey(d, e.X, e.Y), 254) << e.X << "," << e.Y;
         }
-    }
-}
-
-TEST(ArrowGlyphs, RimIsMidGreyAlongTheStraightEdges) {
-    for (ArrowDirection d : kDirections) {
-        for (int i = 3; i < kSize - 3; ++i) {
-            const int rim[] = {Grey(d, i, 0), Grey(d, i, kSize - 1), Grey(d, 0, i), Grey(d, kSize - 1, i)};
-            for (int grey : rim) {
-                EXPECT_GE(grey, 50) << Name(d) << " at " << i;
-                EXPECT_LE(grey, 99) << Name(d) << " at " << i;
+        for (int i = 3; i < kSize - 3; ++i)
+            for (int grey : {Grey(d, i, 0), Grey(d, i, kSize - 1), Grey(d, 0, i), Grey(d, kSize - 1, i)}) {
+                EXPECT_GE(grey, 50) << "rim at " << i;
+                EXPECT_LE(grey, 99) << "rim at " << i;
             }
-        }
     }
-}
-
-// The up arrow's bounds with their anti-aliased fringe: the head over rows 5 to 14, the shaft's
-// columns over rows 15 to 19.
-bool NearUpArrow(int x, int y) {
-    return (y >= 5 && y <= 14 && x >= 4 && x <= 22) || (y >= 15 && y <= 19 && x >= 9 && x <= 17);
-}
-
-TEST(ArrowGlyphs, TileIsNearBlackAroundTheArrow) {
-    for (int y = 1; y < kSize - 1; ++y) {
-        for (int x = 1; x < kSize - 1; ++x) {
-            if (InCornerZone(x, y, 4) || NearUpArrow(x, y)) continue;
-            EXPECT_LE(Grey(ArrowDirection::Up, x, y), 45) << x << "," << y;
-        }
-    }
+    // The face, shown on the up arrow; the others are the same tile turned (below).
+    for (int y = 1; y < kSize - 1; ++y)
+        for (int x = 1; x < kSize - 1; ++x)
+            if (!InCornerZone(x, y, 4) && !NearUpArrow(x, y)) {
+                EXPECT_LE(Grey(ArrowDirection::Up, x, y), 45) << x << "," << y;
+            }
 }
 
 // Rows of the up arrow's white (254 or 255) pixels: a one-pixel tip at (13, 6) widening by one
@@ -137,7 +116,9 @@ const Span* UpArrowRow(int y) {
     return nullptr;
 }
 
-TEST(ArrowGlyphs, UpArrowShape) {
+// White exactly on the arrow's rows, and the head's slanted edges and its tip fading from the tile
+// into the arrow.
+TEST(ArrowGlyphs, UpArrowShapeWithAntiAliasedHead) {
     for (int y = 0; y < kSize; ++y) {
         const Span* span = UpArrowRow(y);
         for (int x = 0; x < kSize; ++x) {
@@ -149,10 +130,6 @@ TEST(ArrowGlyphs, UpArrowShape) {
             }
         }
     }
-}
-
-// The head's slanted edges and its tip fade from the tile into the arrow.
-TEST(ArrowGlyphs, UpArrowHeadEdgesAreAntiAliased) {
     auto expectFringe = [](int x, int y) {
         const int grey = Grey(ArrowDirection::Up, x, y);
         EXPECT_GT(grey, 45) << x << "," << y;

@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "ProgramFixture.h"
-#include "panel/HelpLauncher.h"
 #include "toolkit/win32/HelpViewer.h"
 
 namespace {
@@ -22,16 +21,13 @@ const PathCase kPaths[] = {
     {"Demo.exe", "Demo.chm", "Demo.chm", "hh.exe Demo.chm"},
 };
 
-TEST(HelpLauncher, HelpFileAndViewerCommandLineFromTheModulePath) {
+// The Windows platform's help: the compiled help file beside the program, and the viewer's command line.
+TEST(HelpLauncher, WindowsHelpFileAndViewerCommandLineFromTheModulePath) {
     for (const PathCase& c : kPaths) {
         SCOPED_TRACE(c.module);
-        Program program(1280, 1024);
-        program.platform.ModulePathValue = c.module;
-        Form2->Button1Click(Form2->Button1);
-        EXPECT_EQ(HelpFileName(c.module), c.name);
-        EXPECT_EQ(program.platform.OpenedHelp, std::vector<std::string>{c.helpFile});
+        EXPECT_EQ(tk::win32::HelpFileName(c.module), c.name);
+        EXPECT_EQ(tk::win32::ModuleFolder(c.module) + tk::win32::HelpFileName(c.module), c.helpFile);
         EXPECT_EQ(tk::win32::ViewerCommandLine(c.helpFile), c.command);
-        EXPECT_TRUE(program.platform.MessageBoxes.empty());
     }
 }
 
@@ -43,7 +39,8 @@ TEST(HelpLauncher, WindowsViewerIsStartedFromTheWindowsFolderOnly) {
 TEST(HelpLauncher, EveryClickOpensTheHelp) {
     Program program(1280, 1024);
     for (int i = 0; i < 3; ++i) program.platform.Click(program.Of(Form2->Button1), {30, 12});
-    EXPECT_EQ(program.platform.OpenedHelp.size(), 3u);
+    EXPECT_EQ(program.platform.HelpOpenings, 3);
+    EXPECT_TRUE(program.platform.MessageBoxes.empty());
 }
 
 TEST(HelpLauncher, FailureShowsTheErrorBoxAndThePanelWorksOn) {
@@ -53,7 +50,8 @@ TEST(HelpLauncher, FailureShowsTheErrorBoxAndThePanelWorksOn) {
         std::string text;
     };
     const Case cases[] = {
-        {"viewer not started", {}, "Problem locating << Demo.chm >>"},
+        {"viewer not started on the help file", {.Opened = false, .Missing = "Demo.chm", .Cause = ""},
+         "Problem locating << Demo.chm >>"},
         {"platform's document missing", {.Opened = false, .Missing = "/opt/demo/help/index.html", .Cause = ""},
          "Problem locating << /opt/demo/help/index.html >>"},
         {"viewer failed for a reason of its own", {.Opened = false, .Missing = "", .Cause = "The help viewer could not be started."},
@@ -63,7 +61,6 @@ TEST(HelpLauncher, FailureShowsTheErrorBoxAndThePanelWorksOn) {
         SCOPED_TRACE(c.what);
         Program program(1280, 1024);
         program.platform.HelpAnswer = c.answer;
-        program.platform.ModulePathValue = "C:\\Apps\\Demo.exe";
         EXPECT_NO_THROW(Form2->Button1Click(Form2->Button1));
         ASSERT_EQ(program.platform.MessageBoxes.size(), 1u);
         EXPECT_EQ(program.platform.MessageBoxes[0].Text, c.text);

@@ -4,6 +4,8 @@
 #include <functional>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "Printers.h"
 #include "app/Program.h"
 #include "overlay/Overlay.h"
@@ -36,11 +38,16 @@ struct Program {
     tk::Handle Overlay() const { return Form1->GetHandle(); }
     tk::Handle Panel() const { return Form2->GetHandle(); }
     tk::Handle Of(const tk::TWinControl* c) const { return c->GetHandle(); }
-    // Index of the first recorded call starting with prefix, or -1.
+    // Index of the first recorded call starting with prefix. A call that was never made fails the
+    // test, so an ordering check cannot pass on a missing call.
     long IndexOf(const std::string& prefix) const {
         auto it = std::find_if(platform.Calls.begin(), platform.Calls.end(),
                                [&](const std::string& c) { return c.rfind(prefix, 0) == 0; });
-        return it == platform.Calls.end() ? -1 : long(it - platform.Calls.begin());
+        if (it == platform.Calls.end()) {
+            ADD_FAILURE() << "no call " << prefix;
+            return -1;
+        }
+        return long(it - platform.Calls.begin());
     }
     long Count(const std::string& prefix) const {
         return std::count_if(platform.Calls.begin(), platform.Calls.end(),

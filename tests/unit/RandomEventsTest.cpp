@@ -23,7 +23,8 @@ public:
     // One user event; returns true when it placed the markers.
     bool Act() {
         tk::headless::HeadlessPlatform& p = program_.platform;
-        switch (Pick(12)) {
+        // Ten kinds of event, each as likely; the up/down arrows have two of the ten.
+        switch (Pick(10)) {
         case 0: {  // press or release an arrow, any button, sometimes released elsewhere
             tk::TSpeedButton* arrows[] = {Form2->SpeedButton1, Form2->SpeedButton2, Form2->SpeedButton3,
                                           Form2->SpeedButton4};
@@ -72,10 +73,8 @@ public:
         case 8:
             Form2->RadioGroup1->SetItemIndex(Pick(3));
             return false;
-        case 9:
+        default:  // 9
             Form2->RadioGroup2->SetItemIndex(Pick(2));
-            return false;
-        default:
             return false;
         }
     }

@@ -9,7 +9,7 @@ TEST(Startup, HandlersRunInOrderAndNoneAgainWhenTheLoopStarts) {
     Program program(1280, 1024);
     const std::string overlay = std::to_string(program.Overlay());
     const std::string panel = std::to_string(program.Panel());
-    // Overlay: native window, show handler (colour key), on screen; then the panel's creation
+    // Overlay: native window, its colour key, on screen; then the panel's creation
     // handler (the Slow interval restarts the nudge timer), its native window, its show handler
     // (the move), and on screen.
     const long steps[] = {

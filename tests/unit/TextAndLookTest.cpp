@@ -35,8 +35,8 @@ TEST_F(SharedDrawing, LinesBreakAtBlanksToFitTheWidth) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << '"' << c.text << "\" in " << c.width);
-        EXPECT_EQ(tk::BreakLines(c.text, font, c.width), c.lines);
-        const tk::Point size = tk::MeasureText(c.text, font, c.width);
+        EXPECT_EQ(tk::BreakLines(platform, c.text, font, c.width), c.lines);
+        const tk::Point size = tk::MeasureText(platform, c.text, font, c.width);
         EXPECT_EQ(size.Y, 16 * int32_t(c.lines.size()));
     }
 }
@@ -55,11 +55,11 @@ TEST_F(SharedDrawing, LinesArePlacedByTheAlignmentFlags) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flags);
-        const auto lines = tk::LayoutText(box, "Help", font, c.flags);
+        const auto lines = tk::LayoutText(platform, box, "Help", font, c.flags);
         ASSERT_EQ(lines.size(), 1u);
         EXPECT_EQ(lines[0].TopLeft, c.at);
     }
-    const auto wrapped = tk::LayoutText({0, 0, 70, 100}, "Set sizes and colours", font, tk::tfWordBreak | tk::tfRight);
+    const auto wrapped = tk::LayoutText(platform, {0, 0, 70, 100}, "Set sizes and colours", font, tk::tfWordBreak | tk::tfRight);
     ASSERT_EQ(wrapped.size(), 3u);
     EXPECT_EQ(wrapped[2].TopLeft, (tk::Point{70 - 49, 32})) << "each line aligned by its own width";
 }

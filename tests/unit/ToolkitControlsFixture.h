@@ -45,42 +45,6 @@ inline const tk::Bitmap& TestGlyph() {
     return glyph;
 }
 
-inline void RegisterControlsLayout() {
-    tk::FormLayout f;
-    f.ClassName = "TControlsForm";
-    f.Name = "ControlsForm";
-    f.Caption = "Controls";
-    f.Left = 100;
-    f.Top = 50;
-    f.Width = 400;
-    f.Height = 200;
-    f.Visible = false;  // the fixture shows it
-
-    tk::LayoutRow upDown{.Name = "UpDown1", .Kind = tk::Kind<tk::TUpDown>, .Parent = "ControlsForm"};
-    upDown.Left = 10, upDown.Top = 10, upDown.Width = 17, upDown.Height = 38;
-    upDown.Min = 0, upDown.Max = 100, upDown.Position = 50, upDown.TabOrder = 0, upDown.OnClick = "UpDown1Click";
-
-    tk::LayoutRow group{.Name = "RadioGroup1", .Kind = tk::Kind<tk::TRadioGroup>, .Parent = "ControlsForm"};
-    group.Left = 40, group.Top = 10, group.Width = 65, group.Height = 101;
-    group.Caption = "Speed", group.Items = {"Slow", "Medium", "Fast"}, group.ItemIndex = 1;
-    group.Font = tk::TFont{.Height = -11}, group.TabOrder = 1, group.OnClick = "RadioGroup1Click";
-
-    tk::LayoutRow track{.Name = "TrackBar1", .Kind = tk::Kind<tk::TTrackBar>, .Parent = "ControlsForm"};
-    track.Left = 120, track.Top = 120, track.Width = 148, track.Height = 19;
-    track.Min = 0, track.Max = 120, track.Position = 0, track.TabOrder = 2, track.OnChange = "TrackBar1Change";
-
-    tk::LayoutRow button{.Name = "Button1", .Kind = tk::Kind<tk::TButton>, .Parent = "ControlsForm"};
-    button.Left = 120, button.Top = 10, button.Width = 69, button.Height = 24;
-    button.Caption = "Help", button.TabOrder = 3, button.OnClick = "Button1Click";
-
-    tk::LayoutRow speed{.Name = "SpeedButton1", .Kind = tk::Kind<tk::TSpeedButton>, .Parent = "ControlsForm"};
-    speed.Left = 200, speed.Top = 40, speed.Width = 27, speed.Height = 27;
-    speed.Glyph = &TestGlyph(), speed.OnMouseDown = "SpeedButton1MouseDown", speed.OnMouseUp = "SpeedButton1MouseUp";
-
-    f.Controls = {upDown, group, track, button, speed};
-    tk::RegisterLayout(std::move(f));
-}
-
 class ControlsForm : public tk::TForm {
 public:
     explicit ControlsForm(tk::headless::HeadlessPlatform& platform) : TForm("TControlsForm"), platform_(platform) {
@@ -112,19 +76,45 @@ public:
         SpeedEvents.push_back({false, b, {x, y}});
     }
 
-protected:
-    std::vector<tk::HandlerBinding> Handlers() const override {
-        return {tk::Handler("UpDown1Click", &ControlsForm::UpDown1Click),
-                tk::Handler("RadioGroup1Click", &ControlsForm::RadioGroup1Click),
-                tk::Handler("TrackBar1Change", &ControlsForm::TrackBar1Change),
-                tk::Handler("Button1Click", &ControlsForm::Button1Click),
-                tk::Handler("SpeedButton1MouseDown", &ControlsForm::SpeedButton1MouseDown),
-                tk::Handler("SpeedButton1MouseUp", &ControlsForm::SpeedButton1MouseUp)};
-    }
-
 private:
     tk::headless::HeadlessPlatform& platform_;
 };
+
+inline void RegisterControlsLayout() {
+    tk::FormLayout f;
+    f.ClassName = "TControlsForm";
+    f.Name = "ControlsForm";
+    f.Caption = "Controls";
+    f.Left = 100;
+    f.Top = 50;
+    f.Width = 400;
+    f.Height = 200;
+    f.Visible = false;  // the fixture shows it
+
+    tk::LayoutRow upDown{.Name = "UpDown1", .Kind = tk::Kind<tk::TUpDown>, .Parent = "ControlsForm"};
+    upDown.Left = 10, upDown.Top = 10, upDown.Width = 17, upDown.Height = 38;
+    upDown.Min = 0, upDown.Max = 100, upDown.Position = 50, upDown.TabOrder = 0, upDown.OnClick = &ControlsForm::UpDown1Click;
+
+    tk::LayoutRow group{.Name = "RadioGroup1", .Kind = tk::Kind<tk::TRadioGroup>, .Parent = "ControlsForm"};
+    group.Left = 40, group.Top = 10, group.Width = 65, group.Height = 101;
+    group.Caption = "Speed", group.Items = {"Slow", "Medium", "Fast"}, group.ItemIndex = 1;
+    group.Font = tk::TFont{.Height = -11}, group.TabOrder = 1, group.OnClick = &ControlsForm::RadioGroup1Click;
+
+    tk::LayoutRow track{.Name = "TrackBar1", .Kind = tk::Kind<tk::TTrackBar>, .Parent = "ControlsForm"};
+    track.Left = 120, track.Top = 120, track.Width = 148, track.Height = 19;
+    track.Min = 0, track.Max = 120, track.Position = 0, track.TabOrder = 2, track.OnChange = &ControlsForm::TrackBar1Change;
+
+    tk::LayoutRow button{.Name = "Button1", .Kind = tk::Kind<tk::TButton>, .Parent = "ControlsForm"};
+    button.Left = 120, button.Top = 10, button.Width = 69, button.Height = 24;
+    button.Caption = "Help", button.TabOrder = 3, button.OnClick = &ControlsForm::Button1Click;
+
+    tk::LayoutRow speed{.Name = "SpeedButton1", .Kind = tk::Kind<tk::TSpeedButton>, .Parent = "ControlsForm"};
+    speed.Left = 200, speed.Top = 40, speed.Width = 27, speed.Height = 27;
+    speed.Glyph = &TestGlyph(), speed.OnMouseDown = &ControlsForm::SpeedButton1MouseDown, speed.OnMouseUp = &ControlsForm::SpeedButton1MouseUp;
+
+    f.Controls = {upDown, group, track, button, speed};
+    tk::RegisterLayout(std::move(f));
+}
 
 class ControlsTest : public ::testing::Test {
 protected:

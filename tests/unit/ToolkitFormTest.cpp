@@ -43,11 +43,6 @@ public:
         seen.placeInShow = {Left(), Top()};
         if (moveInShow) SetBounds(5, 6, Width(), Height());
     }
-
-protected:
-    std::vector<tk::HandlerBinding> Handlers() const override {
-        return {tk::Handler("FormCreate", &TProbeForm::FormCreate), tk::Handler("FormShow", &TProbeForm::FormShow)};
-    }
 };
 
 tk::LayoutRow Focusable(const char* name, int32_t left, int32_t tabOrder) {
@@ -62,7 +57,7 @@ protected:
         tk::SetPlatform(&platform);
         tk::RegisterLayout({.ClassName = "TProbeForm", .Name = "Probe", .Caption = "Probe", .Left = 1, .Top = 2,
                             .Width = 101, .Height = 51, .Position = tk::TPosition::poScreenCenter,
-                            .OnCreate = "FormCreate", .OnShow = "FormShow",
+                            .OnCreate = &TProbeForm::FormCreate, .OnShow = &TProbeForm::FormShow,
                             .Controls = {{.Name = "Inner", .Kind = tk::Kind<tk::TPanel>, .Parent = "Probe",
                                           .Left = 3, .Top = 4, .Width = 20, .Height = 10},
                                          Focusable("Third", 60, 2), Focusable("First", 40, 0),
@@ -134,30 +129,25 @@ TEST_F(ToolkitForm, TabFollowsTabOrderNotCreationOrderAndSkipsHiddenControls) {
     EXPECT_EQ(platform.Focused(), third->GetHandle());
 }
 
-TEST_F(ToolkitForm, UnknownHandlerNameIsRefusedAtCreation) {
-    tk::RegisterLayout({.ClassName = "TProbeForm", .Name = "Probe", .OnCreate = "NoSuchHandler"});
-    EXPECT_THROW(app.CreateForm(Probe), std::logic_error);
-}
-
 }  // namespace
 
 TEST_F(ToolkitForm, HandlerForAnEventTheControlDoesNotRaiseOrOfAnotherSignatureIsRefused) {
     struct Case {
         const char* what;
         tk::LayoutRow inner;  // the panel row, with the binding under test
-        std::string onClose;  // the form's own close binding
+        tk::EventHandler onClose;  // the form's own close binding
     };
     const tk::LayoutRow panel{.Name = "Inner", .Kind = tk::Kind<tk::TPanel>, .Parent = "Probe"};
-    auto with = [&](std::string tk::LayoutRow::*event) {
+    auto with = [&](tk::EventHandler tk::LayoutRow::*event) {
         tk::LayoutRow row = panel;
-        row.*event = "FormShow";
+        row.*event = &TProbeForm::FormShow;
         return row;
     };
     const Case cases[] = {
-        {"a panel raises no click", with(&tk::LayoutRow::OnClick), ""},
-        {"a panel raises no timer tick", with(&tk::LayoutRow::OnTimer), ""},
-        {"a notify handler on a mouse event", with(&tk::LayoutRow::OnMouseDown), ""},
-        {"a notify handler on the close event", panel, "FormShow"},
+        {"a panel raises no click", with(&tk::LayoutRow::OnClick), {}},
+        {"a panel raises no timer tick", with(&tk::LayoutRow::OnTimer), {}},
+        {"a notify handler on a mouse event", with(&tk::LayoutRow::OnMouseDown), {}},
+        {"a notify handler on the close event", panel, &TProbeForm::FormShow},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

@@ -81,6 +81,11 @@ void RecordingSurface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t
     op.Effect = effect;
 }
 
+// A fixed, simple metric: 7 pixels a character, the font's height plus 4 a line.
+FontMetrics RecordingSurface::MeasureFont(const TFont& font) { return {std::abs(font.Height) + 4, std::abs(font.Height)}; }
+
+int32_t RecordingSurface::TextWidth(const std::string& text, const TFont&) { return int32_t(text.size()) * 7; }
+
 void RecordingSurface::DrawPart(Part part, uint32_t state, const Rect& r) {
     PaintOp& op = Add("Part");
     op.PartKind = part;
@@ -105,12 +110,11 @@ void HeadlessPlatform::SetApplicationTitle(const std::string& title) {
     Record("SetApplicationTitle " + title);
 }
 
-// A fixed, simple metric: 7 pixels a character, the font's height plus 4 a line.
-FontMetrics HeadlessPlatform::MeasureFont(const TFont& font) {
-    return {std::abs(font.Height) + 4, std::abs(font.Height)};
-}
+FontMetrics HeadlessPlatform::MeasureFont(const TFont& font) { return RecordingSurface().MeasureFont(font); }
 
-int32_t HeadlessPlatform::TextWidth(const std::string& text, const TFont&) { return int32_t(text.size()) * 7; }
+int32_t HeadlessPlatform::TextWidth(const std::string& text, const TFont& font) {
+    return RecordingSurface().TextWidth(text, font);
+}
 
 WindowState& HeadlessPlatform::Live(Handle h) {
     auto it = windows_.find(h);
@@ -177,10 +181,6 @@ void HeadlessPlatform::InvalidateRect(Handle h, const Rect& area) {
     w.InvalidatedAreas.push_back(area);
 }
 
-FrameExtents HeadlessPlatform::Frame(Handle h) {
-    return Live(h).Params.Kind == WindowKind::Dialog ? DialogFrame : FrameExtents{};
-}
-
 bool HeadlessPlatform::SetColorKey(Handle h, TColor key) {
     Record("SetColorKey " + std::to_string(h) + " " + std::to_string(key));
     WindowState& w = Live(h);
@@ -235,38 +235,29 @@ Point HeadlessPlatform::ClientToScreen(Handle h, Point client) {
 }
 
 TimerId HeadlessPlatform::StartTimer(uint32_t intervalMs, std::function<void()> onTick) {
-    const TimerId id = nextTimer_++;
-    const uint32_t interval = std::max(intervalMs, MinTimerIntervalMs);
-    timers_[id] = {interval, now_ + interval, std::move(onTick)};
+    const TimerId id = timers_.Start(intervalMs, std::move(onTick), std::chrono::milliseconds(now_));
     Record("StartTimer " + std::to_string(intervalMs) + " ms, id " + std::to_string(id));
     return id;
 }
 
 void HeadlessPlatform::StopTimer(TimerId id) {
-    timers_.erase(id);
+    timers_.Stop(id);
     Record("StopTimer " + std::to_string(id));
+}
+
+std::optional<uint64_t> HeadlessPlatform::NextDue() const {
+    const auto due = timers_.NextDue();
+    if (!due) return std::nullopt;
+    return uint64_t(std::chrono::duration_cast<std::chrono::milliseconds>(*due).count());
 }
 
 void HeadlessPlatform::Step(uint32_t ms, bool dispatch) {
     const uint64_t end = now_ + ms;
     for (;;) {
-        auto next = std::min_element(timers_.begin(), timers_.end(),
-                                     [](const auto& a, const auto& b) { return a.second.Due < b.second.Due; });
-        if (next == timers_.end() || next->second.Due > end) break;
-        now_ = next->second.Due;
-        TimerState& t = next->second;
-        t.Due += t.Interval;
-        if (!t.Waiting) {
-            t.Waiting = true;
-            const TimerId id = next->first;
-            queue_.push_back({true, [this, id] {
-                                  auto it = timers_.find(id);
-                                  if (it == timers_.end()) return;  // stopped while waiting: no tick follows
-                                  it->second.Waiting = false;
-                                  auto tick = it->second.OnTick;
-                                  tick();
-                              }});
-        }
+        const std::optional<uint64_t> due = NextDue();
+        if (!due || *due > end) break;
+        now_ = *due;
+        timers_.QueueDue(std::chrono::milliseconds(now_));
         if (dispatch)
             while (DispatchEvent(false)) {
             }
@@ -279,8 +270,8 @@ void HeadlessPlatform::AdvanceBusy(uint32_t ms) { Step(ms, false); }
 
 bool HeadlessPlatform::DispatchEvent(bool wait) {
     if (connectionLost_) return false;
-    // Paints wait behind posted events, and go before a tick.
-    if (queue_.empty() || queue_.front().Tick) {
+    // Input and other posted events go first; paints wait behind them but go before a due tick.
+    if (queue_.empty()) {
         if (const Handle h = NextPaint()) {
             WindowState& w = windows_.at(h);
             w.Marked = false;
@@ -290,15 +281,14 @@ bool HeadlessPlatform::DispatchEvent(bool wait) {
             return true;
         }
     }
-    if (queue_.empty() && wait) {
+    if (queue_.empty() && !timers_.WaitingTicks() && wait) {
         // Nothing waits: let the clock run to the next tick, as the real loop would sleep until then.
-        if (timers_.empty()) throw std::logic_error("the loop would wait for ever");
-        auto next = std::min_element(timers_.begin(), timers_.end(),
-                                     [](const auto& a, const auto& b) { return a.second.Due < b.second.Due; });
-        Step(uint32_t(next->second.Due - now_), false);
+        const std::optional<uint64_t> due = NextDue();
+        if (!due) throw std::logic_error("the loop would wait for ever");
+        Step(uint32_t(*due - now_), false);
     }
-    if (queue_.empty()) return false;
-    auto event = std::move(queue_.front().Run);
+    if (queue_.empty()) return timers_.DispatchTick();
+    auto event = std::move(queue_.front());
     queue_.pop_front();
     event();
     return true;
@@ -358,9 +348,9 @@ void HeadlessPlatform::ShowMessageBox(Handle, const std::string& text, const std
     Record("ShowMessageBox " + caption + ": " + text);
 }
 
-HelpOpening HeadlessPlatform::OpenHelp(const std::string& helpFile) {
-    Record("OpenHelp " + helpFile);
-    OpenedHelp.push_back(helpFile);
+HelpOpening HeadlessPlatform::OpenHelp() {
+    Record("OpenHelp");
+    ++HelpOpenings;
     return HelpAnswer;
 }
 

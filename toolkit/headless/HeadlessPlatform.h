@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "../Platform.h"
+#include "toolkit/Platform.h"
+#include "toolkit/TimerQueue.h"
 
 namespace tk::headless {
 
@@ -42,6 +43,8 @@ public:
               std::optional<TColor> background) override;
     void Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) override;
     void DrawPart(Part part, uint32_t state, const Rect& r) override;
+    FontMetrics MeasureFont(const TFont& font) override;
+    int32_t TextWidth(const std::string& text, const TFont& font) override;
 
 private:
     PaintOp& Add(const char* kind);
@@ -81,8 +84,8 @@ public:
     // Moves the clock forward with the loop busy: ticks fall due and wait, at most one per timer.
     void AdvanceBusy(uint32_t ms);
     // Ticks, posted events and paints waiting for the loop.
-    size_t WaitingEvents() const { return queue_.size() + (NextPaint() ? 1 : 0); }
-    void Post(std::function<void()> event) { queue_.push_back({false, std::move(event)}); }
+    size_t WaitingEvents() const { return queue_.size() + timers_.WaitingTicks() + (NextPaint() ? 1 : 0); }
+    void Post(std::function<void()> event) { queue_.push_back(std::move(event)); }
     // The window system goes away: DispatchEvent reports from now on that no event can come.
     void LoseConnection() { connectionLost_ = true; }
     // Synthetic input, delivered to the window under capture when there is one, as on a real screen.
@@ -104,15 +107,14 @@ public:
     Handle Focused() const { return focus_; }
     Handle Captured() const { return capture_; }
     Handle Foreground() const { return foreground_; }
-    size_t ActiveTimers() const { return timers_.size(); }
+    size_t ActiveTimers() const { return timers_.Running(); }
     // Every platform call, as "Name args", in order.
     std::vector<std::string> Calls;
     std::vector<MessageBoxRecord> MessageBoxes;
-    std::vector<std::string> OpenedHelp;  // the help files asked for
+    int HelpOpenings = 0;  // how often the program's help was asked for
     HelpOpening HelpAnswer{.Opened = true, .Missing = "", .Cause = ""};
     bool RefuseColorKey = false;
     FrameExtents DialogFrame;  // the frame of every Dialog window; none by default
-    std::string ModulePathValue = "C:\\Apps\\Reruzere.exe";
     std::string Title;
 
     // ---- Platform ----
@@ -128,7 +130,6 @@ public:
     void SetCaption(Handle h, const std::string& caption) override;
     void Invalidate(Handle h) override;
     void InvalidateRect(Handle h, const Rect& area) override;
-    FrameExtents Frame(Handle h) override;
     bool SetColorKey(Handle h, TColor key) override;
     void BringToForeground(Handle h) override;
     void SetFocus(Handle h) override;
@@ -140,18 +141,13 @@ public:
     void StopTimer(TimerId id) override;
     bool DispatchEvent(bool wait) override;
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
-    HelpOpening OpenHelp(const std::string& helpFile) override;
-    std::string ModulePath() override { return ModulePathValue; }
+    HelpOpening OpenHelp() override;
 
 private:
-    struct TimerState {
-        uint32_t Interval;
-        uint64_t Due;
-        std::function<void()> OnTick;
-        bool Waiting = false;
-    };
     void Record(std::string call) { Calls.push_back(std::move(call)); }
     void Step(uint32_t ms, bool dispatch);
+    // When the next timer falls due, on the manual clock.
+    std::optional<uint64_t> NextDue() const;
     // A marked window that is on screen (itself and its parents visible), or 0.
     Handle NextPaint() const;
     // The window that receives mouse input aimed at h, and the point in its coordinates.
@@ -161,15 +157,10 @@ private:
     int32_t screenWidth_, screenHeight_;
     uint64_t now_ = 0;
     std::map<Handle, WindowState> windows_;
-    std::map<TimerId, TimerState> timers_;
-    struct Event {
-        bool Tick;
-        std::function<void()> Run;
-    };
-    std::deque<Event> queue_;
+    TimerQueue timers_;
+    std::deque<std::function<void()>> queue_;
     bool connectionLost_ = false;
     Handle nextHandle_ = 1;
-    TimerId nextTimer_ = 1;
     Handle focus_ = 0, capture_ = 0, foreground_ = 0;
     Point cursor_;
 };

@@ -168,15 +168,6 @@ void Win32Platform::InvalidateRect(Handle h, const Rect& area) {
     ::InvalidateRect(Hwnd(h), &r, FALSE);
 }
 
-FrameExtents Win32Platform::Frame(Handle h) {
-    RECT outer, client;
-    if (!GetWindowRect(Hwnd(h), &outer) || !GetClientRect(Hwnd(h), &client)) return {};
-    POINT origin{0, 0};
-    ::ClientToScreen(Hwnd(h), &origin);
-    return {origin.x - outer.left, origin.y - outer.top, outer.right - (origin.x + client.right),
-            outer.bottom - (origin.y + client.bottom)};
-}
-
 bool Win32Platform::SetColorKey(Handle h, TColor key) {
     const LONG exStyle = ::GetWindowLongW(Hwnd(h), GWL_EXSTYLE);
     ::SetWindowLongW(Hwnd(h), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);

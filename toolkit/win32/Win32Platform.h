@@ -40,7 +40,6 @@ public:
     void SetCaption(Handle h, const std::string& caption) override;
     void Invalidate(Handle h) override;
     void InvalidateRect(Handle h, const Rect& area) override;
-    FrameExtents Frame(Handle h) override;
     bool SetColorKey(Handle h, TColor key) override;
     void BringToForeground(Handle h) override;
     void SetFocus(Handle h) override;
@@ -54,8 +53,9 @@ public:
     bool DispatchEvent(bool wait) override;
 
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
-    HelpOpening OpenHelp(const std::string& helpFile) override;
-    std::string ModulePath() override;
+    HelpOpening OpenHelp() override;
+    // The running program's full path, as the system reports it.
+    std::string ModulePath();
 
 private:
     // What the window procedure needs of one of our windows.

@@ -29,25 +29,19 @@ int32_t Win32Platform::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
 void Win32Platform::SetApplicationTitle(const std::string& title) { SetWindowTextW(app_, Widen(title).c_str()); }
 
+// Measured on the screen's context, as text on the windows is drawn.
 FontMetrics Win32Platform::MeasureFont(const TFont& font) {
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, gdi_.Font(font));
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
+    const FontMetrics metrics = MeasureFontOn(dc, gdi_.Font(font));
     ReleaseDC(nullptr, dc);
-    return {metrics.tmHeight, metrics.tmAscent};
+    return metrics;
 }
 
 int32_t Win32Platform::TextWidth(const std::string& text, const TFont& font) {
-    const std::wstring wide = Widen(text);
     HDC dc = GetDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, gdi_.Font(font));
-    SIZE size{};
-    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
-    SelectObject(dc, old);
+    const int32_t width = TextWidthOn(dc, gdi_.Font(font), text);
     ReleaseDC(nullptr, dc);
-    return size.cx;
+    return width;
 }
 
 void Win32Platform::ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon) {
@@ -59,15 +53,18 @@ void Win32Platform::ShowMessageBox(Handle owner, const std::string& text, const 
     boxIcons = nullptr;
 }
 
-HelpOpening Win32Platform::OpenHelp(const std::string& helpFile) {
+// The help is the compiled help file beside the program; the viewer is started on it, not waited for.
+HelpOpening Win32Platform::OpenHelp() {
+    const std::string module = ModulePath();
+    const std::string name = HelpFileName(module);
     // CreateProcessW may write into the command line, so it gets a copy of its own.
-    std::wstring command = Widen(ViewerCommandLine(helpFile));
+    std::wstring command = Widen(ViewerCommandLine(ModuleFolder(module) + name));
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION info{};
     if (!CreateProcessW(Widen(ViewerPath(WindowsDirectory())).c_str(), command.data(), nullptr, nullptr, FALSE,
                         NORMAL_PRIORITY_CLASS, nullptr, nullptr, &startup, &info))
-        return {};
+        return {.Opened = false, .Missing = name, .Cause = ""};
     // The viewer runs on by itself; the program keeps no handle to it.
     CloseHandle(info.hProcess);
     CloseHandle(info.hThread);

@@ -12,19 +12,6 @@ namespace {
 
 RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 
-// The arrow buttons' hover and pressed looks: the image brightened a quarter of the way to white,
-// or darkened by a quarter.
-uint32_t ApplyEffect(uint32_t pixel, GlyphEffect effect) {
-    if (effect == GlyphEffect::Normal) return pixel;
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t c = (pixel >> shift) & 0xFF;
-        const uint32_t changed = effect == GlyphEffect::Highlight ? c + (255 - c) / 4 : c * 3 / 4;
-        out |= changed << shift;
-    }
-    return out;
-}
-
 }  // namespace
 
 Win32Surface::Win32Surface(HDC dc, uint32_t* bits, const Rect& band, GdiCache& gdi, PartPainter& parts)
@@ -37,10 +24,9 @@ Win32Surface::Win32Surface(HDC dc, uint32_t* bits, const Rect& band, GdiCache& g
 Win32Surface::~Win32Surface() { RestoreDC(dc_, savedState_); }
 
 void Win32Surface::SetClip(const Rect& clip) {
-    clip_ = {std::max(clip.Left, band_.Left), std::max(clip.Top, band_.Top), std::min(clip.Right, band_.Right),
-             std::min(clip.Bottom, band_.Bottom)};
+    clip_ = clip.Intersect(band_);
     SelectClipRgn(dc_, nullptr);
-    IntersectClipRect(dc_, clip_.Left, clip_.Top, std::max(clip_.Left, clip_.Right), std::max(clip_.Top, clip_.Bottom));
+    IntersectClipRect(dc_, clip_.Left, clip_.Top, clip_.Right, clip_.Bottom);
 }
 
 void Win32Surface::FillRect(const Rect& r, TColor color) {
@@ -89,15 +75,20 @@ void Win32Surface::String(Point topLeft, const std::string& text, const TFont& f
 // Written straight into the memory bitmap: a per-pixel colour key needs no extra GDI objects.
 void Win32Surface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) {
     GdiFlush();  // earlier GDI drawing must have reached the bits first
-    const int32_t top = std::max(y, clip_.Top), bottom = std::min(y + image.Height, clip_.Bottom);
-    const int32_t left = std::max(x, clip_.Left), right = std::min(x + image.Width, clip_.Right);
-    for (int32_t row = top; row < bottom; ++row) {
+    const Rect drawn = Rect{x, y, x + image.Width, y + image.Height}.Intersect(clip_);
+    for (int32_t row = drawn.Top; row < drawn.Bottom; ++row) {
         uint32_t* line = bits_ + size_t(row - band_.Top) * size_t(band_.Width());
-        for (int32_t col = left; col < right; ++col) {
+        for (int32_t col = drawn.Left; col < drawn.Right; ++col) {
             const uint32_t pixel = image.At(col - x, row - y) & 0xFFFFFF;
             if (pixel != (transparent & 0xFFFFFF)) line[col - band_.Left] = ApplyEffect(pixel, effect);
         }
     }
+}
+
+FontMetrics Win32Surface::MeasureFont(const TFont& font) { return MeasureFontOn(dc_, gdi_.Font(font)); }
+
+int32_t Win32Surface::TextWidth(const std::string& text, const TFont& font) {
+    return TextWidthOn(dc_, gdi_.Font(font), text);
 }
 
 void Win32Surface::DrawPart(Part part, uint32_t state, const Rect& r) {
@@ -109,14 +100,14 @@ void PaintWindow(HWND hwnd, NativeSink& sink, GdiCache& gdi, PartPainter& parts)
     HDC dc = BeginPaint(hwnd, &ps);
     RECT client;
     GetClientRect(hwnd, &client);
-    const Rect box{std::max(ps.rcPaint.left, LONG(0)), std::max(ps.rcPaint.top, LONG(0)),
-                   std::min(ps.rcPaint.right, client.right), std::min(ps.rcPaint.bottom, client.bottom)};
-    if (box.Width() > 0 && box.Height() > 0) {
-        const int32_t bandRows = std::min(box.Height(), PaintBandRows);
+    const Rect asked{int32_t(ps.rcPaint.left), int32_t(ps.rcPaint.top), int32_t(ps.rcPaint.right),
+                     int32_t(ps.rcPaint.bottom)};
+    const Rect box = asked.Intersect({0, 0, int32_t(client.right), int32_t(client.bottom)});
+    if (!box.IsEmpty()) {
         BITMAPINFO info{};
         info.bmiHeader.biSize = sizeof(info.bmiHeader);
         info.bmiHeader.biWidth = box.Width();
-        info.bmiHeader.biHeight = -bandRows;  // top-down, so row 0 is the band's top
+        info.bmiHeader.biHeight = -BandRows(box);  // top-down, so row 0 is the band's top
         info.bmiHeader.biPlanes = 1;
         info.bmiHeader.biBitCount = 32;
         info.bmiHeader.biCompression = BI_RGB;
@@ -126,14 +117,13 @@ void PaintWindow(HWND hwnd, NativeSink& sink, GdiCache& gdi, PartPainter& parts)
         diagnostics::GdiMade(unsigned(memory != nullptr) + unsigned(bitmap != nullptr));
         if (memory && bitmap) {
             HGDIOBJ old = SelectObject(memory, bitmap);
-            for (int32_t top = box.Top; top < box.Bottom; top += bandRows) {
-                const Rect band{box.Left, top, box.Right, std::min(box.Bottom, top + bandRows)};
+            ForEachBand(box, [&](const Rect& band) {
                 {
                     Win32Surface surface(memory, static_cast<uint32_t*>(bits), band, gdi, parts);
                     sink.NativePaint(surface);
                 }
                 BitBlt(dc, band.Left, band.Top, band.Width(), band.Height(), memory, 0, 0, SRCCOPY);
-            }
+            });
             SelectObject(memory, old);
         }
         if (bitmap) DeleteObject(bitmap);

@@ -4,25 +4,33 @@
 
 namespace tk::x11 {
 
-namespace {
-Atom Intern(Display* display, const char* name) { return XInternAtom(display, name, False); }
-}  // namespace
-
-Atoms::Atoms(Display* d)
-    : WmProtocols(Intern(d, "WM_PROTOCOLS")),
-      WmDeleteWindow(Intern(d, "WM_DELETE_WINDOW")),
-      WmTransientFor(XA_WM_TRANSIENT_FOR),
-      NetWmName(Intern(d, "_NET_WM_NAME")),
-      NetWmIconName(Intern(d, "_NET_WM_ICON_NAME")),
-      NetWmIcon(Intern(d, "_NET_WM_ICON")),
-      NetWmPid(Intern(d, "_NET_WM_PID")),
-      NetWmWindowType(Intern(d, "_NET_WM_WINDOW_TYPE")),
-      NetWmWindowTypeDialog(Intern(d, "_NET_WM_WINDOW_TYPE_DIALOG")),
-      NetFrameExtents(Intern(d, "_NET_FRAME_EXTENTS")),
-      NetActiveWindow(Intern(d, "_NET_ACTIVE_WINDOW")),
-      NetSupportingWmCheck(Intern(d, "_NET_SUPPORTING_WM_CHECK")),
-      MotifWmHints(Intern(d, "_MOTIF_WM_HINTS")),
-      Utf8String(Intern(d, "UTF8_STRING")),
-      Cardinal(XA_CARDINAL) {}
+Atoms::Atoms(Display* d) : Cardinal(XA_CARDINAL) {
+    // All in one request: a round trip each would slow the start over a remote connection.
+    struct Named {
+        const char* Name;
+        Atom* Into;
+    };
+    const Named named[] = {
+        {"WM_PROTOCOLS", &WmProtocols},
+        {"WM_DELETE_WINDOW", &WmDeleteWindow},
+        {"_NET_WM_NAME", &NetWmName},
+        {"_NET_WM_ICON_NAME", &NetWmIconName},
+        {"_NET_WM_ICON", &NetWmIcon},
+        {"_NET_WM_PID", &NetWmPid},
+        {"_NET_WM_WINDOW_TYPE", &NetWmWindowType},
+        {"_NET_WM_WINDOW_TYPE_DIALOG", &NetWmWindowTypeDialog},
+        {"_NET_FRAME_EXTENTS", &NetFrameExtents},
+        {"_NET_ACTIVE_WINDOW", &NetActiveWindow},
+        {"_NET_SUPPORTING_WM_CHECK", &NetSupportingWmCheck},
+        {"_MOTIF_WM_HINTS", &MotifWmHints},
+        {"UTF8_STRING", &Utf8String},
+    };
+    constexpr int count = int(sizeof(named) / sizeof(named[0]));
+    char* names[count];
+    Atom atoms[count];
+    for (int i = 0; i < count; ++i) names[i] = const_cast<char*>(named[i].Name);
+    XInternAtoms(d, names, count, False, atoms);
+    for (int i = 0; i < count; ++i) *named[i].Into = atoms[i];
+}
 
 }  // namespace tk::x11

@@ -6,8 +6,8 @@ namespace tk::x11 {
 
 struct Atoms {
     explicit Atoms(Display* display);
-    Atom WmProtocols, WmDeleteWindow, WmTransientFor, NetWmName, NetWmIconName, NetWmIcon, NetWmPid,
-        NetWmWindowType, NetWmWindowTypeDialog, NetFrameExtents, NetActiveWindow, NetSupportingWmCheck, MotifWmHints, Utf8String,
+    Atom WmProtocols, WmDeleteWindow, NetWmName, NetWmIconName, NetWmIcon, NetWmPid, NetWmWindowType,
+        NetWmWindowTypeDialog, NetFrameExtents, NetActiveWindow, NetSupportingWmCheck, MotifWmHints, Utf8String,
         Cardinal;
 };
 

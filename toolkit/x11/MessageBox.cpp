@@ -17,8 +17,8 @@ constexpr int32_t kButtonWidth = 75, kButtonHeight = 23;
 constexpr TColor kSignRed = 0x1C1CD0;   // 0x00BBGGRR
 }  // namespace
 
-MessageBox::MessageBox(std::string text) : text_(std::move(text)) {
-    const Point size = MeasureText(text_, kFont, kTextWidth);
+MessageBox::MessageBox(std::string text, TextMeasure& measure) : text_(std::move(text)) {
+    const Point size = MeasureText(measure, text_, kFont, kTextWidth);
     const int32_t textLeft = kMargin + kSign + kSignToText;
     const int32_t bodyHeight = std::max(kSign, size.Y);
     textBox_ = {textLeft, kMargin + (bodyHeight - size.Y) / 2, textLeft + size.X, kMargin + (bodyHeight + size.Y) / 2};

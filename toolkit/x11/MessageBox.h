@@ -10,7 +10,8 @@ namespace tk::x11 {
 
 class MessageBox : public NativeSink {
 public:
-    explicit MessageBox(std::string text);
+    // Laid out in the measure of the surfaces it will be painted on.
+    MessageBox(std::string text, TextMeasure& measure);
     int32_t Width() const { return width_; }
     int32_t Height() const { return height_; }
     bool Done() const { return done_; }

@@ -65,27 +65,10 @@ int KeyOf(KeySym sym) {
 }  // namespace
 
 TimerId X11Platform::StartTimer(uint32_t intervalMs, std::function<void()> onTick) {
-    // Ids are never reused, so a tick of a stopped timer can never be taken for a newer one's.
-    const TimerId id = nextTimer_++;
-    const std::chrono::milliseconds interval(std::max(intervalMs, MinTimerIntervalMs));
-    timers_[id] = {interval, Clock::now() + interval, std::move(onTick)};
-    return id;
+    return timers_.Start(intervalMs, std::move(onTick), Clock::now().time_since_epoch());
 }
 
-void X11Platform::StopTimer(TimerId id) { timers_.erase(id); }
-
-void X11Platform::QueueDueTicks() {
-    const Clock::time_point now = Clock::now();
-    for (auto& [id, timer] : timers_) {
-        if (timer.Due > now) continue;
-        if (!timer.Waiting) {
-            timer.Waiting = true;
-            ticks_.push_back(id);
-        }
-        // Ticks missed while the loop was busy are not made up; the timer keeps its phase.
-        while (timer.Due <= now) timer.Due += timer.Interval;
-    }
-}
+void X11Platform::StopTimer(TimerId id) { timers_.Stop(id); }
 
 bool X11Platform::DispatchEvent(bool wait) {
     bool synced = false;
@@ -128,21 +111,11 @@ bool X11Platform::DispatchEvent(bool wait) {
             PaintDirtyWindows();
             return true;
         }
-        QueueDueTicks();
-        while (!ticks_.empty()) {
-            const TimerId id = ticks_.front();
-            ticks_.pop_front();
-            auto it = timers_.find(id);
-            if (it == timers_.end()) continue;  // stopped while its tick waited: the tick goes too
-            it->second.Waiting = false;
-            // The handler may stop its own timer, which destroys the stored function.
-            const std::function<void()> tick = it->second.OnTick;
-            tick();
-            return true;
-        }
+        timers_.QueueDue(Clock::now().time_since_epoch());
+        if (timers_.DispatchTick()) return true;
         if (!wait) return false;
         synced = false;
-        WaitForEvents(!timers_.empty());
+        WaitForEvents(!timers_.Empty());
     }
 }
 
@@ -163,9 +136,8 @@ void X11Platform::WaitForEvents(bool anyTimers) {
     if (XEventsQueued(display_, QueuedAlready) > 0 || connectionLost_) return;
     int timeout = -1;
     if (anyTimers) {
-        Clock::time_point next = Clock::time_point::max();
-        for (const auto& [id, timer] : timers_) next = std::min(next, timer.Due);
-        const auto left = std::chrono::ceil<std::chrono::milliseconds>(next - Clock::now()).count();
+        const auto left =
+            std::chrono::ceil<std::chrono::milliseconds>(*timers_.NextDue() - Clock::now().time_since_epoch()).count();
         timeout = int(std::clamp<long long>(left, 0, 60'000));
     }
     // A started help viewer wakes the loop when it ends, so that it is collected then.
@@ -457,17 +429,15 @@ void X11Platform::PaintWindow(WindowData& w) {
     const PixelFormat format{w.WindowVisual, w.Colors, w.Depth, top ? top->ColorKey : std::nullopt};
     // Painted off screen band by band, each band copied in one go: nothing flickers, and the
     // buffer does not grow with the window.
-    const int32_t bandRows = std::min(box.Height(), PaintBandRows);
-    Pixmap buffer = XCreatePixmap(display_, w.Id, unsigned(box.Width()), unsigned(bandRows), unsigned(w.Depth));
+    Pixmap buffer = XCreatePixmap(display_, w.Id, unsigned(box.Width()), unsigned(BandRows(box)), unsigned(w.Depth));
     GC gc = XCreateGC(display_, w.Id, 0, nullptr);
-    for (int32_t y = box.Top; y < box.Bottom; y += bandRows) {
-        const int32_t rows = std::min(bandRows, box.Bottom - y);
+    ForEachBand(box, [&](const Rect& band) {
         {
-            X11Surface surface(display_, buffer, format, fonts_, {-box.Left, -y}, {0, 0, box.Width(), rows});
+            X11Surface surface(display_, buffer, format, fonts_, {-band.Left, -band.Top}, {0, 0, band.Width(), band.Height()});
             w.Sink->NativePaint(surface);
         }
-        XCopyArea(display_, buffer, w.Id, gc, 0, 0, unsigned(box.Width()), unsigned(rows), box.Left, y);
-    }
+        XCopyArea(display_, buffer, w.Id, gc, 0, 0, unsigned(band.Width()), unsigned(band.Height()), band.Left, band.Top);
+    });
     XFreeGC(display_, gc);
     XFreePixmap(display_, buffer);
 }
@@ -493,10 +463,9 @@ void X11Platform::UpdateColorKeyMask(WindowData& top) {
             Point at{0, 0};
             for (WindowData* p = c; p && p != &top; p = Find(p->Parent)) at = {at.X + p->Bounds.Left, at.Y + p->Bounds.Top};
             const Rect box{at.X, at.Y, at.X + c->Bounds.Width(), at.Y + c->Bounds.Height()};
-            clip = {std::max(clip.Left, box.Left), std::max(clip.Top, box.Top), std::min(clip.Right, box.Right),
-                    std::min(clip.Bottom, box.Bottom)};
+            clip = clip.Intersect(box);
         }
-        if (clip.Width() <= 0 || clip.Height() <= 0) continue;
+        if (clip.IsEmpty()) continue;
         X11Surface surface(display_, mask, format, fonts_, offset, clip);
         w->Sink->NativePaint(surface);
     }

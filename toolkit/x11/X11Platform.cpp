@@ -241,10 +241,8 @@ void X11Platform::SetCaption(Handle h, const std::string& caption) {
 }
 
 void X11Platform::MarkDirty(WindowData& w, const Rect& area) {
-    const Rect client{0, 0, w.Bounds.Width(), w.Bounds.Height()};
-    Rect r{std::max(area.Left, client.Left), std::max(area.Top, client.Top), std::min(area.Right, client.Right),
-           std::min(area.Bottom, client.Bottom)};
-    if (r.Width() <= 0 || r.Height() <= 0) return;
+    Rect r = area.Intersect({0, 0, w.Bounds.Width(), w.Bounds.Height()});
+    if (r.IsEmpty()) return;
     if (IsDirty(w))
         r = {std::min(r.Left, w.DirtyArea.Left), std::min(r.Top, w.DirtyArea.Top), std::max(r.Right, w.DirtyArea.Right),
              std::max(r.Bottom, w.DirtyArea.Bottom)};
@@ -263,11 +261,6 @@ void X11Platform::InvalidateRect(Handle h, const Rect& area) {
     if (!w) return;
     MarkDirty(*w, area);
     w->Changed = true;
-}
-
-FrameExtents X11Platform::Frame(Handle h) {
-    WindowData* w = Find(h);
-    return w && w->Kind == WindowKind::Dialog ? w->Frame : FrameExtents{};
 }
 
 bool X11Platform::SetColorKey(Handle h, TColor key) {

@@ -15,6 +15,7 @@
 #include "Atoms.h"
 #include "Fonts.h"
 #include "toolkit/Platform.h"
+#include "toolkit/TimerQueue.h"
 
 namespace tk::x11 {
 
@@ -28,7 +29,6 @@ public:
     X11Platform& operator=(const X11Platform&) = delete;
     ~X11Platform() override;
 
-    Display* GetDisplay() const { return display_; }
     // One line on standard error when clicks may not reach Wayland programs through the overlay.
     void WarnAboutOldXwayland();
     // The connection to the X server broke; the loop has ended.
@@ -47,7 +47,6 @@ public:
     void SetCaption(Handle h, const std::string& caption) override;
     void Invalidate(Handle h) override;
     void InvalidateRect(Handle h, const Rect& area) override;
-    FrameExtents Frame(Handle h) override;
     bool SetColorKey(Handle h, TColor key) override;
     void BringToForeground(Handle h) override;
     void SetFocus(Handle h) override;
@@ -61,8 +60,9 @@ public:
     bool DispatchEvent(bool wait) override;
 
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
-    HelpOpening OpenHelp(const std::string& helpFile) override;
-    std::string ModulePath() override;
+    HelpOpening OpenHelp() override;
+    // The running program's full path, as the system reports it.
+    std::string ModulePath();
 
     // For the message box: a top-level window of the given size, transient for owner, centred over
     // it (or the screen), and the key that leaves a modal loop.
@@ -87,12 +87,6 @@ private:
         std::optional<TColor> ColorKey;
         FrameExtents Frame;
     };
-    struct Timer {
-        std::chrono::milliseconds Interval;
-        Clock::time_point Due;
-        std::function<void()> OnTick;
-        bool Waiting = false;
-    };
 
     WindowData* Find(Handle h);
     WindowData* FindWindow(Window w) { return Find(Handle(w)); }
@@ -106,7 +100,6 @@ private:
     void ApplySizeHints(const WindowData& w);
 
     // The loop's parts (X11Loop.cpp).
-    void QueueDueTicks();
     bool HandleNextXEvent();
     // True when the event reached the toolkit (input, a close request, focus, a move by the user).
     bool HandleXEvent(XEvent& event);
@@ -147,9 +140,7 @@ private:
     std::string title_;
     Visual* argbVisual_ = nullptr;  // null when the screen has no 32-bit TrueColor visual
     std::map<Handle, std::unique_ptr<WindowData>> windows_;
-    std::map<TimerId, Timer> timers_;
-    TimerId nextTimer_ = 1;
-    std::deque<TimerId> ticks_;
+    TimerQueue timers_;
     Handle focus_ = 0;
     Handle pendingFocus_ = 0;  // asked for before its top-level was on screen
     Handle capture_ = 0;

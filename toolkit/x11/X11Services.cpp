@@ -145,7 +145,7 @@ void X11Platform::WarnAboutOldXwayland() {
 }
 
 void X11Platform::ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon) {
-    MessageBox box(text);
+    MessageBox box(text, *this);
     const Handle h = CreateDialog(owner, caption, box.Width(), box.Height(), box);
     if (!h) return;
     box.Repaint = [this, h] { Invalidate(h); };
@@ -177,7 +177,7 @@ std::string X11Platform::ModulePath() {
     }
 }
 
-HelpOpening X11Platform::OpenHelp(const std::string&) {
+HelpOpening X11Platform::OpenHelp() {
     // The help's pages lie beside the program in the build tree, and under share/ when installed.
     const std::string folder = Folder(ModulePath());
     const std::string beside = folder + "help/index.html";

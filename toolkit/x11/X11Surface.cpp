@@ -13,17 +13,6 @@ uint32_t Rgb(TColor color) {
     return ((c & 0xFF) << 16) | (c & 0xFF00) | ((c >> 16) & 0xFF);
 }
 
-// The arrow buttons' hover and pressed looks: brightened a quarter of the way to white, or darkened by a quarter.
-uint32_t ApplyEffect(uint32_t rgb, GlyphEffect effect) {
-    if (effect == GlyphEffect::Normal) return rgb;
-    uint32_t out = 0;
-    for (int shift = 0; shift <= 16; shift += 8) {
-        const uint32_t c = (rgb >> shift) & 0xFF;
-        out |= (effect == GlyphEffect::Highlight ? c + (255 - c) / 4 : c * 3 / 4) << shift;
-    }
-    return out;
-}
-
 int Shift(unsigned long mask) {
     int shift = 0;
     while (mask && !(mask & 1)) {
@@ -31,13 +20,6 @@ int Shift(unsigned long mask) {
         ++shift;
     }
     return shift;
-}
-
-Rect Intersect(const Rect& a, const Rect& b) {
-    Rect r{std::max(a.Left, b.Left), std::max(a.Top, b.Top), std::min(a.Right, b.Right), std::min(a.Bottom, b.Bottom)};
-    if (r.Right < r.Left) r.Right = r.Left;
-    if (r.Bottom < r.Top) r.Bottom = r.Top;
-    return r;
 }
 
 }  // namespace
@@ -73,7 +55,7 @@ unsigned long X11Surface::Pixel(TColor color) const {
 }
 
 void X11Surface::SetClip(const Rect& clip) {
-    const Rect r = Intersect(clip.Offset(offset_.X, offset_.Y), bounds_);
+    const Rect r = clip.Offset(offset_.X, offset_.Y).Intersect(bounds_);
     XRectangle rect{short(r.Left), short(r.Top), (unsigned short)r.Width(), (unsigned short)r.Height()};
     XSetClipRectangles(display_, gc_, 0, 0, &rect, 1, Unsorted);
     XftDrawSetClipRectangles(text_, 0, 0, &rect, 1);

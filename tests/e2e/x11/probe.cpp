@@ -1,13 +1,11 @@
 // The native end-to-end tests' eyes and hands on the X server, beside xdotool's input:
 //   probe windows              the root's mapped children, topmost first, with their properties and
 //                              shapes, as JSON on standard output
-//   probe screen               what the screen shows, read with XGetImage on the root, as a binary PPM
 //   probe contents WINDOW      a 32-bit window's own contents, as a binary RGBA PAM
 //   probe close WINDOW         a WM_DELETE_WINDOW request to the window, as a window manager sends it
 //   probe catch LOG X Y W H    a window lying beneath everything that shows the test picture and logs
 //                              the left button's presses and releases in root coordinates
-// The screen is read from the root because only that shows what the server really composes; a tool
-// that rebuilds it window by window draws shaped and 32-bit windows black.
+// The screen itself is read by the tests' pictures.py, as for the Wine tests.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -158,27 +156,6 @@ int ListWindows(Display* d) {
     return 0;
 }
 
-int ReadScreen(Display* d) {
-    const int screen = DefaultScreen(d);
-    const int width = DisplayWidth(d, screen), height = DisplayHeight(d, screen);
-    XImage* image = XGetImage(d, DefaultRootWindow(d), 0, 0, unsigned(width), unsigned(height), AllPlanes, ZPixmap);
-    if (!image) return 1;
-    std::printf("P6\n%d %d\n255\n", width, height);
-    std::vector<unsigned char> row(size_t(width) * 3);
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const unsigned long pixel = XGetPixel(image, x, y);
-            // A TrueColor screen of 8 bits a channel: red, green, blue from the high byte down.
-            row[size_t(x) * 3] = (pixel >> 16) & 0xFF;
-            row[size_t(x) * 3 + 1] = (pixel >> 8) & 0xFF;
-            row[size_t(x) * 3 + 2] = pixel & 0xFF;
-        }
-        std::fwrite(row.data(), 1, row.size(), stdout);
-    }
-    XDestroyImage(image);
-    return 0;
-}
-
 // What a compositor blends: the window's own pixels, which it keeps off screen, read whole with alpha.
 int ReadContents(Display* d, Window w) {
     XWindowAttributes a;
@@ -309,7 +286,6 @@ int main(int argc, char** argv) {
         return 2;
     }
     if (command == "windows" && argc == 2) return ListWindows(d);
-    if (command == "screen" && argc == 2) return ReadScreen(d);
     if (command == "contents" && argc == 3) return ReadContents(d, Window(std::strtoul(argv[2], nullptr, 0)));
     if (command == "close" && argc == 3) return RequestClose(d, Window(std::strtoul(argv[2], nullptr, 0)));
     if (command == "catch" && argc == 7)
@@ -317,8 +293,6 @@ int main(int argc, char** argv) {
     if (command == "osd" && argc == 7)
         return RunOsd(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     if (command == "focus" && argc == 2) return PrintFocus(d);
-    std::fprintf(stderr,
-                 "usage: probe windows | screen | contents WINDOW | close WINDOW | catch LOG X Y W H | osd LOG X Y W H | "
-                 "focus\n");
+    std::fprintf(stderr, "usage: probe windows | contents WINDOW | close WINDOW | catch LOG X Y W H | osd LOG X Y W H | focus\n");
     return 2;
 }

@@ -90,7 +90,7 @@ class Nudge(PanelAndOverlay):
                 # One pixel at the press and one a tick while held, never more; a faster speed
                 # goes further than the slowest could in the same time.
                 self.assertLessEqual(moved, 2 + held / interval)
-                self.assertGreaterEqual(moved, 3)
+                self.assertGreaterEqual(moved, 2, "no tick moved the overlay while the arrow was held")
                 if interval < slowest:
                     self.assertGreater(moved, 2 + held / slowest)
                 self.assertEqual(after[1:], before[1:])

@@ -30,8 +30,8 @@ exit {code}
 """
 
 
-def zombie_children(pid):
-    """The PIDs of the process's children that ended and were never waited for."""
+def children(pid, states=None):
+    """The PIDs of the process's children, only those in one of the given states when given."""
     found = []
     for entry in filter(str.isdigit, os.listdir("/proc")):
         try:
@@ -40,7 +40,7 @@ def zombie_children(pid):
                 state, parent = stat_file.read().rsplit(")", 1)[1].split()[:2]
         except OSError:
             continue
-        if int(parent) == pid and state == "Z":
+        if int(parent) == pid and (states is None or state in states):
             found.append(int(entry))
     return found
 
@@ -50,6 +50,11 @@ def wakeups(pid):
     with open(f"/proc/{pid}/status") as status:
         fields = dict(line.split(":", 1) for line in status.read().splitlines())
     return int(fields["voluntary_ctxt_switches"]) + int(fields["nonvoluntary_ctxt_switches"])
+
+
+def zombie_children(pid):
+    """The PIDs of the process's children that ended and were never waited for."""
+    return children(pid, "Z")
 
 
 class HelpButton(unittest.TestCase):
@@ -103,7 +108,11 @@ class HelpButton(unittest.TestCase):
                 self.session.quick_click(*self.at(HELP_BUTTON))
                 wait_until(lambda: len(self.viewer_starts()) >= clicks, x11_session.SETTLE_TIMEOUT, "xdg-open to start")
                 self.assertEqual(self.viewer_starts(), [[page]] * clicks)
-        time.sleep(0.5)  # the program looks at the ended viewer's exit code
+        # Once no viewer is left the program has collected each one's exit code, and would have
+        # shown an error box by the time it collected it.
+        wait_until(lambda: not children(self.session.program.pid), x11_session.SETTLE_TIMEOUT,
+                   "the program to collect its ended viewers")
+        self.session.settle()
         self.assertIsNone(self.session.named("Error"))
         self.assertIsNone(self.session.program.poll())
         self.assertEqual(zombie_children(self.session.program.pid), [])

@@ -4,8 +4,9 @@ A session owns one Xvfb server, optionally a compositing manager (xcompmgr), the
 whatever helpers a test starts (the probe's click catcher, stand-ins); stopping the session
 ends exactly those, each by its PID, and removes the session's folder. Every wait is bounded.
 
-The probe (probe.cpp, built beside the tests) reads window facts and shapes, reads the screen
-with XGetImage on the root and sends close requests; xdotool sends the pointer and the keys.
+The probe (probe.cpp, built beside the tests) reads window facts, shapes and a 32-bit window's
+own pixels and sends close requests; the screen is read as the Wine tests read it (pictures.py,
+XGetImage on the root); xdotool sends the pointer and the keys.
 
 CTest runs the test files whenever the native build has the X11 program. By hand:
     python3 tests/e2e/x11/test_windows.py --exe build/native/app/reruzere \
@@ -30,8 +31,8 @@ import unittest
 
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
-from harness import Catcher, Xvfb, stop_process, wait_until  # noqa: E402
-from pictures import Picture  # noqa: E402
+from harness import Catcher, Xvfb, settle, stop_process, wait_until  # noqa: E402
+from pictures import read_root  # noqa: E402
 from xinput import XInput  # noqa: E402
 
 START_TIMEOUT = 20
@@ -46,15 +47,6 @@ KEY = (255, 255, 255)  # the overlay's colour key: white is see-through
 def picture_at(x, y):
     """The colour of the probe's test picture at a screen point (PictureAt in probe.cpp)."""
     return (1 + 2 * (x % 127), 2 + 2 * (y % 126), ((x // 127) * 9 + y // 126) & 0xFF)
-
-
-def parse_ppm(data):
-    """A binary PPM as the probe writes it: (width, height, RGB bytes)."""
-    kind, size, depth, pixels = data.split(b"\n", 3)
-    width, height = (int(v) for v in size.split())
-    if kind != b"P6" or depth != b"255" or len(pixels) != width * height * 3:
-        raise ValueError("not a whole 8-bit PPM")
-    return width, height, pixels
 
 
 def parse_pam(data):
@@ -234,7 +226,7 @@ class Session(XInput):
         return self.named("Control Panel")
 
     def screenshot(self):
-        return Picture(*parse_ppm(self.probe("screen")))
+        return read_root(self.xvfb.display)
 
     def contents(self, window):
         """A 32-bit window's own pixels, RGBA row by row, as a compositor sees them."""
@@ -244,17 +236,8 @@ class Session(XInput):
         self.probe("close", str(window["client"]))
 
     def settle(self):
-        """Waits until two screenshots a moment apart are the same; returns the last."""
-        last = [None]
-
-        def still():
-            shot = self.screenshot()
-            same = last[0] is not None and shot.rgb == last[0].rgb
-            last[0] = shot
-            return same
-
-        wait_until(still, SETTLE_TIMEOUT, "the screen to settle", interval=0.15)
-        return last[0]
+        """Waits until the screen stands still; returns what it shows."""
+        return settle(self.screenshot, 0.15)
 
     def start_catcher(self):
         """The test picture over the whole screen, beneath every window, logging clicks."""

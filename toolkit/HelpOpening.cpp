@@ -1,0 +1,7 @@
+#include "HelpOpening.h"
+
+namespace tk {
+
+std::string HelpOpening::ErrorText() const { return Cause.empty() ? "Problem locating << " + Missing + " >>" : Cause; }
+
+}  // namespace tk
