@@ -28,9 +28,9 @@ tk::LayoutRow Wrapped(tk::LayoutRow row) {
     return row;
 }
 
-tk::LayoutRow Swatch(const char* name, int32_t left, tk::TColor fill) {
+tk::LayoutRow Swatch(const char* name, int32_t left, tk::TColor fill, tk::EventHandler onMouseDown) {
     return {.Name = name, .Kind = tk::Kind<tk::TShape>, .Parent = "Panel1", .Left = left, .Top = 134, .Width = 15,
-            .Height = 15, .Brush = fill, .Pen = tk::clBlack, .PenWidth = 1, .OnMouseDown = &TForm2::Shape1MouseDown};
+            .Height = 15, .Brush = fill, .Pen = tk::clBlack, .PenWidth = 1, .OnMouseDown = onMouseDown};
 }
 
 tk::LayoutRow UpDown(const char* name, int32_t left, int32_t max, int32_t position, int32_t tabOrder,
@@ -83,14 +83,14 @@ void RegisterPanelLayout() {
                           "help centre the secondary mirror's silhouette inside the bright primary mirror's image ",
                           B)),
             Label("Label7", 489, 148, 129, 15, "v1.2 - clear skies!", C),
-            Swatch("Shape1", 8, tk::clRed),
-            Swatch("Shape2", 30, tk::clBlue),
-            Swatch("Shape9", 52, tk::clAqua),
-            Swatch("Shape10", 74, tk::clLime),
-            Swatch("Shape11", 128, tk::clRed),
-            Swatch("Shape12", 150, tk::clBlue),
-            Swatch("Shape13", 172, tk::clAqua),
-            Swatch("Shape14", 194, tk::clLime),
+            Swatch("Shape1", 8, tk::clRed, &TForm2::Shape1MouseDown),
+            Swatch("Shape2", 30, tk::clBlue, &TForm2::Shape2MouseDown),
+            Swatch("Shape9", 52, tk::clAqua, &TForm2::Shape9MouseDown),
+            Swatch("Shape10", 74, tk::clLime, &TForm2::Shape10MouseDown),
+            Swatch("Shape11", 128, tk::clRed, &TForm2::Shape11MouseDown),
+            Swatch("Shape12", 150, tk::clBlue, &TForm2::Shape12MouseDown),
+            Swatch("Shape13", 172, tk::clAqua, &TForm2::Shape13MouseDown),
+            Swatch("Shape14", 194, tk::clLime, &TForm2::Shape14MouseDown),
             Label("Label9", 352, 123, 12, 16, "%", A),
             lblDistNum,
             UpDown("UpDown1", 96, 100, 50, 0, &TForm2::UpDown1Click),

@@ -51,18 +51,29 @@ void TForm2::UpDown2Click(tk::TObject*, tk::TUDBtnType Button) {
     Form1->CentreInnerCircle();
 }
 
-// Which circle, and which caption, each swatch colours: the row beside the outer circle's caption,
-// then the row beside the inner circle's.
-void TForm2::Shape1MouseDown(tk::TObject* Sender, tk::TMouseButton, tk::TShiftState, int32_t, int32_t) {
-    const struct {
-        tk::TShape* swatch;
-        tk::TLabel* caption;
-        tk::TShape* circle;
-    } swatches[] = {
-        {Shape1, Label2, Form1->Shape1},  {Shape2, Label2, Form1->Shape1},  {Shape9, Label2, Form1->Shape1},
-        {Shape10, Label2, Form1->Shape1}, {Shape11, Label3, Form1->Shape2}, {Shape12, Label3, Form1->Shape2},
-        {Shape13, Label3, Form1->Shape2}, {Shape14, Label3, Form1->Shape2},
-    };
-    for (const auto& s : swatches)
-        if (s.swatch == Sender) Recolour(*s.caption, *s.circle, *s.swatch);
+// Each swatch colours one circle and its caption: the row beside the outer circle's caption, then
+// the row beside the inner circle's.
+void TForm2::Shape1MouseDown(tk::TObject*, tk::TMouseButton, tk::TShiftState, int32_t, int32_t) {
+    Recolour(*Label2, *Form1->Shape1, *Shape1);
+}
+void TForm2::Shape2MouseDown(tk::TObject*, tk::TMouseButton, tk::TShiftState, int32_t, int32_t) {
+    Recolour(*Label2, *Form1->Shape1, *Shape2);
+}
+void TForm2::Shape9MouseDown(tk::TObject*, tk::TMouseButton, tk::TShiftState, int32_t, int32_t) {
+    Recolour(*Label2, *Form1->Shape1, *Shape9);
+}
+void TForm2::Shape10MouseDown(tk::TObject*, tk::TMouseButton, tk::TShiftState, int32_t, int32_t) {
+    Recolour(*Label2, *Form1->Shape1, *Shape10);
+}
+void TForm2::Shape11MouseDown(tk::TObject*, tk::TMouseButton, tk::TShiftState, int32_t, int32_t) {
+    Recolour(*Label3, *Form1->Shape2, *Shape11);
+}
+void TForm2::Shape12MouseDown(tk::TObject*, tk::TMouseButton, tk::TShiftState, int32_t, int32_t) {
+    Recolour(*Label3, *Form1->Shape2, *Shape12);
+}
+void TForm2::Shape13MouseDown(tk::TObject*, tk::TMouseButton, tk::TShiftState, int32_t, int32_t) {
+    Recolour(*Label3, *Form1->Shape2, *Shape13);
+}
+void TForm2::Shape14MouseDown(tk::TObject*, tk::TMouseButton, tk::TShiftState, int32_t, int32_t) {
+    Recolour(*Label3, *Form1->Shape2, *Shape14);
 }

@@ -71,8 +71,15 @@ public:
     // Circle size and colour.
     void UpDown1Click(tk::TObject* Sender, tk::TUDBtnType Button);
     void UpDown2Click(tk::TObject* Sender, tk::TUDBtnType Button);
-    // Serves all eight colour swatches, as SpeedButton2MouseUp serves the four arrows.
+    // One per colour swatch.
     void Shape1MouseDown(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int32_t X, int32_t Y);
+    void Shape2MouseDown(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int32_t X, int32_t Y);
+    void Shape9MouseDown(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int32_t X, int32_t Y);
+    void Shape10MouseDown(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int32_t X, int32_t Y);
+    void Shape11MouseDown(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int32_t X, int32_t Y);
+    void Shape12MouseDown(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int32_t X, int32_t Y);
+    void Shape13MouseDown(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int32_t X, int32_t Y);
+    void Shape14MouseDown(tk::TObject* Sender, tk::TMouseButton Button, tk::TShiftState Shift, int32_t X, int32_t Y);
 
     // Circle stretch.
     void UpDown3Click(tk::TObject* Sender, tk::TUDBtnType Button);

@@ -187,7 +187,7 @@ TEST(OverlayWindow, AChangeRepaintsOnlyWhatTheShapeCoveredAndCovers) {
     };
     const Case cases[] = {
         {"a colour change repaints the circle's box",
-         [] { Form2->Shape1MouseDown(Form2->Shape9, tk::TMouseButton::mbLeft, 0, 1, 1); }, {408, 410, 564, 563}},
+         [] { Form2->Shape9MouseDown(Form2->Shape9, tk::TMouseButton::mbLeft, 0, 1, 1); }, {408, 410, 564, 563}},
         {"a growth step repaints the old box and the new one",
          [] { Form2->UpDown2Click(Form2->UpDown2, tk::TUDBtnType::btNext); }, {449, 448, 525, 526}},
         {"a box beyond the window is cut to it", [] { Form1->Shape1->SetBounds(-5000, -5000, 20000, 20000); },
