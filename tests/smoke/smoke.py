@@ -27,20 +27,13 @@ from overlay_geometry import SCREENS  # noqa: E402
 SCREEN = (1920, 1080)
 
 
-class PackagedProgram(unittest.TestCase):
-    @classmethod
-    def setUpClass(cls):
-        cls.session = x11_session.Session(*SCREEN)
-        try:
-            cls.session.start_program()
-            cls.overlay, cls.panel = cls.session.overlay(), cls.session.panel()
-        except BaseException:
-            cls.session.stop()
-            raise
+class PackagedProgram(x11_session.ProgramPerClass, unittest.TestCase):
+    screen = SCREEN
 
     @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
+    def prepare_session(cls):
+        cls.session.start_program()
+        cls.overlay, cls.panel = cls.session.overlay(), cls.session.panel()
 
     def test_windows_at_their_places(self):
         left, top, side = SCREENS[SCREEN]["overlay"]

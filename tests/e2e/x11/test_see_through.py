@@ -25,38 +25,26 @@ def shape_rects_contain(rects, point):
     return any(x <= point[0] < x + w and y <= point[1] < y + h for x, y, w, h in rects)
 
 
-class SeeThrough:
+class SeeThrough(x11_session.ProgramPerClass):
     """Checks at one screen size, bare or composited; subclassed below for each."""
 
-    screen = None
-    compositor = False
-
     @classmethod
-    def setUpClass(cls):
-        cls.session = x11_session.Session(*cls.screen, compositor=cls.compositor)
-        try:
-            # A compositing manager paints the root's background itself.
-            if not cls.compositor:
-                cls.session.x_command("xsetroot", "-solid", "#%02x%02x%02x" % ROOT)
-            cls.session.start_program()
-            panel, circles_only = cls.session.panel(), cls.session.overlay()["bounding"]
-            left, top = panel["rect"][:2]
-            cls.session.quick_click(left + SHOW_MARKERS[0], top + SHOW_MARKERS[1])
-            wait_until(lambda: cls.session.overlay()["bounding"] != circles_only, x11_session.SETTLE_TIMEOUT,
-                       "the markers to join the overlay's shape")
-            cls.panel_rect = panel["rect"]
-            cls.bare = cls.session.settle()
-            cls.overlay = cls.session.overlay()
-            cls.catcher = cls.session.start_catcher()
-            cls.over_picture = cls.session.settle()
-            cls.facts = cls.session.windows()
-        except BaseException:
-            cls.session.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
+    def prepare_session(cls):
+        # A compositing manager paints the root's background itself.
+        if not cls.compositor:
+            cls.session.x_command("xsetroot", "-solid", "#%02x%02x%02x" % ROOT)
+        cls.session.start_program()
+        panel, circles_only = cls.session.panel(), cls.session.overlay()["bounding"]
+        left, top = panel["rect"][:2]
+        cls.session.quick_click(left + SHOW_MARKERS[0], top + SHOW_MARKERS[1])
+        wait_until(lambda: cls.session.overlay()["bounding"] != circles_only, x11_session.SETTLE_TIMEOUT,
+                   "the markers to join the overlay's shape")
+        cls.panel_rect = panel["rect"]
+        cls.bare = cls.session.settle()
+        cls.overlay = cls.session.overlay()
+        cls.catcher = cls.session.start_catcher()
+        cls.over_picture = cls.session.settle()
+        cls.facts = cls.session.windows()
 
     def under_panel(self, x, y):
         left, top, width, height = self.panel_rect

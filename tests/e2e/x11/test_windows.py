@@ -21,25 +21,14 @@ MWM_FUNC_RESIZE, MWM_FUNC_MAXIMIZE, MWM_FUNC_CLOSE = 2, 16, 32
 MWM_DECOR_RESIZEH, MWM_DECOR_MAXIMIZE = 4, 64
 
 
-class WindowsOnScreen:
+class WindowsOnScreen(x11_session.ProgramPerClass):
     """Facts read once the program has started on a screen of one size; subclassed below."""
 
-    screen = None
-
     @classmethod
-    def setUpClass(cls):
-        cls.session = x11_session.Session(*cls.screen)
-        try:
-            cls.session.start_program()
-            cls.facts = cls.session.windows()
-            cls.overlay, cls.panel = cls.session.overlay(), cls.session.panel()
-        except BaseException:
-            cls.session.stop()
-            raise
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.session.stop()
+    def prepare_session(cls):
+        cls.session.start_program()
+        cls.facts = cls.session.windows()
+        cls.overlay, cls.panel = cls.session.overlay(), cls.session.panel()
 
     def test_overlay_is_override_redirect_square_at_its_place(self):
         left, top, side = SCREENS[self.screen]["overlay"]

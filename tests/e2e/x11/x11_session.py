@@ -31,7 +31,7 @@ import unittest
 
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
-from harness import Catcher, Xvfb, settle, stop_process, wait_until  # noqa: E402
+from harness import Catcher, SessionPerClass, Xvfb, settle, stop_process, wait_until  # noqa: E402
 from pictures import read_root  # noqa: E402
 from xinput import XInput  # noqa: E402
 
@@ -269,6 +269,17 @@ class Config:
     def command(self, program, *args):
         """The command line that runs one of the build's programs here."""
         return [*self.emulator, program, *args]
+
+
+class ProgramPerClass(SessionPerClass):
+    """A test class whose tests share one session of the native program, on a screen of `screen`
+    (with a compositing manager where `compositor` says so); prepare_session readies it further."""
+
+    compositor = False
+
+    @classmethod
+    def new_session(cls):
+        return Session(*cls.screen, compositor=cls.compositor)
 
 
 config = None
