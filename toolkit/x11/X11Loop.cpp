@@ -331,8 +331,7 @@ void X11Platform::KeepOverlaysOnTop() {
     Window* const end = children + count;
     for (auto& [h, o] : windows_) {
         if (o->Kind != WindowKind::Borderless || !o->Mapped) continue;
-        const int left = o->Bounds.Left + origin_.X, top = o->Bounds.Top + origin_.Y;
-        const int right = left + o->Bounds.Width(), bottom = top + o->Bounds.Height();
+        const Rect overlay = o->Bounds.Offset(origin_.X, origin_.Y);
         // The children come bottom to top: those after the overlay lie above it.
         Window* above = std::find(children, end, o->Id);
         bool covered = false;
@@ -344,7 +343,7 @@ void X11Platform::KeepOverlaysOnTop() {
             // their place: raising over them would start a raising match with any that raise themselves.
             if (a.override_redirect) continue;
             const int size = 2 * a.border_width;
-            covered = a.x < right && a.x + a.width + size > left && a.y < bottom && a.y + a.height + size > top;
+            covered = !overlay.Intersect({a.x, a.y, a.x + a.width + size, a.y + a.height + size}).IsEmpty();
         }
         // One raise for the change that covered it.
         if (covered) XRaiseWindow(display_, o->Id);
@@ -361,13 +360,11 @@ void X11Platform::ScreenChanged() {
     for (auto& [h, w] : windows_) {
         if (!IsTopLevel(*w) || !w->Shown) continue;
         // Where the window's frame stands on the X screen.
-        Rect outer{w->Bounds.Left + old.X, w->Bounds.Top + old.Y,
-                   w->Bounds.Left + old.X + w->Frame.Left + w->Bounds.Width() + w->Frame.Right,
-                   w->Bounds.Top + old.Y + w->Frame.Top + w->Bounds.Height() + w->Frame.Bottom};
+        const Rect at = w->Bounds.Offset(old.X, old.Y);
+        Rect outer{at.Left, at.Top, at.Right + w->Frame.Left + w->Frame.Right, at.Bottom + w->Frame.Top + w->Frame.Bottom};
         // One wholly beyond the smaller screen could no longer be reached, nor closed without a
         // window manager: it is brought back, as far in as its size allows.
-        const bool beyond =
-            outer.Left >= screen.width || outer.Right <= 0 || outer.Top >= screen.height || outer.Bottom <= 0;
+        const bool beyond = outer.Intersect({0, 0, screen.width, screen.height}).IsEmpty();
         if (beyond) {
             const Point in{std::clamp(outer.Left, 0, std::max(0, screen.width - outer.Width())),
                            std::clamp(outer.Top, 0, std::max(0, screen.height - outer.Height()))};
