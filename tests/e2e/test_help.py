@@ -330,8 +330,9 @@ def read_chm(path):
 
 
 def system_records(entries, data, content_at):
-    """The #SYSTEM file's records {code: text}: 0 contents file, 1 index, 2 default topic,
-    3 title. It is stored uncompressed, in section 0."""
+    """The #SYSTEM file's text records {code: text}: 0 contents file, 1 index, 2 default topic,
+    3 title. It is stored uncompressed, in section 0. The other records are binary (the
+    compiler's time stamp among them), so they are skipped rather than decoded."""
     section, offset, length = entries["/#SYSTEM"]
     if section != 0:
         raise ValueError("#SYSTEM is not in section 0")
@@ -339,7 +340,8 @@ def system_records(entries, data, content_at):
     records, at = {}, 4
     while at + 4 <= len(system):
         code, size = struct.unpack_from("<HH", system, at)
-        records[code] = system[at + 4:at + 4 + size].split(b"\0")[0].decode("cp1252")
+        if code <= 3:
+            records[code] = system[at + 4:at + 4 + size].split(b"\0")[0].decode("cp1252")
         at += 4 + size
     return records
 
