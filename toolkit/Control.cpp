@@ -244,13 +244,13 @@ void TWinControl::NativeMouseMove(TShiftState shift, Point client) { MouseMove(s
 
 bool TWinControl::NativeKeyDown(int key, TShiftState shift) {
     if (KeyDown(key, shift)) return true;
+    TForm* f = Form();
+    if (!f) return false;
     if (key == Key::Tab) {
-        if (TForm* f = Form()) {
-            f->SelectNext(this, (shift & ssShift) == 0);
-            return true;
-        }
+        f->SelectNext(this, (shift & ssShift) == 0);
+        return true;
     }
-    return false;
+    return f->RunCommandKey(key, shift);
 }
 
 void TWinControl::NativeFocusChanged(bool focused) {

@@ -154,6 +154,7 @@ public:
     void NativeCloseRequest() override {}
     void NativeMoved(Point) override {}
     bool NativeActivated() override { return false; }
+    void NativeCommand(int32_t) override {}
 
 protected:
     virtual WindowParams Params() const;

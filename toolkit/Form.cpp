@@ -98,7 +98,30 @@ WindowParams TForm::Params() const {
 void TForm::CreateHandle() {
     const bool fresh = !HandleAllocated();
     TWinControl::CreateHandle();
-    if (fresh && transparentColor_) CurrentPlatform().SetColorKey(GetHandle(), *transparentColor_);
+    if (!fresh) return;
+    if (transparentColor_) CurrentPlatform().SetColorKey(GetHandle(), *transparentColor_);
+    for (size_t id = 0; id < commands_.size(); ++id)
+        CurrentPlatform().AddSystemMenuCommand(GetHandle(), int32_t(id), commands_[id].MenuText);
+}
+
+void TForm::AddCommand(const std::string& menuText, int key, std::function<void()> action) {
+    commands_.push_back({menuText, key, std::move(action)});
+    if (HandleAllocated()) CurrentPlatform().AddSystemMenuCommand(GetHandle(), int32_t(commands_.size() - 1), menuText);
+}
+
+bool TForm::RunCommandKey(int key, TShiftState shift) {
+    if (shift & (ssShift | ssAlt | ssCtrl)) return false;
+    for (size_t id = 0; id < commands_.size(); ++id)
+        if (commands_[id].Key == key) {
+            NativeCommand(int32_t(id));
+            return true;
+        }
+    return false;
+}
+
+void TForm::NativeCommand(int32_t id) {
+    // Copied: the action may add commands of its own.
+    if (id >= 0 && size_t(id) < commands_.size()) std::function<void()>(commands_[size_t(id)].Action)();
 }
 
 void TForm::SetVisible(bool visible) {

@@ -90,6 +90,13 @@ public:
     // Connects the layout's handlers to their events; run once the derived form exists.
     void BindEvents();
 
+    // A command the window offers beyond its layout: its key (without modifiers) runs it wherever
+    // the focus is in the window, and where the system gives windows a menu it is listed there
+    // as menuText ("Open\tF2").
+    void AddCommand(const std::string& menuText, int key, std::function<void()> action);
+    // Runs the command of that key; false when the window has none.
+    bool RunCommandKey(int key, TShiftState shift);
+
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
@@ -101,6 +108,7 @@ public:
     void NativeFocusChanged(bool) override {}
     // Coming back to the window gives the focus back to the control that had it last.
     bool NativeActivated() override;
+    void NativeCommand(int32_t id) override;
     void RememberFocus(TWinControl* control) { lastFocused_ = control; }
 
 protected:
@@ -108,6 +116,11 @@ protected:
     void CreateHandle() override;
 
 private:
+    struct Command {
+        std::string MenuText;
+        int Key;
+        std::function<void()> Action;
+    };
     struct PendingBinding {
         TComponent* Target;
         std::string Event;
@@ -126,6 +139,7 @@ private:
     std::optional<TColor> transparentColor_;
     std::vector<std::unique_ptr<TComponent>> components_;
     std::vector<PendingBinding> bindings_;
+    std::vector<Command> commands_;  // a command's id is its index
     TWinControl* lastFocused_ = nullptr;
 };
 

@@ -157,9 +157,24 @@ public:
     // A top-level window became the active one. Returns true when it gave the keyboard focus to
     // one of its controls itself, so the platform leaves the focus alone.
     virtual bool NativeActivated() = 0;
+    // The user chose a command the window added to its system menu.
+    virtual void NativeCommand(int32_t id) = 0;
 };
 
 enum class MessageIcon { Error };
+
+// How a picture of the screen beneath a window was read.
+enum class ScreenReading {
+    Beneath,        // what lies beneath the window, none of its own pixels in it
+    ThroughWindow,  // the screen as shown; the window's own drawn pixels are marked in Ours
+    Unreadable,     // other programs' pixels cannot be read on this system (a Wayland session)
+};
+
+struct ScreenPicture {
+    ScreenReading How = ScreenReading::Unreadable;
+    Bitmap Pixels;              // the area asked for, pixel for pixel; none when Unreadable
+    std::vector<uint8_t> Ours;  // with ThroughWindow, one per pixel: 1 where the window's own pixel lies
+};
 
 // Measuring text (TextMeasure) is measuring it in the fonts the platform's surfaces draw with.
 class Platform : public TextMeasure {
@@ -195,6 +210,15 @@ public:
     virtual void StopTimer(TimerId id) = 0;
     // Event loop: see the contract above.
     virtual bool DispatchEvent(bool wait) = 0;
+
+    // Reads an area of the screen (screen coordinates, the primary monitor's corner at (0, 0)) as it
+    // looks beneath the top-level window `above`, which lies over it: that window's own pixels are
+    // left out, or marked where the system cannot leave them out. Parts off the screen read black.
+    virtual ScreenPicture ReadScreenBeneath(Handle above, const Rect& area) = 0;
+    // Adds a command to a top-level window's system menu, below the standard items after a
+    // separator, where the system gives windows such a menu; choosing it reaches the window's
+    // sink as NativeCommand(id). Text may carry a tab and the command's key ("Open\tF2").
+    virtual void AddSystemMenuCommand(Handle h, int32_t id, const std::string& text) = 0;
 
     // Modal: returns when the user has closed the box; the owner takes no input meanwhile.
     virtual void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) = 0;

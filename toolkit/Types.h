@@ -67,7 +67,7 @@ enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 // Key codes are the virtual-key numbers, so the Win32 platform passes them through.
 namespace Key {
 constexpr int Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20, PageUp = 0x21, PageDown = 0x22, End = 0x23,
-              Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28;
+              Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, F2 = 0x71;
 }
 
 // A 32-bit top-down image; each pixel 0x00RRGGBB.

@@ -43,6 +43,7 @@ struct RecordingSink : tk::NativeSink {
     void NativeCloseRequest() override { Events.push_back("close"); }
     void NativeMoved(tk::Point) override {}
     bool NativeActivated() override { return false; }
+    void NativeCommand(int32_t) override {}
 };
 
 class PlatformContract : public testing::TestWithParam<PlatformKind> {

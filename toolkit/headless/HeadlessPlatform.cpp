@@ -354,4 +354,29 @@ HelpOpening HeadlessPlatform::OpenHelp() {
     return HelpAnswer;
 }
 
+
+ScreenPicture HeadlessPlatform::ReadScreenBeneath(Handle above, const Rect& area) {
+    Live(above);
+    ++Reads;
+    Record("ReadScreenBeneath " + std::to_string(area.Left) + "," + std::to_string(area.Top) + "," +
+           std::to_string(area.Width()) + "x" + std::to_string(area.Height()));
+    ScreenPicture picture;
+    picture.How = ScreenHow;
+    if (ScreenHow == ScreenReading::Unreadable || area.Width() <= 0 || area.Height() <= 0) return picture;
+    picture.Pixels = {area.Width(), area.Height(), std::vector<uint32_t>(size_t(area.Width()) * size_t(area.Height()))};
+    for (int32_t y = 0; y < area.Height(); ++y)
+        for (int32_t x = 0; x < area.Width(); ++x) {
+            const int32_t sx = area.Left + x, sy = area.Top + y;
+            if (sx >= 0 && sy >= 0 && sx < Screen.Width && sy < Screen.Height)
+                picture.Pixels.Pixels[size_t(y) * size_t(area.Width()) + size_t(x)] = Screen.At(sx, sy);
+        }
+    if (ScreenHow == ScreenReading::ThroughWindow) picture.Ours.assign(picture.Pixels.Pixels.size(), 0);
+    return picture;
+}
+
+void HeadlessPlatform::AddSystemMenuCommand(Handle h, int32_t id, const std::string& text) {
+    Live(h);
+    MenuCommands[h].emplace_back(id, text);
+}
+
 }  // namespace tk::headless

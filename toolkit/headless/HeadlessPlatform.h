@@ -116,6 +116,15 @@ public:
     bool RefuseColorKey = false;
     FrameExtents DialogFrame;  // the frame of every Dialog window; none by default
     std::string Title;
+    // The screen a read of what lies beneath a window sees: the read is cut from it (black off it)
+    // and answered as ScreenHow. Reads counts every read.
+    Bitmap Screen;
+    ScreenReading ScreenHow = ScreenReading::Beneath;
+    int Reads = 0;
+    // The system-menu commands each window added, in order: {id, text}.
+    std::map<Handle, std::vector<std::pair<int32_t, std::string>>> MenuCommands;
+    // The user chooses a command of a window's system menu.
+    void ChooseCommand(Handle h, int32_t id) { Live(h).Sink->NativeCommand(id); }
 
     // ---- Platform ----
     int32_t ScreenWidth() override { return screenWidth_; }
@@ -142,6 +151,8 @@ public:
     bool DispatchEvent(bool wait) override;
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
     HelpOpening OpenHelp() override;
+    ScreenPicture ReadScreenBeneath(Handle above, const Rect& area) override;
+    void AddSystemMenuCommand(Handle h, int32_t id, const std::string& text) override;
 
 private:
     void Record(std::string call) { Calls.push_back(std::move(call)); }

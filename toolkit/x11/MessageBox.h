@@ -29,6 +29,7 @@ public:
     void NativeCloseRequest() override { done_ = true; }
     void NativeMoved(Point) override {}
     bool NativeActivated() override { return false; }
+    void NativeCommand(int32_t) override {}
 
 private:
     Rect ButtonRect() const;

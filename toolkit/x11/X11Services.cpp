@@ -211,4 +211,8 @@ HelpOpening X11Platform::OpenHelp() {
     return {.Opened = true, .Missing = {}, .Cause = {}};
 }
 
+// TEMPORARY: replaced by the platform's screen reading and system menu.
+ScreenPicture X11Platform::ReadScreenBeneath(Handle, const Rect&) { return {}; }
+void X11Platform::AddSystemMenuCommand(Handle, int32_t, const std::string&) {}
+
 }  // namespace tk::x11

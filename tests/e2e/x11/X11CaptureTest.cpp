@@ -24,6 +24,7 @@ struct CaptureSink : tk::NativeSink {
     void NativeCloseRequest() override {}
     void NativeMoved(tk::Point) override {}
     bool NativeActivated() override { return false; }
+    void NativeCommand(int32_t) override {}
 };
 
 struct CloseDisplay {
