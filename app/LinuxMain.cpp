@@ -9,7 +9,7 @@
 #include "toolkit/Control.h"
 #include "toolkit/x11/X11Platform.h"
 
-int main() {
+int main(int argc, char** argv) {
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "reruzere: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
@@ -25,7 +25,7 @@ int main() {
         tk::x11::X11Platform platform(display, MainIconImage());
         platform.WarnAboutOldXwayland();
         tk::SetPlatform(&platform);
-        result = RunProgram();
+        result = RunProgram(ParseOptions({argv + 1, argv + argc}));
         if (platform.ConnectionLost()) result = 1;
         tk::SetPlatform(nullptr);
     }

@@ -1,7 +1,18 @@
 #pragma once
-// The program's start-up sequence on whatever platform is installed; returns when the loop ends.
-int RunProgram();
+// The program's start-up sequence on whatever platform is installed.
+#include <string>
+#include <vector>
 
-// Registers the layouts, names the application and creates both windows, without running the loop.
+struct ProgramOptions {
+    bool Measure = false;  // --measure: start with the Collimation window open
+};
+
+// Options the program does not know are left alone, as they always were.
+ProgramOptions ParseOptions(const std::vector<std::string>& args);
+
+// Runs the program; returns when the loop ends.
+int RunProgram(const ProgramOptions& options = {});
+
+// Registers the layouts, names the application and creates the windows, without running the loop.
 // Split out so that the start-up can be driven step by step on the headless platform.
-void StartProgram();
+void StartProgram(const ProgramOptions& options = {});

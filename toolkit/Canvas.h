@@ -27,6 +27,12 @@ public:
     void Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) {
         Clipped().Glyph(x + origin_.X, y + origin_.Y, image, transparent, effect);
     }
+    void Line(Point from, Point to, TColor color) {
+        Clipped().Line({from.X + origin_.X, from.Y + origin_.Y}, {to.X + origin_.X, to.Y + origin_.Y}, color);
+    }
+    void Image(Point topLeft, const Bitmap& image) {
+        Clipped().Image({topLeft.X + origin_.X, topLeft.Y + origin_.Y}, image);
+    }
     void DrawPart(Part part, uint32_t state, const Rect& r) { Clipped().DrawPart(part, state, Map(r)); }
 
 private:

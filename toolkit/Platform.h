@@ -110,6 +110,9 @@ public:
     virtual void String(Point topLeft, const std::string& text, const TFont& font) = 0;
     // Pixels equal to transparent are left undrawn.
     virtual void Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) = 0;
+    // A picture copied as it is, every pixel drawn: a photograph, where a glyph's run-by-run drawing
+    // would cost a request per pixel.
+    virtual void Image(Point topLeft, const Bitmap& image) = 0;
 
     // Text inside box, laid out by the toolkit's rules (TextLayout.h); background drawn only when given.
     virtual void Text(const Rect& box, const std::string& text, const TFont& font, uint32_t textFlags,

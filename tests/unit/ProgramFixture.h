@@ -8,6 +8,7 @@
 
 #include "Printers.h"
 #include "app/Program.h"
+#include "collimation/CollimationForm.h"
 #include "overlay/Overlay.h"
 #include "panel/TelColControls.h"
 #include "toolkit/Application.h"
@@ -23,16 +24,17 @@ struct Program {
 
     // prepare: set the platform up before the program starts on it.
     Program(int32_t screenWidth, int32_t screenHeight,
-            const std::function<void(tk::headless::HeadlessPlatform&)>& prepare = {})
+            const std::function<void(tk::headless::HeadlessPlatform&)>& prepare = {}, const ProgramOptions& options = {})
         : platform(screenWidth, screenHeight) {
         if (prepare) prepare(platform);
         tk::SetPlatform(&platform);
         MoveDir = 0;
-        StartProgram();
+        StartProgram(options);
     }
     ~Program() {
         Form1 = nullptr;
         Form2 = nullptr;
+        CollimationForm = nullptr;
     }
 
     tk::Handle Overlay() const { return Form1->GetHandle(); }

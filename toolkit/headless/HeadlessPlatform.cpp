@@ -81,6 +81,12 @@ void RecordingSurface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t
     op.Effect = effect;
 }
 
+void RecordingSurface::Image(Point topLeft, const Bitmap& image) {
+    PaintOp& op = Add("Image");
+    op.Box = {topLeft.X, topLeft.Y, topLeft.X + image.Width, topLeft.Y + image.Height};
+    op.Picture = image;
+}
+
 // A fixed, simple metric: 7 pixels a character, the font's height plus 4 a line.
 FontMetrics RecordingSurface::MeasureFont(const TFont& font) { return {std::abs(font.Height) + 4, std::abs(font.Height)}; }
 

@@ -13,7 +13,7 @@ namespace tk::headless {
 
 // One drawing call, in the painted window's client coordinates.
 struct PaintOp {
-    std::string Kind;  // "FillRect", "Line", "Ellipse", "Polygon", "Rectangle", "String", "Text", "Glyph", "Part"
+    std::string Kind;  // "FillRect", "Line", "Ellipse", "Polygon", "Rectangle", "String", "Text", "Glyph", "Image", "Part"
     Rect Box;
     std::vector<Point> Points;
     TColor Color = 0;  // fill, or pen when there is no fill
@@ -24,6 +24,7 @@ struct PaintOp {
     uint32_t Flags = 0;  // text flags, or the part state of a Part op
     Part PartKind = Part::PushButton;
     GlyphEffect Effect = GlyphEffect::Normal;
+    Bitmap Picture;  // an Image op's picture
     std::optional<TColor> Background;
     Rect Clip;
 };
@@ -42,6 +43,7 @@ public:
     void Text(const Rect& box, const std::string& text, const TFont& font, uint32_t flags,
               std::optional<TColor> background) override;
     void Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) override;
+    void Image(Point topLeft, const Bitmap& image) override;
     void DrawPart(Part part, uint32_t state, const Rect& r) override;
     FontMetrics MeasureFont(const TFont& font) override;
     int32_t TextWidth(const std::string& text, const TFont& font) override;

@@ -85,6 +85,16 @@ void Win32Surface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t tra
     }
 }
 
+void Win32Surface::Image(Point topLeft, const Bitmap& image) {
+    GdiFlush();
+    const Rect drawn = Rect{topLeft.X, topLeft.Y, topLeft.X + image.Width, topLeft.Y + image.Height}.Intersect(clip_);
+    for (int32_t row = drawn.Top; row < drawn.Bottom; ++row) {
+        uint32_t* line = bits_ + size_t(row - band_.Top) * size_t(band_.Width());
+        for (int32_t col = drawn.Left; col < drawn.Right; ++col)
+            line[col - band_.Left] = image.At(col - topLeft.X, row - topLeft.Y) & 0xFFFFFF;
+    }
+}
+
 FontMetrics Win32Surface::MeasureFont(const TFont& font) { return MeasureFontOn(dc_, gdi_.Font(font)); }
 
 int32_t Win32Surface::TextWidth(const std::string& text, const TFont& font) {

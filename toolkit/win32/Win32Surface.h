@@ -27,6 +27,7 @@ public:
     void Rectangle(const Rect& r, TColor pen, int32_t penWidth, TColor brush) override;
     void String(Point topLeft, const std::string& text, const TFont& font) override;
     void Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t transparent, GlyphEffect effect) override;
+    void Image(Point topLeft, const Bitmap& image) override;
     void DrawPart(Part part, uint32_t state, const Rect& r) override;
     FontMetrics MeasureFont(const TFont& font) override;
     int32_t TextWidth(const std::string& text, const TFont& font) override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 
 namespace tk::x11 {
 
@@ -146,6 +147,31 @@ void X11Surface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t trans
             col = end;
         }
     }
+}
+
+// One request for the whole picture, put through the clip like every other primitive.
+void X11Surface::Image(Point topLeft, const Bitmap& image) {
+    if (image.Width <= 0 || image.Height <= 0) return;
+    if (!format_.PixelVisual) {  // a mask: every pixel of a picture is drawn
+        FillRect({topLeft.X, topLeft.Y, topLeft.X + image.Width, topLeft.Y + image.Height}, clBlack);
+        return;
+    }
+    XImage* picture = XCreateImage(display_, format_.PixelVisual, unsigned(format_.Depth), ZPixmap, 0, nullptr,
+                                   unsigned(image.Width), unsigned(image.Height), 32, 0);
+    if (!picture) return;
+    picture->data = static_cast<char*>(std::malloc(size_t(picture->bytes_per_line) * size_t(image.Height)));
+    if (!picture->data) {
+        XDestroyImage(picture);
+        return;
+    }
+    for (int32_t y = 0; y < image.Height; ++y)
+        for (int32_t x = 0; x < image.Width; ++x) {
+            const uint32_t rgb = image.At(x, y);
+            XPutPixel(picture, x, y, Pixel(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF)));
+        }
+    const XPoint at = At(topLeft);
+    XPutImage(display_, target_, gc_, picture, 0, 0, at.x, at.y, unsigned(image.Width), unsigned(image.Height));
+    XDestroyImage(picture);  // frees the data too
 }
 
 }  // namespace tk::x11

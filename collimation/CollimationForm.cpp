@@ -1,0 +1,108 @@
+#include "CollimationForm.h"
+
+#include <algorithm>
+
+#include "GreyPicture.h"
+#include "Texts.h"
+#include "Views.h"
+#include "measure/Screw.h"
+#include "overlay/Overlay.h"
+#include "panel/TelColControls.h"
+#include "toolkit/Control.h"
+
+TCollimationForm* CollimationForm = nullptr;
+
+namespace {
+// Between the panel's client area and this window's: the frames and caption bar of both.
+constexpr int32_t kFrameAllowance = 40;
+}  // namespace
+
+void TCollimationForm::FormCreate(tk::TObject*) {
+    pbPicture->OnPaint = [this](tk::TCanvas& canvas) {
+        PaintPicture(canvas, {0, 0, pbPicture->Width(), pbPicture->Height()}, grey_, greyWidth_, greyHeight_, latest_);
+    };
+    pbPlot->OnPaint = [this](tk::TCanvas& canvas) {
+        PaintPlot(canvas, {0, 0, pbPlot->Width(), pbPlot->Height()}, steadiness_.Minute(), Font());
+    };
+    lblPlot->SetCaption("Offset over the last minute");
+}
+
+void TCollimationForm::FormShow(tk::TObject*) {
+    PlaceBesidePanel();
+    steadiness_.Clear();
+    Timer1Timer(this);
+    Timer1->SetEnabled(true);
+}
+
+// Hidden, it reads nothing and keeps nothing it read.
+void TCollimationForm::FormClose(tk::TObject*, tk::TCloseAction&) {
+    Timer1->SetEnabled(false);
+    steadiness_.Clear();
+    grey_ = {};
+    greyWidth_ = greyHeight_ = 0;
+    latest_ = {};
+}
+
+void TCollimationForm::Toggle() {
+    if (Visible()) Close();
+    else Show();
+}
+
+void TCollimationForm::Timer1Timer(tk::TObject*) {
+    tk::ScreenPicture picture = tk::CurrentPlatform().ReadScreenBeneath(Form1->GetHandle(), AreaRead());
+    reading_ = picture.How;
+    if (reading_ == tk::ScreenReading::Unreadable) {
+        grey_.clear();
+        greyWidth_ = greyHeight_ = 0;
+        latest_ = {};
+    } else {
+        grey_ = GreyOf(picture);
+        greyWidth_ = picture.Pixels.Width;
+        greyHeight_ = picture.Pixels.Height;
+        latest_ = rz::measure::Measure({grey_.data(), greyWidth_, greyHeight_, rz::measure::Sample::U8},
+                                       Form2->TrackBar1->Position());
+        steadiness_.Add(latest_);
+    }
+    ShowSteadyOffset();
+    pbPicture->Invalidate();
+    pbPlot->Invalidate();
+}
+
+void TCollimationForm::ShowSteadyOffset() {
+    const SteadyOffset steady = steadiness_.Recent();
+    const bool numbers = steady.found && reading_ != tk::ScreenReading::Unreadable;
+    SetCaption(numbers ? CaptionFor(steady) : "Collimation");
+    lblResult->SetCaption(numbers ? OffsetText(steady)
+                          : reading_ == tk::ScreenReading::Unreadable ? ""
+                                                                      : ReasonSentence(steady.reason));
+    lblScrew->SetCaption(
+        numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, Form2->TrackBar1->Position())) : "");
+    lblSteady->SetCaption(numbers ? SteadyText(steady) : "");
+    lblReading->SetCaption(ReadingSentence(reading_));
+}
+
+tk::Rect TCollimationForm::AreaRead() const {
+    const tk::TShape& outer = *Form1->Shape1;
+    const tk::Point corner = tk::CurrentPlatform().ClientToScreen(Form1->GetHandle(), {outer.Left(), outer.Top()});
+    const int32_t marginX = outer.Width() / 4, marginY = outer.Height() / 4;
+    const tk::Rect area{corner.X - marginX, corner.Y - marginY, corner.X + outer.Width() + marginX,
+                        corner.Y + outer.Height() + marginY};
+    // The outer circle has no upper size limit; what lies off the screen holds no star.
+    tk::Platform& screen = tk::CurrentPlatform();
+    return area.Intersect({0, 0, screen.ScreenWidth(), screen.ScreenHeight()});
+}
+
+// Below the panel where the screen has room, else beside it on whichever side has room.
+void TCollimationForm::PlaceBesidePanel() {
+    tk::Platform& screen = tk::CurrentPlatform();
+    const tk::Point panel = screen.ClientToScreen(Form2->GetHandle(), {0, 0});
+    const int32_t below = panel.Y + Form2->Height() + kFrameAllowance;
+    if (below + Height() + kFrameAllowance <= screen.ScreenHeight()) {
+        SetBounds(Form2->Left(), below, Width(), Height());
+        return;
+    }
+    const int32_t right = panel.X + Form2->Width() + kFrameAllowance / 2;
+    const int32_t left = right + Width() <= screen.ScreenWidth() ? right : Form2->Left() - Width() - kFrameAllowance / 2;
+    const int32_t lowest = screen.ScreenHeight() - Height() - kFrameAllowance;
+    SetBounds(std::max(0, left), std::max(0, std::min(Form2->Top(), lowest)), Width(), Height());
+}

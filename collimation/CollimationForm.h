@@ -1,0 +1,50 @@
+#pragma once
+// The Collimation window: measures the defocused star beneath the overlay's circles ten times a
+// second while it is shown, and nothing at all while it is hidden.
+#include <cstdint>
+#include <vector>
+
+#include "Steadiness.h"
+#include "measure/Measure.h"
+#include "toolkit/Form.h"
+#include "toolkit/Label.h"
+#include "toolkit/PaintBox.h"
+#include "toolkit/Timer.h"
+
+class TCollimationForm : public tk::TForm {
+public:
+    TCollimationForm() : tk::TForm("TCollimationForm") {}
+
+    tk::TPaintBox* pbPicture = Find<tk::TPaintBox>("pbPicture");
+    tk::TLabel* lblResult = Find<tk::TLabel>("lblResult");
+    tk::TLabel* lblScrew = Find<tk::TLabel>("lblScrew");
+    tk::TLabel* lblSteady = Find<tk::TLabel>("lblSteady");
+    tk::TLabel* lblReading = Find<tk::TLabel>("lblReading");
+    tk::TLabel* lblPlot = Find<tk::TLabel>("lblPlot");
+    tk::TPaintBox* pbPlot = Find<tk::TPaintBox>("pbPlot");
+    tk::TTimer* Timer1 = Find<tk::TTimer>("Timer1");
+
+    void FormCreate(tk::TObject* Sender);
+    void FormShow(tk::TObject* Sender);
+    void FormClose(tk::TObject* Sender, tk::TCloseAction& CloseAction);
+    void Timer1Timer(tk::TObject* Sender);
+    // F2 on the control panel.
+    void Toggle();
+
+private:
+    void PlaceBesidePanel();
+    // The screen under the outer circle with a quarter of its size around it, on the screen.
+    tk::Rect AreaRead() const;
+    void ShowSteadyOffset();
+
+    Steadiness steadiness_;
+    tk::ScreenReading reading_ = tk::ScreenReading::Beneath;
+    // The latest picture read, as the measurement saw it, and what it found there.
+    std::vector<uint8_t> grey_;
+    int32_t greyWidth_ = 0, greyHeight_ = 0;
+    rz::measure::Result latest_;
+};
+
+extern TCollimationForm* CollimationForm;
+
+void RegisterCollimationLayout();

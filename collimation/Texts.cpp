@@ -1,0 +1,65 @@
+#include "Texts.h"
+
+#include <cstdio>
+
+#include "measure/Screw.h"
+
+namespace {
+
+std::string OneDecimal(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
+std::string Direction(const SteadyOffset& steady) {
+    const int32_t hour = rz::measure::ClockHour(steady.dx, steady.dy);
+    return hour ? " at " + std::to_string(hour) + " o'clock" : "";
+}
+
+}  // namespace
+
+std::string CaptionFor(const SteadyOffset& steady) {
+    if (!steady.found) return "Collimation";
+    return "Collimation: " + OneDecimal(steady.px) + " px" + Direction(steady);
+}
+
+std::string OffsetText(const SteadyOffset& steady) {
+    return "Offset " + OneDecimal(steady.px) + " px (" + OneDecimal(steady.percent) + " % of the radius)" +
+           Direction(steady);
+}
+
+std::string ScrewText(const rz::measure::Screw& screw) {
+    return "Adjust screw " + std::to_string(screw.number) + ": the shadow lies " +
+           (screw.toward ? "toward it." : "away from it.");
+}
+
+std::string SteadyText(const SteadyOffset& steady) {
+    return "Last 2 s: median " + OneDecimal(steady.px) + " px, spread " + OneDecimal(steady.spread) + " px";
+}
+
+std::string ReasonSentence(rz::measure::Reason reason) {
+    using rz::measure::Reason;
+    switch (reason) {
+        case Reason::None:
+        case Reason::NoStar: return "No star under the circles.";
+        case Reason::TwoStars: return "Two stars under the circles: lay the circles on one of them.";
+        case Reason::CutByEdge: return "The star is cut by the edge of what is read: lay the circles on it.";
+        case Reason::NoShadow: return "No shadow: the star is too close to focus.";
+        case Reason::TooSmall: return "The star is too small to measure: defocus further.";
+        case Reason::TooNoisy: return "The star's edges are too ragged to measure.";
+        case Reason::Saturated: return "The star is saturated: shorten the exposure or lower the gain.";
+        case Reason::ImageTooLarge: return "The circles are too large to measure what lies under them.";
+    }
+    return "";
+}
+
+std::string ReadingSentence(tk::ScreenReading how) {
+    switch (how) {
+        case tk::ScreenReading::Beneath: return "";
+        case tk::ScreenReading::ThroughWindow: return "Reading through the circles.";
+        case tk::ScreenReading::Unreadable:
+            return "The screen cannot be read under Wayland; reruzere-measure measures saved frames.";
+    }
+    return "";
+}

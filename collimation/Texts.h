@@ -1,0 +1,20 @@
+#pragma once
+// What the Collimation window says, in the words the user reads.
+#include <string>
+
+#include "Steadiness.h"
+#include "measure/Measure.h"
+#include "toolkit/Platform.h"
+
+// "Collimation: 1.4 px at 4 o'clock", or plain "Collimation" when no star is found.
+std::string CaptionFor(const SteadyOffset& steady);
+// "Offset 1.4 px (2.6 % of the radius) at 4 o'clock"
+std::string OffsetText(const SteadyOffset& steady);
+// "Adjust screw 2: the shadow lies toward it."
+std::string ScrewText(const rz::measure::Screw& screw);
+// "Last 2 s: median 1.4 px, spread 0.2 px"
+std::string SteadyText(const SteadyOffset& steady);
+// Why no star was measured, in one plain sentence.
+std::string ReasonSentence(rz::measure::Reason reason);
+// What the user must know about how the screen was read; empty when nothing.
+std::string ReadingSentence(tk::ScreenReading how);

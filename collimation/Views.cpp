@@ -1,0 +1,97 @@
+#include "Views.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "Steadiness.h"
+
+namespace {
+
+constexpr tk::TColor kDisc = tk::clLime, kShadow = tk::clAqua, kArrow = tk::clRed, kPlot = tk::clLime;
+
+// Where a picture point lands in the box.
+struct Fit {
+    double scale = 1;
+    double left = 0, top = 0;
+    tk::Point At(double x, double y) const {
+        return {int32_t(std::lround(left + (x + 0.5) * scale - 0.5)), int32_t(std::lround(top + (y + 0.5) * scale - 0.5))};
+    }
+};
+
+void Circle(tk::TCanvas& canvas, const Fit& fit, const rz::measure::Circle& c, tk::TColor color) {
+    const tk::Point centre = fit.At(c.x, c.y);
+    const int32_t r = int32_t(std::lround(c.r * fit.scale));
+    canvas.Ellipse({centre.X - r, centre.Y - r, centre.X + r + 1, centre.Y + r + 1}, color, 1);
+}
+
+// An arrow with a head of fixed size, so that its direction shows even when it is short.
+void Arrow(tk::TCanvas& canvas, const Fit& fit, const rz::measure::Result& result) {
+    const tk::Point from = fit.At(result.outer.x, result.outer.y), to = fit.At(result.inner.x, result.inner.y);
+    canvas.Line(from, to, kArrow);
+    const double angle = std::atan2(result.offset.dy, result.offset.dx);
+    if (result.offset.px <= 0) return;
+    for (double side : {2.6, -2.6}) {
+        const tk::Point end{int32_t(std::lround(to.X + 6 * std::cos(angle + side))),
+                            int32_t(std::lround(to.Y + 6 * std::sin(angle + side)))};
+        canvas.Line(to, end, kArrow);
+    }
+}
+
+}  // namespace
+
+void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const std::vector<uint8_t>& grey, int32_t width,
+                  int32_t height, const rz::measure::Result& result) {
+    canvas.FillRect(box, tk::clBlack);
+    if (width <= 0 || height <= 0 || grey.size() != size_t(width) * size_t(height)) return;
+    Fit fit;
+    fit.scale = std::min(double(box.Width()) / width, double(box.Height()) / height);
+    const int32_t shownWidth = std::max(1, int32_t(width * fit.scale)), shownHeight = std::max(1, int32_t(height * fit.scale));
+    fit.left = box.Left + (box.Width() - shownWidth) / 2;
+    fit.top = box.Top + (box.Height() - shownHeight) / 2;
+
+    const auto [darkest, brightest] = std::minmax_element(grey.begin(), grey.end());
+    const int32_t low = *darkest, range = std::max(1, int32_t(*brightest) - low);
+    tk::Bitmap shown{shownWidth, shownHeight, std::vector<uint32_t>(size_t(shownWidth) * size_t(shownHeight))};
+    for (int32_t y = 0; y < shownHeight; ++y) {
+        const int32_t sy = std::min(height - 1, int32_t(y / fit.scale));
+        for (int32_t x = 0; x < shownWidth; ++x) {
+            const int32_t sx = std::min(width - 1, int32_t(x / fit.scale));
+            const uint32_t v = uint32_t((grey[size_t(sy) * size_t(width) + size_t(sx)] - low) * 255 / range);
+            shown.Pixels[size_t(y) * size_t(shownWidth) + size_t(x)] = (v << 16) | (v << 8) | v;
+        }
+    }
+    canvas.Image({int32_t(fit.left), int32_t(fit.top)}, shown);
+    if (!result.found) return;
+    Circle(canvas, fit, result.outer, kDisc);
+    Circle(canvas, fit, result.inner, kShadow);
+    Arrow(canvas, fit, result);
+}
+
+void PaintPlot(tk::TCanvas& canvas, const tk::Rect& box, const std::deque<std::optional<double>>& minute,
+               const tk::TFont& font) {
+    canvas.Rectangle(box, tk::clBtnShadow, 1, tk::clBlack);
+    double largest = 0;
+    for (const auto& v : minute)
+        if (v) largest = std::max(largest, *v);
+    const double top = std::max(1.0, std::ceil(largest));
+    tk::TFont scaleFont = font;
+    scaleFont.Color = tk::clWhite;
+    canvas.Text({box.Left + 3, box.Top + 2, box.Right - 3, box.Top + 16}, std::to_string(int32_t(top)) + " px",
+                scaleFont, tk::tfLeft | tk::tfSingleLine);
+    const tk::Rect inside{box.Left + 1, box.Top + 1, box.Right - 1, box.Bottom - 1};
+    const double stepX = double(inside.Width() - 1) / double(kMinuteReadings - 1);
+    // The newest reading at the right edge and older ones to its left, as on a strip chart.
+    const size_t skip = kMinuteReadings - std::min(kMinuteReadings, minute.size());
+    std::optional<tk::Point> last;
+    for (size_t i = 0; i < minute.size(); ++i) {
+        if (!minute[i]) {
+            last.reset();
+            continue;
+        }
+        const tk::Point p{inside.Left + int32_t(std::lround(double(skip + i) * stepX)),
+                          inside.Bottom - 1 - int32_t(std::lround(*minute[i] / top * (inside.Height() - 1)))};
+        canvas.Line(last.value_or(p), p, kPlot);
+        last = p;
+    }
+}

@@ -1,0 +1,20 @@
+#pragma once
+// The Collimation window's two drawings: the picture read, and the offset over the last minute.
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+#include "measure/Measure.h"
+#include "toolkit/Canvas.h"
+
+// The grey picture scaled to fit the box (contrast stretched from its darkest to its brightest
+// pixel), with the fitted disc and shadow drawn over it and an arrow from the disc's centre to the
+// shadow's.
+void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const std::vector<uint8_t>& grey, int32_t width,
+                  int32_t height, const rz::measure::Result& result);
+
+// The offset's length over the last minute, oldest at the left, on a scale of whole pixels from
+// zero that the largest value fits.
+void PaintPlot(tk::TCanvas& canvas, const tk::Rect& box, const std::deque<std::optional<double>>& minute,
+               const tk::TFont& font);

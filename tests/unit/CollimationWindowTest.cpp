@@ -1,0 +1,324 @@
+// The Collimation window on the headless platform: a donut of known offset laid on the screen under
+// the circles, read and measured as the window does ten times a second.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <tuple>
+
+#include "ProgramFixture.h"
+#include "collimation/GreyPicture.h"
+#include "collimation/Steadiness.h"
+#include "measure/Screw.h"
+#include "tests/measure/Donut.h"
+
+namespace {
+
+constexpr int32_t kScreenWidth = 1024, kScreenHeight = 768;
+
+// The area the window reads: the outer circle with a quarter of its size around it.
+tk::Rect AreaRead() {
+    const tk::TShape& outer = *Form1->Shape1;
+    const int32_t left = Form1->Left() + outer.Left(), top = Form1->Top() + outer.Top();
+    return {left - outer.Width() / 4, top - outer.Height() / 4, left + outer.Width() * 5 / 4,
+            top + outer.Height() * 5 / 4};
+}
+
+// The screen: dark grey, with a donut of the given truth in the area read, its centre given from
+// the area's centre.
+tk::Bitmap ScreenWithDonut(const tk::Rect& area, rz::test::DonutParams donut) {
+    donut.width = area.Width();
+    donut.height = area.Height();
+    donut.cx += area.Width() / 2.0;
+    donut.cy += area.Height() / 2.0;
+    donut.radius = area.Width() * 0.3;
+    const rz::test::Frame frame = rz::test::MakeDonut(donut);
+    tk::Bitmap screen{kScreenWidth, kScreenHeight, std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0x141414)};
+    for (int32_t y = 0; y < frame.height; ++y)
+        for (int32_t x = 0; x < frame.width; ++x) {
+            const uint32_t v = uint32_t(std::clamp(std::lround(frame.At(x, y)), 0L, 255L));
+            screen.Pixels[size_t(area.Top + y) * kScreenWidth + size_t(area.Left + x)] = (v << 16) | (v << 8) | v;
+        }
+    return screen;
+}
+
+rz::test::DonutParams Truth(double dx, double dy) {
+    rz::test::DonutParams donut;
+    donut.cx = -0.3;
+    donut.cy = 0.2;
+    donut.dx = dx;
+    donut.dy = dy;
+    return donut;
+}
+
+// The offset in px a caption "Collimation: 1.4 px at 4 o'clock" gives, and its hour; -1 without.
+std::pair<double, int> FromCaption(const std::string& caption) {
+    double px = -1;
+    int hour = -1;
+    if (std::sscanf(caption.c_str(), "Collimation: %lf px at %d o'clock", &px, &hour) < 1) return {-1, -1};
+    return {px, hour};
+}
+
+struct CollimationWindow : ::testing::Test {
+    Program program{kScreenWidth, kScreenHeight};
+    tk::headless::HeadlessPlatform& platform = program.platform;
+
+    void PressF2() {
+        platform.SetFocus(program.Of(Form2->Button1));
+        platform.KeyDown(tk::Key::F2);
+    }
+    void Show(const rz::test::DonutParams& donut) { platform.Screen = ScreenWithDonut(AreaRead(), donut); }
+};
+
+TEST_F(CollimationWindow, IsHiddenAndReadsNothingUntilF2) {
+    platform.Screen = ScreenWithDonut(AreaRead(), Truth(1.4, 0.9));
+    const size_t timers = platform.ActiveTimers();
+    platform.Advance(2000);
+    EXPECT_FALSE(CollimationForm->Visible());
+    EXPECT_EQ(platform.Reads, 0);
+    EXPECT_EQ(platform.ActiveTimers(), timers);
+
+    PressF2();
+    ASSERT_TRUE(CollimationForm->Visible());
+    EXPECT_EQ(platform.ActiveTimers(), timers + 1);
+    platform.Advance(1000);
+    EXPECT_EQ(platform.Reads, 11);  // one at once, then ten a second
+    EXPECT_EQ(platform.Calls.back().substr(0, 18), "ReadScreenBeneath ");
+    const tk::Rect area = AreaRead();
+    EXPECT_NE(std::find(platform.Calls.begin(), platform.Calls.end(),
+                        "ReadScreenBeneath " + std::to_string(area.Left) + "," + std::to_string(area.Top) + "," +
+                            std::to_string(area.Width()) + "x" + std::to_string(area.Height())),
+              platform.Calls.end());
+
+    PressF2();
+    EXPECT_FALSE(CollimationForm->Visible());
+    const int reads = platform.Reads;
+    platform.Advance(2000);
+    EXPECT_EQ(platform.Reads, reads);
+    EXPECT_EQ(platform.ActiveTimers(), timers);
+}
+
+TEST_F(CollimationWindow, CaptionScrewAndSteadinessGiveTheKnownOffset) {
+    struct Case {
+        double dx, dy;
+        int hour;
+    } cases[] = {{1.4, 0.9, 4}, {-2.5, -0.4, 9}, {0.3, -3.0, 12}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
+        Show(Truth(c.dx, c.dy));
+        if (!CollimationForm->Visible()) PressF2();
+        platform.Advance(2100);  // two seconds of readings of this picture alone
+        const auto [px, hour] = FromCaption(CollimationForm->Caption());
+        EXPECT_NEAR(px, std::hypot(c.dx, c.dy), 0.3) << CollimationForm->Caption();
+        EXPECT_EQ(hour, c.hour);
+        const rz::measure::Screw screw = rz::measure::ScrewFor(c.dx, c.dy, Form2->TrackBar1->Position());
+        EXPECT_EQ(CollimationForm->lblScrew->Caption(), "Adjust screw " + std::to_string(screw.number) +
+                                                            ": the shadow lies " +
+                                                            (screw.toward ? "toward it." : "away from it."));
+        EXPECT_EQ(CollimationForm->lblResult->Caption().rfind("Offset ", 0), 0u);
+        // The same picture every time: no spread.
+        EXPECT_NE(CollimationForm->lblSteady->Caption().find("spread 0.0 px"), std::string::npos)
+            << CollimationForm->lblSteady->Caption();
+    }
+}
+
+TEST_F(CollimationWindow, ThePlotRisesWithTheOffsetAtItsRightEdge) {
+    Show(Truth(0.8, 0.6));
+    PressF2();
+    platform.Advance(3000);
+    Show(Truth(0.0, -3.2));
+    platform.Advance(3000);
+    const tk::Rect plot = CollimationForm->pbPlot->BoundsRect();
+    std::vector<tk::Point> points;
+    bool scale = false;
+    for (const tk::headless::PaintOp& op : platform.Paint(CollimationForm->GetHandle()).Ops) {
+        if (op.Kind == "Text" && op.Text == "4 px") scale = true;
+        if (op.Kind == "Line" && plot.Contains(op.Points[0]) && plot.Contains(op.Points[1])) points.push_back(op.Points[1]);
+    }
+    EXPECT_TRUE(scale) << "the scale fits the largest offset, 3.2 px";
+    ASSERT_GE(points.size(), 50u);
+    // Six seconds of a minute: the line lies at the right tenth, first low, then high.
+    EXPECT_GT(points.front().X, plot.Left + plot.Width() * 8 / 10);
+    EXPECT_EQ(points.back().X, plot.Right - 2);
+    EXPECT_LT(points.back().Y, points.front().Y - plot.Height() / 3);
+}
+
+TEST_F(CollimationWindow, TheScrewFollowsTheMarkersTurnedByTheTrackBar) {
+    Show(Truth(0.0, -3.0));  // toward 12 o'clock
+    Form2->TrackBar1->SetPosition(0);  // marker 1 at 12 o'clock
+    PressF2();
+    platform.Advance(300);
+    EXPECT_EQ(CollimationForm->lblScrew->Caption(), "Adjust screw 1: the shadow lies toward it.");
+    Form2->TrackBar1->SetPosition(60);  // marker 2 now at 6 o'clock
+    platform.Advance(300);
+    EXPECT_EQ(CollimationForm->lblScrew->Caption(), "Adjust screw 2: the shadow lies away from it.");
+}
+
+TEST_F(CollimationWindow, SaysWhyNoStarIsMeasured) {
+    rz::test::DonutParams noShadow = Truth(0, 0), cut = Truth(1, 1);
+    noShadow.obstruction = 0;
+    noShadow.photonNoise = true;
+    cut.cx = -100;  // the disc's radius is 70 in an area 234 wide
+    struct Case {
+        const char* name;
+        std::optional<rz::test::DonutParams> donut;
+        const char* sentence;
+    } cases[] = {
+        {"blank screen", std::nullopt, "No star under the circles."},
+        {"no shadow", noShadow, "No shadow: the star is too close to focus."},
+        {"cut by the edge", cut, "The star is cut by the edge of what is read: lay the circles on it."},
+    };
+    PressF2();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.Screen = c.donut ? ScreenWithDonut(AreaRead(), *c.donut)
+                                  : tk::Bitmap{kScreenWidth, kScreenHeight,
+                                               std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0x141414)};
+        platform.Advance(2100);
+        EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+        EXPECT_EQ(CollimationForm->lblResult->Caption(), c.sentence);
+        EXPECT_EQ(CollimationForm->lblScrew->Caption(), "");
+        EXPECT_EQ(CollimationForm->lblSteady->Caption(), "");
+    }
+}
+
+TEST_F(CollimationWindow, UnderWaylandSaysTheScreenCannotBeRead) {
+    Show(Truth(1.4, 0.9));
+    platform.ScreenHow = tk::ScreenReading::Unreadable;
+    PressF2();
+    platform.Advance(500);
+    EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+    EXPECT_EQ(CollimationForm->lblReading->Caption(),
+              "The screen cannot be read under Wayland; reruzere-measure measures saved frames.");
+    EXPECT_EQ(CollimationForm->lblResult->Caption(), "");
+    const tk::headless::RecordingSurface paint = platform.Paint(CollimationForm->GetHandle());
+    for (const tk::headless::PaintOp& op : paint.Ops) EXPECT_NE(op.Kind, "Image");
+}
+
+// Where the overlay's own pixels could not be left out, they are marked and filled from beneath:
+// a bright outline lying right on the disc's edge then changes nothing.
+TEST_F(CollimationWindow, ReadingThroughTheCirclesFillsTheirPixelsFromBeneath) {
+    Show(Truth(1.4, 0.9));
+    const tk::Rect area = AreaRead();
+    const double cx = area.Width() / 2.0 - 0.3, cy = area.Height() / 2.0 + 0.2, r = area.Width() * 0.3;
+    tk::ScreenPicture picture{tk::ScreenReading::ThroughWindow,
+                              {area.Width(), area.Height(), std::vector<uint32_t>(size_t(area.Width()) * area.Height())},
+                              std::vector<uint8_t>(size_t(area.Width()) * area.Height())};
+    for (int32_t y = 0; y < area.Height(); ++y)
+        for (int32_t x = 0; x < area.Width(); ++x) {
+            const size_t i = size_t(y) * size_t(area.Width()) + size_t(x);
+            picture.Pixels.Pixels[i] = platform.Screen.At(area.Left + x, area.Top + y);
+            if (std::abs(std::hypot(x - cx, y - cy) - r) < 1.5) {
+                picture.Pixels.Pixels[i] = 0xFF0000;  // the overlay's red outline
+                picture.Ours[i] = 1;
+            }
+        }
+    const std::vector<uint8_t> grey = GreyOf(picture);
+    const rz::measure::Result filled = rz::measure::Measure({grey.data(), area.Width(), area.Height(), rz::measure::Sample::U8});
+    ASSERT_TRUE(filled.found) << rz::measure::ReasonText(filled.reason);
+    EXPECT_NEAR(filled.offset.dx, 1.4, 0.3);
+    EXPECT_NEAR(filled.offset.dy, 0.9, 0.3);
+
+    platform.ScreenHow = tk::ScreenReading::ThroughWindow;
+    PressF2();
+    platform.Advance(300);
+    EXPECT_EQ(CollimationForm->lblReading->Caption(), "Reading through the circles.");
+    EXPECT_NEAR(FromCaption(CollimationForm->Caption()).first, std::hypot(1.4, 0.9), 0.3);
+}
+
+TEST(GreyPicture, FillsMarkedPixelsAcrossTheShorterGap) {
+    // A horizontal ramp with a marked stripe three pixels wide down its middle: filled along the rows.
+    tk::ScreenPicture picture{tk::ScreenReading::ThroughWindow, {9, 4, {}}, std::vector<uint8_t>(36)};
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 9; ++x) {
+            const uint32_t v = uint32_t(x * 20);
+            picture.Pixels.Pixels.push_back((v << 16) | (v << 8) | v);
+            if (x >= 3 && x <= 5) {
+                picture.Pixels.Pixels.back() = 0x00FF00;
+                picture.Ours[size_t(y) * 9 + size_t(x)] = 1;
+            }
+        }
+    const std::vector<uint8_t> grey = GreyOf(picture);
+    for (int32_t y = 0; y < 4; ++y)
+        for (int32_t x = 0; x < 9; ++x) EXPECT_EQ(grey[size_t(y) * 9 + size_t(x)], x * 20) << x << "," << y;
+}
+
+TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
+    Steadiness steadiness;
+    auto found = [](double dx, double dy) {
+        rz::measure::Result r;
+        r.found = true;
+        r.reason = rz::measure::Reason::None;
+        r.offset.dx = dx;
+        r.offset.dy = dy;
+        r.outer.r = 50;
+        return r;
+    };
+    // Old readings far off, then twenty around (2, 0): only the last twenty count.
+    for (int i = 0; i < 30; ++i) steadiness.Add(found(9, 9));
+    for (int i = 0; i < 20; ++i) steadiness.Add(found(2 + (i % 2 ? 0.5 : -0.5), 0));
+    SteadyOffset s = steadiness.Recent();
+    ASSERT_TRUE(s.found);
+    EXPECT_NEAR(s.dx, 2, 1e-9);
+    EXPECT_NEAR(s.px, 2, 1e-9);
+    EXPECT_NEAR(s.percent, 4, 1e-9);
+    EXPECT_NEAR(s.spread, 0.5, 1e-9);
+
+    // A star lost in most of the last two seconds: the latest reason, and a gap in the plot.
+    rz::measure::Result lost;
+    lost.reason = rz::measure::Reason::CutByEdge;
+    for (int i = 0; i < 11; ++i) steadiness.Add(lost);
+    s = steadiness.Recent();
+    EXPECT_FALSE(s.found);
+    EXPECT_EQ(s.reason, rz::measure::Reason::CutByEdge);
+    EXPECT_FALSE(steadiness.Minute().back().has_value());
+    EXPECT_TRUE(steadiness.Minute()[49].has_value());
+
+    // The plot keeps one minute.
+    for (int i = 0; i < 700; ++i) steadiness.Add(found(1, 0));
+    EXPECT_EQ(steadiness.Minute().size(), kMinuteReadings);
+}
+
+TEST(CollimationStart, MeasureOptionOpensTheWindowAtStart) {
+    EXPECT_TRUE(ParseOptions({"--measure"}).Measure);
+    EXPECT_FALSE(ParseOptions({}).Measure);
+    EXPECT_FALSE(ParseOptions({"--other"}).Measure);
+    Program program(kScreenWidth, kScreenHeight, {}, ParseOptions({"--measure"}));
+    EXPECT_TRUE(CollimationForm->Visible());
+    program.platform.Advance(200);
+    EXPECT_EQ(program.platform.Reads, 3);
+}
+
+TEST(CollimationStart, ThePanelsSystemMenuCarriesTheCommand) {
+    Program program(kScreenWidth, kScreenHeight);
+    const auto& commands = program.platform.MenuCommands[program.Panel()];
+    ASSERT_EQ(commands.size(), 1u);
+    EXPECT_EQ(commands[0].second, "Measure collimation\tF2");
+    program.platform.ChooseCommand(program.Panel(), commands[0].first);
+    EXPECT_TRUE(CollimationForm->Visible());
+    program.platform.ChooseCommand(program.Panel(), commands[0].first);
+    EXPECT_FALSE(CollimationForm->Visible());
+    // Only the panel has it.
+    EXPECT_EQ(program.platform.MenuCommands.count(program.Overlay()), 0u);
+}
+
+TEST(CollimationStart, PlacedBesideThePanelOnTheScreen) {
+    // On a screen too small for both, it stays at the screen's corner rather than off it.
+    for (auto [width, height, room] : {std::tuple{1024, 768, true}, {1920, 1080, true}, {800, 600, true}, {640, 480, false}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        Program program(width, height);
+        CollimationForm->Show();
+        const tk::Rect window = CollimationForm->BoundsRect(), panel = Form2->BoundsRect();
+        EXPECT_GE(window.Left, 0);
+        EXPECT_GE(window.Top, 0);
+        if (!room) continue;
+        EXPECT_LE(window.Right, width);
+        EXPECT_LE(window.Bottom, height);
+        const tk::Rect overlap = window.Intersect(panel);
+        EXPECT_TRUE(overlap.Width() <= 0 || overlap.Height() <= 0) << "over the panel";
+    }
+}
+
+}  // namespace
