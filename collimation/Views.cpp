@@ -8,7 +8,9 @@
 
 namespace {
 
-constexpr tk::TColor kDisc = tk::clLime, kShadow = tk::clAqua, kArrow = tk::clRed, kPlot = tk::clLime;
+// As in the measurement tool's annotated frames.
+constexpr tk::TColor kDisc = tk::clRed, kShadow = tk::clLime, kArrow = tk::clYellow, kPlot = tk::clLime;
+using rz::measure::kArrowScale;
 
 // Where a picture point lands in the box.
 struct Fit {
@@ -25,9 +27,10 @@ void Circle(tk::TCanvas& canvas, const Fit& fit, const rz::measure::Circle& c, t
     canvas.Ellipse({centre.X - r, centre.Y - r, centre.X + r + 1, centre.Y + r + 1}, color, 1);
 }
 
-// An arrow with a head of fixed size, so that its direction shows even when it is short.
+// From the disc's centre through the shadow's, with a head of fixed size.
 void Arrow(tk::TCanvas& canvas, const Fit& fit, const rz::measure::Result& result) {
-    const tk::Point from = fit.At(result.outer.x, result.outer.y), to = fit.At(result.inner.x, result.inner.y);
+    const tk::Point from = fit.At(result.outer.x, result.outer.y);
+    const tk::Point to = fit.At(result.outer.x + kArrowScale * result.offset.dx, result.outer.y + kArrowScale * result.offset.dy);
     canvas.Line(from, to, kArrow);
     const double angle = std::atan2(result.offset.dy, result.offset.dx);
     if (result.offset.px <= 0) return;

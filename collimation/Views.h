@@ -9,8 +9,8 @@
 #include "toolkit/Canvas.h"
 
 // The grey picture scaled to fit the box (contrast stretched from its darkest to its brightest
-// pixel), with the fitted disc and shadow drawn over it and an arrow from the disc's centre to the
-// shadow's.
+// pixel), with the fitted disc and shadow drawn over it and an arrow from the disc's centre toward
+// the shadow's.
 void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const std::vector<uint8_t>& grey, int32_t width,
                   int32_t height, const rz::measure::Result& result);
 

@@ -8,8 +8,6 @@
 
 namespace rz::measure {
 
-inline constexpr double kArrowScale = 10;
-
 // An RGB PNG file's bytes.
 std::vector<uint8_t> AnnotatedPng(const ImageView& image, const Result& result);
 
