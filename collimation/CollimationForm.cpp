@@ -92,17 +92,24 @@ tk::Rect TCollimationForm::AreaRead() const {
     return area.Intersect({0, 0, screen.ScreenWidth(), screen.ScreenHeight()});
 }
 
-// Below the panel where the screen has room, else beside it on whichever side has room.
+// Below the panel, else to its right, else to its left: the first place on the screen that leaves
+// the star under the circles uncovered (a window there would be read and measured too), else the
+// first on the screen, else the screen's corner. Below and left, it moves aside from the star.
 void TCollimationForm::PlaceBesidePanel() {
     tk::Platform& screen = tk::CurrentPlatform();
     const tk::Point panel = screen.ClientToScreen(Form2->GetHandle(), {0, 0});
-    const int32_t below = panel.Y + Form2->Height() + kFrameAllowance;
-    if (below + Height() + kFrameAllowance <= screen.ScreenHeight()) {
-        SetBounds(Form2->Left(), below, Width(), Height());
-        return;
-    }
-    const int32_t right = panel.X + Form2->Width() + kFrameAllowance / 2;
-    const int32_t left = right + Width() <= screen.ScreenWidth() ? right : Form2->Left() - Width() - kFrameAllowance / 2;
-    const int32_t lowest = screen.ScreenHeight() - Height() - kFrameAllowance;
-    SetBounds(std::max(0, left), std::max(0, std::min(Form2->Top(), lowest)), Width(), Height());
+    const tk::Rect read = AreaRead();
+    const int32_t gap = kFrameAllowance / 2, outerWidth = Width() + gap, outerHeight = Height() + kFrameAllowance;
+    const tk::Point below{std::max(Form2->Left(), read.Right + gap), panel.Y + Form2->Height() + kFrameAllowance};
+    const tk::Point places[] = {below, {panel.X + Form2->Width() + gap, Form2->Top()},
+                                {std::min(Form2->Left(), read.Left) - outerWidth, Form2->Top()}};
+    auto outer = [&](tk::Point p) { return tk::Rect{p.X, p.Y, p.X + outerWidth, p.Y + outerHeight}; };
+    auto onScreen = [&](tk::Point p) {
+        return outer(p).Intersect({0, 0, screen.ScreenWidth(), screen.ScreenHeight()}) == outer(p);
+    };
+    auto clear = [&](tk::Point p) { return onScreen(p) && outer(p).Intersect(read).IsEmpty(); };
+    const tk::Point* place = std::find_if(std::begin(places), std::end(places), clear);
+    if (place == std::end(places)) place = std::find_if(std::begin(places), std::end(places), onScreen);
+    const tk::Point at = place != std::end(places) ? *place : tk::Point{0, 0};
+    SetBounds(at.X, at.Y, Width(), Height());
 }

@@ -305,7 +305,7 @@ TEST(CollimationStart, ThePanelsSystemMenuCarriesTheCommand) {
 }
 
 TEST(CollimationStart, PlacedBesideThePanelOnTheScreen) {
-    // On a screen too small for both, it stays at the screen's corner rather than off it.
+    // On a screen too small for all three, it stays at the screen's corner rather than off it.
     for (auto [width, height, room] : {std::tuple{1024, 768, true}, {1920, 1080, true}, {800, 600, true}, {640, 480, false}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Program program(width, height);
@@ -316,8 +316,8 @@ TEST(CollimationStart, PlacedBesideThePanelOnTheScreen) {
         if (!room) continue;
         EXPECT_LE(window.Right, width);
         EXPECT_LE(window.Bottom, height);
-        const tk::Rect overlap = window.Intersect(panel);
-        EXPECT_TRUE(overlap.Width() <= 0 || overlap.Height() <= 0) << "over the panel";
+        EXPECT_TRUE(window.Intersect(panel).IsEmpty()) << "over the panel";
+        EXPECT_TRUE(window.Intersect(AreaRead()).IsEmpty()) << "over the star it reads";
     }
 }
 
