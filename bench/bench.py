@@ -37,6 +37,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
 sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "e2e"))
 import harness  # noqa: E402
+from harness import cpu_seconds  # noqa: E402
 from xmaps import MapWatcher  # noqa: E402
 
 MEASURES = ("random", "startup", "idle", "nudge", "handles", "growth", "executable")
@@ -44,18 +45,6 @@ START_TIMEOUT = 60
 DRIVER_TIMEOUT = 300
 SETTLE = 1.0
 LEFT, RIGHT = 1, 3  # the driver's arrow numbers
-
-
-def cpu_seconds(pid):
-    """CPU time of all the process's threads so far, to the nanosecond."""
-    total = 0
-    for task in os.listdir(f"/proc/{pid}/task"):
-        try:
-            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
-                total += int(stat.read().split()[0])
-        except FileNotFoundError:
-            pass  # a thread that ended meanwhile
-    return total / 1e9
 
 
 def peak_memory_kib(pid):

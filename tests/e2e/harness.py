@@ -116,6 +116,18 @@ def panel_window(windows):
     return _the_one(windows, captioned=True)
 
 
+def cpu_seconds(pid):
+    """CPU time of all the process's threads so far."""
+    total = 0
+    for task in os.listdir(f"/proc/{pid}/task"):
+        try:
+            with open(f"/proc/{pid}/task/{task}/schedstat") as stat:
+                total += int(stat.read().split()[0])
+        except FileNotFoundError:
+            pass  # a thread that ended meanwhile
+    return total / 1e9
+
+
 def windows_path(path):
     """The path as Wine's Z: drive (the Unix root) shows it to a Windows program."""
     return "Z:" + os.path.abspath(path).replace("/", "\\")
@@ -288,10 +300,11 @@ class Session(XInput):
 
     # --- the program
 
-    def start_program(self, windows=1):
-        """Starts the program and waits until it shows `windows` forms and the screen has
-        stopped changing."""
-        self.program = self._wine([self.config.exe], "program")
+    def start_program(self, windows=1, args=(), settle=True):
+        """Starts the program (with its command-line args) and waits until it shows `windows`
+        forms and (unless told not to, where a window keeps changing) the screen has stopped
+        changing."""
+        self.program = self._wine([self.config.exe, *args], "program")
         wait_until(lambda: self.program.poll() is not None or len(self.visible_windows()) >= windows,
                    START_TIMEOUT, f"{windows} visible window(s) of the program")
         if self.program.poll() is not None:
@@ -299,7 +312,8 @@ class Session(XInput):
                 output = log.read()[-2000:]
             raise RuntimeError(f"the program exited with {self.program.returncode} during start-up; "
                                f"its output:\n{output}")
-        self.settle()
+        if settle:
+            self.settle()
 
     def wait_program_exit(self):
         try:
@@ -371,6 +385,10 @@ class Session(XInput):
     def close(self, window):
         return self.probe("close", str(window["hwnd"]))
 
+    def move_window(self, window, left, top):
+        """Moves a window's outer corner, as a user's drag would."""
+        self.probe("move", str(window["hwnd"]), str(left), str(top))
+
     def raise_window(self, window):
         """Puts the window on top without activating it, so that no outline of the overlay
         lies over any part of it."""
@@ -391,14 +409,18 @@ class Session(XInput):
                    SETTLE_TIMEOUT, "the catcher window on screen")
         return catcher
 
-    def start_star(self, left, top, width, height, radius):
-        """A window showing a defocused star as a telescope camera does (see the probe),
-        never activated; started before the program, it lies beneath the program's windows."""
+    def start_star(self, left, top, width, height, radius, offset=()):
+        """A window showing a defocused star as a telescope camera does (see the probe), the
+        shadow's centre `offset` (dx, dy) from the disc's where given; never activated, and
+        started before the program, it lies beneath the program's windows. Returns the process."""
         log = os.path.join(self.dir, "star.txt")
-        self._wine([self.config.probe, "star", windows_path(log), str(left), str(top), str(width), str(height),
-                    str(radius)], "star")
+        if os.path.exists(log):
+            os.remove(log)
+        process = self._wine([self.config.probe, "star", windows_path(log), str(left), str(top), str(width),
+                              str(height), str(radius), *(str(v) for v in offset)], "star")
         wait_until(lambda: os.path.exists(log), START_TIMEOUT, "the star window")
-        return self.settle()
+        self.settle()
+        return process
 
     # --- the screen and X input
 

@@ -11,6 +11,7 @@
 //   probe restore <hwnd>           taskbar sends (SC_MINIMIZE, SC_RESTORE)
 //   probe raise <hwnd>             put the window on top without activating it, so that
 //                                  all of it shows on a screen without a window manager
+//   probe move <hwnd> <x> <y>      move the window's outer corner there, as a user's drag would
 //   probe children <hwnd>          the window's child windows (all levels) with their class,
 //                                  text, rectangle in its client coordinates and whether
 //                                  it is a static control showing an icon
@@ -19,11 +20,12 @@
 //                                  a never-activating window filling the rectangle with
 //                                  the colour; appends "down x y" / "up x y" (screen
 //                                  coordinates) to the log for each left button event
-//   probe star <log> <x> <y> <w> <h> <radius>
+//   probe star <log> <x> <y> <w> <h> <radius> [<dx> <dy>]
 //                                  a never-activating window showing a defocused star as a
-//                                  telescope camera does: a bright ring of that outer radius
-//                                  round the secondary mirror's shadow, which lies a little
-//                                  off centre; writes "ready" to the log once shown
+//                                  telescope camera does: a bright ring of that outer radius,
+//                                  centred in the window, round the secondary mirror's shadow,
+//                                  which lies (dx, dy) px off the disc's centre (a little up and
+//                                  right unless given); writes "ready" to the log once shown
 
 #include <windows.h>
 
@@ -182,6 +184,12 @@ int SystemCommand(HWND hwnd, WPARAM command) {
     return posted ? 0 : 1;
 }
 
+int Move(HWND hwnd, int x, int y) {
+    bool moved = SetWindowPos(hwnd, nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    std::printf("{\"moved\":%s}\n", moved ? "true" : "false");
+    return moved ? 0 : 1;
+}
+
 int Raise(HWND hwnd) {
     bool raised = SetWindowPos(hwnd, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     std::printf("{\"raised\":%s}\n", raised ? "true" : "false");
@@ -334,12 +342,13 @@ int Catch(const std::vector<std::wstring>& args) {
 }
 
 // A defocused star, computed once: sky with sensor noise; a disc of light, brightest at its rim,
-// softened by the seeing; the secondary mirror's shadow, a little up and right of the disc's
-// centre; and the four vanes of the spider holding the secondary.
-std::vector<uint32_t> StarPixels(int width, int height, double radius) {
+// softened by the seeing, its centre at pixel (width / 2, height / 2); the secondary mirror's
+// shadow, its centre (dx, dy) from the disc's; and the four vanes of the spider holding the
+// secondary.
+std::vector<uint32_t> StarPixels(int width, int height, double radius, double dx, double dy) {
     std::vector<uint32_t> pixels(static_cast<size_t>(width) * height);
     const double cx = width / 2.0, cy = height / 2.0;
-    const double sx = cx + 0.07 * radius, sy = cy - 0.05 * radius, shadow = 0.42 * radius;
+    const double sx = cx + dx, sy = cy + dy, shadow = 0.42 * radius;
     auto edge = [](double inside) { return inside <= -1.5 ? 1.0 : inside >= 1.5 ? 0.0 : (1.5 - inside) / 3.0; };
     uint32_t noise = 12345;
     for (int y = 0; y < height; ++y) {
@@ -389,7 +398,10 @@ int Star(const std::vector<std::wstring>& args) {
     if (!log) return 1;
     starWidth = _wtoi(args[3].c_str());
     starHeight = _wtoi(args[4].c_str());
-    starPixels = StarPixels(starWidth, starHeight, _wtof(args[5].c_str()));
+    const double radius = _wtof(args[5].c_str());
+    const bool offset = args.size() == 8;
+    starPixels = StarPixels(starWidth, starHeight, radius, offset ? _wtof(args[6].c_str()) : 0.07 * radius,
+                            offset ? _wtof(args[7].c_str()) : -0.05 * radius);
 
     WNDCLASSW wc = {};
     wc.lpfnWndProc = StarProc;
@@ -401,6 +413,8 @@ int Star(const std::vector<std::wstring>& args) {
                                 _wtoi(args[1].c_str()), _wtoi(args[2].c_str()), starWidth, starHeight, nullptr,
                                 nullptr, wc.hInstance, nullptr);
     ShowWindow(hwnd, SW_SHOWNOACTIVATE);
+    // Beneath every other window, also those of a program started before it.
+    SetWindowPos(hwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     UpdateWindow(hwnd);
     std::fprintf(log, "ready\n");
     std::fclose(log);
@@ -425,8 +439,11 @@ int main() {
     if (args.size() == 2 && args[0] == L"children") return Children(ParseHandle(args[1]));
     if (args.size() == 2 && args[0] == L"version") return Version(args[1]);
     if (args.size() == 7 && args[0] == L"catch") return Catch({args.begin() + 1, args.end()});
-    if (args.size() == 7 && args[0] == L"star") return Star({args.begin() + 1, args.end()});
+    if (args.size() == 4 && args[0] == L"move")
+        return Move(ParseHandle(args[1]), _wtoi(args[2].c_str()), _wtoi(args[3].c_str()));
+    if ((args.size() == 7 || args.size() == 9) && args[0] == L"star") return Star({args.begin() + 1, args.end()});
     std::fprintf(stderr, "usage: probe windows IMAGE | close HWND | minimize HWND | restore HWND | raise HWND |\n"
-                         "       children HWND | version FILE | catch LOG X Y W H RRGGBB | star LOG X Y W H RADIUS\n");
+                         "       move HWND X Y | children HWND | version FILE | catch LOG X Y W H RRGGBB |\n"
+                         "       star LOG X Y W H RADIUS [DX DY]\n");
     return 2;
 }

@@ -188,10 +188,11 @@ class Session(XInput):
 
     # --- the program
 
-    def start_program(self, exe=None, env=None, settle=True):
-        """Starts the program and waits until the overlay and the panel are on screen and (unless
-        told not to, where the screen cannot be read, as on Xwayland) the screen has stopped changing."""
-        self.program = self.spawn(config.command(exe or config.exe), "program", env=env)
+    def start_program(self, exe=None, env=None, settle=True, args=()):
+        """Starts the program (with its command-line args) and waits until the overlay and the panel
+        are on screen and (unless told not to, where the screen cannot be read, as on Xwayland) the
+        screen has stopped changing."""
+        self.program = self.spawn(config.command(exe or config.exe, *args), "program", env=env)
         wait_until(lambda: self.program.poll() is not None or (self.overlay() and self.panel()),
                    START_TIMEOUT, "the overlay and the panel on screen")
         if self.program.poll() is not None:
