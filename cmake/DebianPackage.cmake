@@ -30,7 +30,7 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # libraries, CFITSIO when the tool reads FITS, and the C and C++ runtimes. RandR is opened when
 # present, so it is not required. A face with Arial's metrics is required too: the panel's texts
 # are laid out for them and are cut short in wider faces.
-set(rz_deb_depends "libx11-6, libxext6, libxft2, libfontconfig1, libxrender1")
+set(rz_deb_depends "libx11-6, libxext6, libxcomposite1, libxft2, libfontconfig1, libxrender1")
 if(RZ_HAVE_FITS)
   string(APPEND rz_deb_depends ", libcfitsio10")
 endif()

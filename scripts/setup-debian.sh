@@ -8,7 +8,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ libgtest-dev python3        # native build and unit tests
-  libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev pkg-config  # the native X11 program
+  libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev libxcomposite-dev pkg-config  # the native X11 program
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows executable
   googletest                                        # GoogleTest's sources, built for the Windows contract tests
   fp-utils                                          # chmcmd, the help compiler
@@ -27,7 +27,7 @@ arm64_host_packages=(
   qemu-user-static                                  # runs the arm64 tests and program here
 )
 arm64_packages=(
-  libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev libgtest-dev
+  libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev libxcomposite-dev libgtest-dev
   libstdc++6                                        # the C++ runtime the emulated programs load
   libcfitsio-dev libpng-dev                         # reruzere-measure's FITS reader; 16-bit PNGs in its tests
 )

@@ -14,6 +14,7 @@
 
 #include "Diagnostics.h"
 #include "Errors.h"
+#include "ScreenReader.h"
 #include "X11Platform.h"
 #include "X11Surface.h"
 
@@ -58,6 +59,7 @@ int KeyOf(KeySym sym) {
     case XK_KP_Right: return Key::Right;
     case XK_Down:
     case XK_KP_Down: return Key::Down;
+    case XK_F2: return Key::F2;
     default: return 0;
     }
 }
@@ -113,6 +115,7 @@ bool X11Platform::DispatchEvent(bool wait) {
         }
         timers_.QueueDue(Clock::now().time_since_epoch());
         if (timers_.DispatchTick()) return true;
+        if (reader_) reader_->ReleaseIfIdle(Clock::now());
         if (!wait) return false;
         synced = false;
         WaitForEvents(!timers_.Empty());
@@ -139,6 +142,12 @@ void X11Platform::WaitForEvents(bool anyTimers) {
         const auto left =
             std::chrono::ceil<std::chrono::milliseconds>(*timers_.NextDue() - Clock::now().time_since_epoch()).count();
         timeout = int(std::clamp<long long>(left, 0, 60'000));
+    }
+    // Once screen reads have stopped, the loop wakes once more to let go of what they kept.
+    if (const auto due = reader_ ? reader_->ReleaseDue() : std::nullopt) {
+        const auto left = std::chrono::ceil<std::chrono::milliseconds>(*due - Clock::now()).count();
+        const int release = int(std::clamp<long long>(left, 0, 60'000));
+        timeout = timeout < 0 ? release : std::min(timeout, release);
     }
     // A started help viewer wakes the loop when it ends, so that it is collected then.
     std::vector<pollfd> fds{{ConnectionNumber(display_), POLLIN, 0}};

@@ -9,6 +9,7 @@
 #include <cstdlib>
 
 #include "Errors.h"
+#include "ScreenReader.h"
 
 namespace tk::x11 {
 
@@ -44,6 +45,7 @@ X11Platform::X11Platform(Display* display, Bitmap icon)
 }
 
 X11Platform::~X11Platform() {
+    reader_.reset();
     for (auto& [h, w] : windows_) w->Sink = nullptr;
     for (auto& [h, w] : windows_)
         if (IsTopLevel(*w)) XDestroyWindow(display_, w->Id);

@@ -20,6 +20,7 @@
 namespace tk::x11 {
 
 class MessageBox;
+class ScreenReader;
 
 class X11Platform : public Platform {
 public:
@@ -155,6 +156,7 @@ private:
     bool stackingChanged_ = false;  // another window was mapped or restacked
     Point origin_{0, 0};  // the primary monitor's corner on the X screen
     Time lastEventTime_ = CurrentTime;
+    std::unique_ptr<ScreenReader> reader_;  // from the first screen read on
 };
 
 }  // namespace tk::x11

@@ -12,6 +12,7 @@
 
 #include "MessageBox.h"
 #include "X11Platform.h"
+#include "ScreenReader.h"
 #include "XwaylandRelease.h"
 
 extern char** environ;
@@ -211,8 +212,13 @@ HelpOpening X11Platform::OpenHelp() {
     return {.Opened = true, .Missing = {}, .Cause = {}};
 }
 
-// TEMPORARY: replaced by the platform's screen reading and system menu.
-ScreenPicture X11Platform::ReadScreenBeneath(Handle, const Rect&) { return {}; }
+ScreenPicture X11Platform::ReadScreenBeneath(Handle above, const Rect& area) {
+    // Made at the first read: a program that never measures never asks the server about it.
+    if (!reader_) reader_ = std::make_unique<ScreenReader>(display_, root_, IsXwayland(display_, root_), true);
+    return reader_->Read(Window(above), area.Offset(origin_.X, origin_.Y));
+}
+
+// The window manager's menu on a frame is not the program's to extend; X11 has no system menu of our own.
 void X11Platform::AddSystemMenuCommand(Handle, int32_t, const std::string&) {}
 
 }  // namespace tk::x11

@@ -5,12 +5,24 @@
 //   probe close WINDOW         a WM_DELETE_WINDOW request to the window, as a window manager sends it
 //   probe catch LOG X Y W H    a window lying beneath everything that shows the test picture and logs
 //                              the left button's presses and releases in root coordinates
+//   probe donut X Y W H DX DY  a window lying beneath everything that shows a defocused star whose
+//                              shadow is offset by (DX, DY) px; a line "DX DY" on standard input
+//                              moves the shadow. Prints "ready" once each picture is on screen;
+//                              ends when standard input does
 // The screen itself is read by the tests' pictures.py, as for the Wine tests.
+// Before Xlib, whose macros (None, Success) would break it.
+#include "tests/measure/Donut.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -239,6 +251,87 @@ int CatchClicks(Display* d, const char* logPath, int left, int top, int width, i
     }
 }
 
+// A clean defocused star filling the window, in 8-bit grey, as a window background: the server
+// itself draws any part of it that comes to light, whoever reads the window.
+Pixmap DonutPicture(Display* d, Window w, int width, int height, double dx, double dy) {
+    rz::test::DonutParams star;
+    star.width = width;
+    star.height = height;
+    star.cx = width / 2.0;
+    star.cy = height / 2.0;
+    star.radius = 0.4 * std::min(width, height);
+    star.obstruction = 0.35;
+    star.dx = dx;
+    star.dy = dy;
+    star.seeing = 1.5;
+    star.peak = 200;
+    star.background = 20;
+    const rz::test::Frame frame = rz::test::MakeDonut(star);
+    const int screen = DefaultScreen(d);
+    XImage* image = XCreateImage(d, DefaultVisual(d, screen), unsigned(DefaultDepth(d, screen)), ZPixmap, 0, nullptr,
+                                 unsigned(width), unsigned(height), 32, 0);
+    image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(height)));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned long grey = std::clamp(std::lround(frame.At(x, y)), 0L, 255L);
+            XPutPixel(image, x, y, grey << 16 | grey << 8 | grey);
+        }
+    const Pixmap picture = XCreatePixmap(d, w, unsigned(width), unsigned(height), unsigned(DefaultDepth(d, screen)));
+    GC gc = XCreateGC(d, picture, 0, nullptr);
+    XPutImage(d, picture, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
+    XFreeGC(d, gc);
+    XDestroyImage(image);
+    return picture;
+}
+
+void ShowDonut(Display* d, Window w, int width, int height, double dx, double dy) {
+    const Pixmap picture = DonutPicture(d, w, width, height, dx, dy);
+    XSetWindowBackgroundPixmap(d, w, picture);
+    XFreePixmap(d, picture);
+    XClearWindow(d, w);
+}
+
+int RunDonut(Display* d, int left, int top, int width, int height, double dx, double dy) {
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.event_mask = ExposureMask;
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), left, top, unsigned(width), unsigned(height), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWEventMask,
+                                   &attributes);
+    ShowDonut(d, w, width, height, dx, dy);
+    // Lowered before it is mapped, so it lies beneath the program's windows however late it starts.
+    XLowerWindow(d, w);
+    XMapWindow(d, w);
+    bool shown = false;
+    std::string input;
+    for (;;) {
+        while (XPending(d)) {
+            XEvent event;
+            XNextEvent(d, &event);
+            if (event.type == Expose && !shown) {
+                XSync(d, False);
+                std::puts("ready");
+                std::fflush(stdout);
+                shown = true;
+            }
+        }
+        pollfd fds[] = {{ConnectionNumber(d), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
+        if (poll(fds, 2, -1) < 0) return 1;
+        if (!(fds[1].revents & (POLLIN | POLLHUP))) continue;
+        char chunk[256];
+        const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
+        if (got <= 0) return 0;
+        input.append(chunk, size_t(got));
+        for (size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1))
+            if (std::sscanf(input.c_str(), "%lf %lf", &dx, &dy) == 2) {
+                ShowDonut(d, w, width, height, dx, dy);
+                XSync(d, False);
+                std::puts("ready");
+                std::fflush(stdout);
+            }
+    }
+}
+
 // An on-screen display as some programs make them: override-redirect, and raising itself whenever
 // anything comes to lie above it. Logs "ready", then "raised" at every raise.
 int RunOsd(Display* d, const char* logPath, int left, int top, int width, int height) {
@@ -290,9 +383,13 @@ int main(int argc, char** argv) {
     if (command == "close" && argc == 3) return RequestClose(d, Window(std::strtoul(argv[2], nullptr, 0)));
     if (command == "catch" && argc == 7)
         return CatchClicks(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
+    if (command == "donut" && argc == 8)
+        return RunDonut(d, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
+                        std::atof(argv[6]), std::atof(argv[7]));
     if (command == "osd" && argc == 7)
         return RunOsd(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     if (command == "focus" && argc == 2) return PrintFocus(d);
-    std::fprintf(stderr, "usage: probe windows | contents WINDOW | close WINDOW | catch LOG X Y W H | osd LOG X Y W H | focus\n");
+    std::fprintf(stderr, "usage: probe windows | contents WINDOW | close WINDOW | catch LOG X Y W H | donut X Y W H DX DY | "
+                         "osd LOG X Y W H | focus\n");
     return 2;
 }

@@ -1,0 +1,193 @@
+// The X11 platform's reading of the screen beneath a colour-keyed window: what another program's
+// window beneath shows where our outlines are, the bare root only marked. Runs on the display in
+// $DISPLAY, which must offer the Composite extension.
+#include <gtest/gtest.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+#include <chrono>
+#include <memory>
+#include <thread>
+
+#include "toolkit/x11/X11Platform.h"
+
+namespace {
+
+constexpr tk::Rect kOverlay{10, 10, 210, 210};
+// Reaches off the screen's top-left corner.
+constexpr tk::Rect kArea{-20, -30, 230, 220};
+
+// The other program's picture: no pixel of it is the outlines' pure red.
+uint32_t PictureAt(int x, int y) { return uint32_t((x * 3) & 0x7F) << 16 | uint32_t((y * 5) & 0xFF) << 8 | 0x40; }
+constexpr uint32_t kOutline = 0xFF0000;
+
+struct OutlineSink : tk::NativeSink {
+    int Paints = 0;
+    void NativePaint(tk::Surface& s) override {
+        s.SetClip({0, 0, kOverlay.Width(), kOverlay.Height()});
+        s.FillRect({0, 0, kOverlay.Width(), kOverlay.Height()}, tk::clWhite);
+        s.Ellipse({20, 20, 180, 180}, tk::clRed, 2);
+        s.Line({0, 100}, {199, 100}, tk::clRed);
+        ++Paints;
+    }
+    void NativeMouseDown(tk::TMouseButton, tk::TShiftState, tk::Point) override {}
+    void NativeMouseUp(tk::TMouseButton, tk::TShiftState, tk::Point) override {}
+    void NativeMouseMove(tk::TShiftState, tk::Point) override {}
+    void NativeMouseLeave() override {}
+    bool NativeKeyDown(int, tk::TShiftState) override { return false; }
+    void NativeFocusChanged(bool) override {}
+    void NativeCaptureLost() override {}
+    void NativeCloseRequest() override {}
+    void NativeMoved(tk::Point) override {}
+    bool NativeActivated() override { return false; }
+    void NativeCommand(int32_t) override {}
+};
+
+struct CloseDisplay {
+    void operator()(Display* d) const { XCloseDisplay(d); }
+};
+using Connection = std::unique_ptr<Display, CloseDisplay>;
+
+// Another program's window showing the picture as its background, so that the server itself
+// draws any part of it that comes to light.
+Window ShowPicture(Display* d, const tk::Rect& r) {
+    const int screen = DefaultScreen(d);
+    XImage* image = XCreateImage(d, DefaultVisual(d, screen), unsigned(DefaultDepth(d, screen)), ZPixmap, 0, nullptr,
+                                 unsigned(r.Width()), unsigned(r.Height()), 32, 0);
+    image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(r.Height())));
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) XPutPixel(image, x, y, PictureAt(r.Left + x, r.Top + y));
+    const Pixmap picture = XCreatePixmap(d, DefaultRootWindow(d), unsigned(r.Width()), unsigned(r.Height()),
+                                         unsigned(DefaultDepth(d, screen)));
+    GC gc = XCreateGC(d, picture, 0, nullptr);
+    XPutImage(d, picture, gc, image, 0, 0, 0, 0, unsigned(r.Width()), unsigned(r.Height()));
+    XFreeGC(d, gc);
+    XDestroyImage(image);
+    XSetWindowAttributes attributes{};
+    attributes.override_redirect = True;
+    attributes.background_pixmap = picture;
+    const Window w = XCreateWindow(d, DefaultRootWindow(d), r.Left, r.Top, unsigned(r.Width()), unsigned(r.Height()), 0,
+                                   CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixmap,
+                                   &attributes);
+    XFreePixmap(d, picture);
+    XLowerWindow(d, w);
+    XMapWindow(d, w);
+    XSync(d, False);
+    return w;
+}
+
+// The screen as it shows, read from the root.
+tk::Bitmap Screen(Display* d, const tk::Rect& r) {
+    XImage* image = XGetImage(d, DefaultRootWindow(d), r.Left, r.Top, unsigned(r.Width()), unsigned(r.Height()),
+                              AllPlanes, ZPixmap);
+    tk::Bitmap shot{r.Width(), r.Height(), {}};
+    for (int y = 0; y < r.Height(); ++y)
+        for (int x = 0; x < r.Width(); ++x) shot.Pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
+    XDestroyImage(image);
+    return shot;
+}
+
+class X11ScreenRead : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(other_ && ours_) << "no X display";
+        overlay_ = platform_.CreateNativeWindow(
+            {.Kind = tk::WindowKind::Borderless, .Parent = 0, .Caption = "", .Bounds = kOverlay}, sink_);
+        ASSERT_TRUE(platform_.SetColorKey(overlay_, tk::clWhite));
+        platform_.SetVisible(overlay_, true);
+        platform_.BringToForeground(overlay_);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (std::chrono::steady_clock::now() < deadline)
+            if (!platform_.DispatchEvent(false)) {
+                if (sink_.Paints > 0) break;
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+        ASSERT_GT(sink_.Paints, 0);
+        XSync(ours_.get(), False);
+    }
+
+    // The screen once it has stopped changing, the platform's loop running meanwhile: the server
+    // puts a 32-bit window (as ours may be) on the screen a moment after it or what lies beneath
+    // it has changed.
+    tk::Bitmap Settled(const tk::Rect& r) {
+        tk::Bitmap last = Screen(other_.get(), r);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+        for (;;) {
+            const auto pause = std::chrono::steady_clock::now() + std::chrono::milliseconds(50);
+            while (std::chrono::steady_clock::now() < pause)
+                if (!platform_.DispatchEvent(false)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            tk::Bitmap now = Screen(other_.get(), r);
+            if (now.Pixels == last.Pixels || std::chrono::steady_clock::now() > deadline) return now;
+            last = std::move(now);
+        }
+    }
+
+    // The part of the area on the screen, in the area's own coordinates.
+    static tk::Rect OnScreen() { return tk::Rect{0, 0, 1 << 20, 1 << 20}.Intersect(kArea).Offset(-kArea.Left, -kArea.Top); }
+
+    Connection other_{XOpenDisplay(nullptr)};
+    Connection ours_{XOpenDisplay(nullptr)};
+    tk::x11::X11Platform platform_{ours_.get(), tk::Bitmap{}};
+    OutlineSink sink_;
+    tk::Handle overlay_ = 0;
+};
+
+TEST_F(X11ScreenRead, ReadsTheWindowBeneathWhereTheOutlinesAre) {
+    const tk::Rect beneath{0, 0, 400, 300};
+    ShowPicture(other_.get(), beneath);
+    const tk::Rect onScreen = OnScreen();
+    const tk::Bitmap shown = Settled(onScreen.Offset(kArea.Left, kArea.Top));
+    const auto outlinePixels = std::count(shown.Pixels.begin(), shown.Pixels.end(), kOutline);
+    ASSERT_GT(outlinePixels, 500) << "the outlines are on the screen";
+
+    // A second read, from what the first one kept, must be as good as the first.
+    for (int read = 0; read < 2; ++read) {
+        SCOPED_TRACE(read);
+        const tk::ScreenPicture picture = platform_.ReadScreenBeneath(overlay_, kArea);
+        ASSERT_EQ(picture.How, tk::ScreenReading::Beneath);
+        EXPECT_TRUE(picture.Ours.empty());
+        ASSERT_EQ(picture.Pixels.Width, kArea.Width());
+        ASSERT_EQ(picture.Pixels.Height, kArea.Height());
+        int wrong = 0;
+        for (int y = 0; y < kArea.Height(); ++y)
+            for (int x = 0; x < kArea.Width(); ++x) {
+                const bool visible = onScreen.Contains({x, y});
+                const uint32_t expected = visible ? PictureAt(kArea.Left + x, kArea.Top + y) : 0;
+                if (picture.Pixels.At(x, y) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << picture.Pixels.At(x, y)
+                                  << " instead of " << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST_F(X11ScreenRead, OverTheBareRootMarksExactlyTheDrawnPixels) {
+    // A window beneath that has gone since the last read leaves the root there.
+    const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
+    ASSERT_EQ(platform_.ReadScreenBeneath(overlay_, kArea).How, tk::ScreenReading::Beneath);
+    const tk::Rect onScreen = OnScreen();
+    XDestroyWindow(other_.get(), beneath);
+    XSync(other_.get(), False);
+    const tk::Bitmap shown = Settled(onScreen.Offset(kArea.Left, kArea.Top));
+
+    const tk::ScreenPicture picture = platform_.ReadScreenBeneath(overlay_, kArea);
+    ASSERT_EQ(picture.How, tk::ScreenReading::ThroughWindow);
+    ASSERT_EQ(picture.Pixels.Width, kArea.Width());
+    ASSERT_EQ(picture.Pixels.Height, kArea.Height());
+    ASSERT_EQ(picture.Ours.size(), size_t(kArea.Width()) * size_t(kArea.Height()));
+    int wrong = 0, ours = 0;
+    for (int y = 0; y < kArea.Height(); ++y)
+        for (int x = 0; x < kArea.Width(); ++x) {
+            const bool visible = onScreen.Contains({x, y});
+            const uint32_t screen = visible ? shown.At(x - onScreen.Left, y - onScreen.Top) : 0;
+            const bool marked = picture.Ours[size_t(y) * size_t(kArea.Width()) + size_t(x)] != 0;
+            ours += marked;
+            if ((marked != (screen == kOutline) || picture.Pixels.At(x, y) != screen) && ++wrong <= 5)
+                ADD_FAILURE() << "at " << x << "," << y << ": marked " << marked << ", " << std::hex
+                              << picture.Pixels.At(x, y) << " where the screen shows " << screen;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(ours, 500);
+}
+
+}  // namespace
