@@ -4,7 +4,6 @@
 
 #include "GreyPicture.h"
 #include "Texts.h"
-#include "Views.h"
 #include "measure/Screw.h"
 #include "overlay/Overlay.h"
 #include "panel/TelColControls.h"
@@ -19,7 +18,7 @@ constexpr int32_t kFrameAllowance = 40;
 
 void TCollimationForm::FormCreate(tk::TObject*) {
     pbPicture->OnPaint = [this](tk::TCanvas& canvas) {
-        PaintPicture(canvas, {0, 0, pbPicture->Width(), pbPicture->Height()}, grey_, greyWidth_, greyHeight_, latest_);
+        PaintPicture(canvas, {0, 0, pbPicture->Width(), pbPicture->Height()}, shown_, latest_);
     };
     pbPlot->OnPaint = [this](tk::TCanvas& canvas) {
         PaintPlot(canvas, {0, 0, pbPlot->Width(), pbPlot->Height()}, steadiness_.Minute(), Font());
@@ -38,8 +37,7 @@ void TCollimationForm::FormShow(tk::TObject*) {
 void TCollimationForm::FormClose(tk::TObject*, tk::TCloseAction&) {
     Timer1->SetEnabled(false);
     steadiness_.Clear();
-    grey_ = {};
-    greyWidth_ = greyHeight_ = 0;
+    shown_ = {};
     latest_ = {};
 }
 
@@ -52,16 +50,15 @@ void TCollimationForm::Timer1Timer(tk::TObject*) {
     tk::ScreenPicture picture = tk::CurrentPlatform().ReadScreenBeneath(Form1->GetHandle(), AreaRead());
     reading_ = picture.How;
     if (reading_ == tk::ScreenReading::Unreadable) {
-        grey_.clear();
-        greyWidth_ = greyHeight_ = 0;
+        shown_ = {};
         latest_ = {};
     } else {
-        grey_ = GreyOf(picture);
-        greyWidth_ = picture.Pixels.Width;
-        greyHeight_ = picture.Pixels.Height;
-        latest_ = rz::measure::Measure({grey_.data(), greyWidth_, greyHeight_, rz::measure::Sample::U8},
+        const std::vector<uint8_t> grey = GreyOf(picture);
+        const int32_t width = picture.Pixels.Width, height = picture.Pixels.Height;
+        latest_ = rz::measure::Measure({grey.data(), width, height, rz::measure::Sample::U8},
                                        Form2->TrackBar1->Position());
         steadiness_.Add(latest_);
+        shown_ = ShowInBox(grey, width, height, {0, 0, pbPicture->Width(), pbPicture->Height()});
     }
     ShowSteadyOffset();
     pbPicture->Invalidate();

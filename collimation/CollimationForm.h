@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Steadiness.h"
+#include "Views.h"
 #include "measure/Measure.h"
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
@@ -40,8 +41,7 @@ private:
     Steadiness steadiness_;
     tk::ScreenReading reading_ = tk::ScreenReading::Beneath;
     // The latest picture read, as the measurement saw it, and what it found there.
-    std::vector<uint8_t> grey_;
-    int32_t greyWidth_ = 0, greyHeight_ = 0;
+    ShownPicture shown_;
     rz::measure::Result latest_;
 };
 

@@ -43,29 +43,38 @@ void Arrow(tk::TCanvas& canvas, const Fit& fit, const rz::measure::Result& resul
 
 }  // namespace
 
-void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const std::vector<uint8_t>& grey, int32_t width,
-                  int32_t height, const rz::measure::Result& result) {
-    canvas.FillRect(box, tk::clBlack);
-    if (width <= 0 || height <= 0 || grey.size() != size_t(width) * size_t(height)) return;
-    Fit fit;
-    fit.scale = std::min(double(box.Width()) / width, double(box.Height()) / height);
-    const int32_t shownWidth = std::max(1, int32_t(width * fit.scale)), shownHeight = std::max(1, int32_t(height * fit.scale));
-    fit.left = box.Left + (box.Width() - shownWidth) / 2;
-    fit.top = box.Top + (box.Height() - shownHeight) / 2;
+ShownPicture ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, const tk::Rect& box) {
+    ShownPicture shown;
+    if (width <= 0 || height <= 0 || grey.size() != size_t(width) * size_t(height)) return shown;
+    shown.Scale = std::min(double(box.Width()) / width, double(box.Height()) / height);
+    const int32_t w = std::max(1, int32_t(width * shown.Scale)), h = std::max(1, int32_t(height * shown.Scale));
+    shown.At = {box.Left + (box.Width() - w) / 2, box.Top + (box.Height() - h) / 2};
 
     const auto [darkest, brightest] = std::minmax_element(grey.begin(), grey.end());
     const int32_t low = *darkest, range = std::max(1, int32_t(*brightest) - low);
-    tk::Bitmap shown{shownWidth, shownHeight, std::vector<uint32_t>(size_t(shownWidth) * size_t(shownHeight))};
-    for (int32_t y = 0; y < shownHeight; ++y) {
-        const int32_t sy = std::min(height - 1, int32_t(y / fit.scale));
-        for (int32_t x = 0; x < shownWidth; ++x) {
-            const int32_t sx = std::min(width - 1, int32_t(x / fit.scale));
-            const uint32_t v = uint32_t((grey[size_t(sy) * size_t(width) + size_t(sx)] - low) * 255 / range);
-            shown.Pixels[size_t(y) * size_t(shownWidth) + size_t(x)] = (v << 16) | (v << 8) | v;
-        }
+    uint32_t stretched[256] = {};
+    for (int32_t v = low; v <= *brightest; ++v) {
+        const uint32_t level = uint32_t((v - low) * 255 / range);
+        stretched[v] = (level << 16) | (level << 8) | level;
     }
-    canvas.Image({int32_t(fit.left), int32_t(fit.top)}, shown);
+    std::vector<size_t> column(static_cast<size_t>(w));
+    for (int32_t x = 0; x < w; ++x) column[size_t(x)] = size_t(std::min(width - 1, int32_t(x / shown.Scale)));
+    shown.Pixels = {w, h, std::vector<uint32_t>(size_t(w) * size_t(h))};
+    for (int32_t y = 0; y < h; ++y) {
+        const uint8_t* row = grey.data() + size_t(std::min(height - 1, int32_t(y / shown.Scale))) * size_t(width);
+        uint32_t* out = shown.Pixels.Pixels.data() + size_t(y) * size_t(w);
+        for (int32_t x = 0; x < w; ++x) out[x] = stretched[row[column[size_t(x)]]];
+    }
+    return shown;
+}
+
+void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& shown,
+                  const rz::measure::Result& result) {
+    canvas.FillRect(box, tk::clBlack);
+    if (shown.Pixels.Pixels.empty()) return;
+    canvas.Image(shown.At, shown.Pixels);
     if (!result.found) return;
+    const Fit fit{shown.Scale, double(shown.At.X), double(shown.At.Y)};
     Circle(canvas, fit, result.outer, kDisc);
     Circle(canvas, fit, result.inner, kShadow);
     Arrow(canvas, fit, result);

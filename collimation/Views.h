@@ -8,11 +8,20 @@
 #include "measure/Measure.h"
 #include "toolkit/Canvas.h"
 
-// The grey picture scaled to fit the box (contrast stretched from its darkest to its brightest
-// pixel), with the fitted disc and shadow drawn over it and an arrow from the disc's centre toward
-// the shadow's.
-void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const std::vector<uint8_t>& grey, int32_t width,
-                  int32_t height, const rz::measure::Result& result);
+// The grey picture read, scaled to fit a box and its contrast stretched from its darkest to its
+// brightest pixel. Made once a reading: a window is painted band by band, and each band would
+// otherwise make it again.
+struct ShownPicture {
+    tk::Bitmap Pixels;    // none when nothing was read
+    tk::Point At;         // its corner in the box
+    double Scale = 1;     // box pixels per picture pixel
+};
+ShownPicture ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, const tk::Rect& box);
+
+// The picture on black, with the fitted disc and shadow drawn over it and an arrow from the disc's
+// centre toward the shadow's.
+void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& shown,
+                  const rz::measure::Result& result);
 
 // The offset's length over the last minute, oldest at the left, on a scale of whole pixels from
 // zero that the largest value fits.

@@ -30,7 +30,7 @@ def collimation_window(session):
     return found[0] if found else None
 
 
-class Collimation(harness.SessionPerClass):
+class Collimation(harness.SessionPerClass, unittest.TestCase):
     screen = SCREEN
 
     @classmethod
@@ -101,7 +101,7 @@ class Collimation(harness.SessionPerClass):
         self.assertLess(3 * hidden, shown, f"CPU seconds: {shown:.3f} shown, {hidden:.3f} hidden")
 
 
-class MeasureOption(harness.SessionPerClass):
+class MeasureOption(harness.SessionPerClass, unittest.TestCase):
     screen = SCREEN
 
     def test_measure_option_opens_the_window_at_start(self):

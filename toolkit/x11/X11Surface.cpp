@@ -57,6 +57,7 @@ unsigned long X11Surface::Pixel(TColor color) const {
 
 void X11Surface::SetClip(const Rect& clip) {
     const Rect r = clip.Offset(offset_.X, offset_.Y).Intersect(bounds_);
+    clip_ = r;
     XRectangle rect{short(r.Left), short(r.Top), (unsigned short)r.Width(), (unsigned short)r.Height()};
     XSetClipRectangles(display_, gc_, 0, 0, &rect, 1, Unsorted);
     XftDrawSetClipRectangles(text_, 0, 0, &rect, 1);
@@ -149,28 +150,38 @@ void X11Surface::Glyph(int32_t x, int32_t y, const Bitmap& image, uint32_t trans
     }
 }
 
-// One request for the whole picture, put through the clip like every other primitive.
+// One request for the part of the picture inside the clip: a window is painted band by band, and
+// each band needs only its own rows of it.
 void X11Surface::Image(Point topLeft, const Bitmap& image) {
-    if (image.Width <= 0 || image.Height <= 0) return;
+    const XPoint at = At(topLeft);
+    const Rect drawn = Rect{at.x, at.y, at.x + image.Width, at.y + image.Height}.Intersect(clip_);
+    if (drawn.IsEmpty()) return;
     if (!format_.PixelVisual) {  // a mask: every pixel of a picture is drawn
-        FillRect({topLeft.X, topLeft.Y, topLeft.X + image.Width, topLeft.Y + image.Height}, clBlack);
+        FillRect(drawn.Offset(-offset_.X, -offset_.Y), clBlack);
         return;
     }
     XImage* picture = XCreateImage(display_, format_.PixelVisual, unsigned(format_.Depth), ZPixmap, 0, nullptr,
-                                   unsigned(image.Width), unsigned(image.Height), 32, 0);
+                                   unsigned(drawn.Width()), unsigned(drawn.Height()), 32, 0);
     if (!picture) return;
-    picture->data = static_cast<char*>(std::malloc(size_t(picture->bytes_per_line) * size_t(image.Height)));
+    picture->data = static_cast<char*>(std::malloc(size_t(picture->bytes_per_line) * size_t(drawn.Height())));
     if (!picture->data) {
         XDestroyImage(picture);
         return;
     }
-    for (int32_t y = 0; y < image.Height; ++y)
-        for (int32_t x = 0; x < image.Width; ++x) {
-            const uint32_t rgb = image.At(x, y);
-            XPutPixel(picture, x, y, Pixel(((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF)));
+    // Each channel shifted into its place in the visual once for the picture, not once a pixel.
+    const Visual* v = format_.PixelVisual;
+    const int red = Shift(v->red_mask), green = Shift(v->green_mask), blue = Shift(v->blue_mask);
+    const unsigned long opaque = format_.Depth == 32 ? 0xFF000000ul & ~(v->red_mask | v->green_mask | v->blue_mask) : 0;
+    for (int32_t y = drawn.Top; y < drawn.Bottom; ++y)
+        for (int32_t x = drawn.Left; x < drawn.Right; ++x) {
+            const unsigned long rgb = image.At(x - at.x, y - at.y);
+            const unsigned long pixel = ((((rgb >> 16) & 0xFF) << red) & v->red_mask) |
+                                        ((((rgb >> 8) & 0xFF) << green) & v->green_mask) |
+                                        (((rgb & 0xFF) << blue) & v->blue_mask) | opaque;
+            XPutPixel(picture, x - drawn.Left, y - drawn.Top, pixel);
         }
-    const XPoint at = At(topLeft);
-    XPutImage(display_, target_, gc_, picture, 0, 0, at.x, at.y, unsigned(image.Width), unsigned(image.Height));
+    XPutImage(display_, target_, gc_, picture, 0, 0, drawn.Left, drawn.Top, unsigned(drawn.Width()),
+              unsigned(drawn.Height()));
     XDestroyImage(picture);  // frees the data too
 }
 

@@ -54,6 +54,7 @@ private:
     Fonts& fonts_;
     Point offset_;
     Rect bounds_;  // drawable coordinates
+    Rect clip_;    // drawable coordinates
     GC gc_;
     XftDraw* text_ = nullptr;
 };

@@ -62,7 +62,7 @@ def collimation_window(session):
     return found[0] if found else None
 
 
-class Collimation(x11_session.ProgramPerClass):
+class Collimation(x11_session.ProgramPerClass, unittest.TestCase):
     screen = SCREEN
 
     @classmethod
@@ -128,7 +128,7 @@ class Collimation(x11_session.ProgramPerClass):
         self.assertLess(3 * hidden, shown, f"CPU seconds: {shown:.3f} shown, {hidden:.3f} hidden")
 
 
-class MeasureOption(x11_session.ProgramPerClass):
+class MeasureOption(x11_session.ProgramPerClass, unittest.TestCase):
     screen = SCREEN
 
     def test_measure_option_opens_the_window_at_start(self):
