@@ -326,7 +326,8 @@ TEST_P(PlatformContract, AReadWhereAnotherWindowOfTheProgramLiesGivesThatWindows
     const RecordingSink& plain = PlainWindow(above.Window, colour);
     const tk::Rect area{plain.Bounds.Left + 10, plain.Bounds.Top + 5, plain.Bounds.Right - 10, plain.Bounds.Bottom - 5};
     const tk::ScreenPicture picture = Platform().ReadScreenBeneath(above.Window, area);
-    if (picture.How == tk::ScreenReading::Unreadable) GTEST_SKIP() << "this system lets no screen be read";
+    // Every screen the suite runs on can be read: the headless one, Xvfb, Wine's.
+    ASSERT_NE(picture.How, tk::ScreenReading::Unreadable);
     ASSERT_EQ(picture.Pixels.Pixels.size(), size_t(area.Width()) * size_t(area.Height()));
     const auto wrong = std::count_if(picture.Pixels.Pixels.begin(), picture.Pixels.Pixels.end(),
                                      [&](uint32_t p) { return p != PixelOf(colour); });
@@ -349,7 +350,7 @@ TEST_P(PlatformContract, PixelsOffTheScreenReadBlack) {
         SCOPED_TRACE(Describe(area));
         Platform().ReadScreenBeneath(above.Window, coloured);
         const tk::ScreenPicture picture = Platform().ReadScreenBeneath(above.Window, area);
-        if (picture.How == tk::ScreenReading::Unreadable) GTEST_SKIP() << "this system lets no screen be read";
+        ASSERT_NE(picture.How, tk::ScreenReading::Unreadable);
         ASSERT_EQ(picture.Pixels.Pixels.size(), size_t(area.Width()) * size_t(area.Height()));
         int offScreen = 0, lit = 0;
         for (int32_t y = 0; y < area.Height(); ++y)
