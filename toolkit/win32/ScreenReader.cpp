@@ -27,13 +27,13 @@ Rect VirtualScreen() {
 PixelCopier::~PixelCopier() { Release(); }
 
 void PixelCopier::Release() {
-    if (!dc_) return;
-    SelectObject(dc_, old_);
+    if (dc_ && old_) SelectObject(dc_, old_);
     if (bitmap_) DeleteObject(bitmap_);
-    DeleteDC(dc_);
-    diagnostics::GdiDeleted(2);
+    if (dc_) DeleteDC(dc_);
+    diagnostics::GdiDeleted(unsigned(dc_ != nullptr) + unsigned(bitmap_ != nullptr));
     dc_ = nullptr;
     bitmap_ = nullptr;
+    old_ = nullptr;
     bits_ = nullptr;
     width_ = height_ = 0;
 }
@@ -51,7 +51,7 @@ bool PixelCopier::Ready(int32_t width, int32_t height) {
     dc_ = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
     bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    diagnostics::GdiMade(2);
+    diagnostics::GdiMade(unsigned(dc_ != nullptr) + unsigned(bitmap_ != nullptr));
     if (!dc_ || !bitmap_) {
         Release();
         return false;
