@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <set>
 
 #include "PlatformUnderTest.h"
@@ -17,6 +18,11 @@ namespace {
 // Tick times on a real clock are read in whole milliseconds, the platform's and ours apart.
 constexpr uint64_t kClockGrain = 1;
 
+std::string Describe(const tk::Rect& r) {
+    return std::to_string(r.Left) + ", " + std::to_string(r.Top) + " to " + std::to_string(r.Right) + ", " +
+           std::to_string(r.Bottom);
+}
+
 const char* ButtonName(tk::TMouseButton b) {
     return b == tk::TMouseButton::mbLeft ? "left" : b == tk::TMouseButton::mbRight ? "right" : "middle";
 }
@@ -24,6 +30,8 @@ const char* ButtonName(tk::TMouseButton b) {
 // A window's reports, kept as the test reads them.
 struct RecordingSink : tk::NativeSink {
     tk::Handle Window = 0;
+    tk::Rect Bounds;                  // on the screen
+    std::optional<tk::TColor> Fill;   // painted all over in this colour when given
     int Paints = 0;
     int CaptureLosses = 0;
     std::vector<std::string> Events;  // input and close requests, in order
@@ -32,7 +40,10 @@ struct RecordingSink : tk::NativeSink {
         Events.push_back(std::string(ButtonName(b)) + " " + what + " (" + std::to_string(p.X) + ", " +
                          std::to_string(p.Y) + ")");
     }
-    void NativePaint(tk::Surface&) override { ++Paints; }
+    void NativePaint(tk::Surface& surface) override {
+        ++Paints;
+        if (Fill) surface.FillRect({0, 0, Bounds.Width(), Bounds.Height()}, *Fill);
+    }
     void NativeMouseDown(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("down", b, p); }
     void NativeMouseUp(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("up", b, p); }
     void NativeMouseMove(tk::TShiftState, tk::Point) override {}
@@ -73,10 +84,24 @@ protected:
         const int32_t left = 40 + 120 * int32_t(sinks_.size());
         // No taller than a paint band, so each paint is one NativePaint call.
         params.Bounds = {left, 40, left + 100, 40 + std::min(80, tk::PaintBandRows)};
+        sink.Bounds = params.Bounds;
         sink.Window = Platform().CreateNativeWindow(params, sink);
         EXPECT_NE(sink.Window, 0u);
         if (visible) Platform().SetVisible(sink.Window, true);
         Settle();
+        return sink;
+    }
+
+    // A shown window painted all over in one colour, once the screen shows it (bounded wait).
+    RecordingSink& PlainWindow(tk::Handle above, tk::TColor colour) {
+        RecordingSink& sink = NewWindow(false);
+        sink.Fill = colour;
+        Platform().SetVisible(sink.Window, true);
+        Settle();
+        Under().ShowOnScreen(sink.Bounds, colour);
+        const tk::Rect middle{sink.Bounds.Left + 50, sink.Bounds.Top + 30, sink.Bounds.Left + 51, sink.Bounds.Top + 31};
+        for (int n = 0; n < 100 && Platform().ReadScreenBeneath(above, middle).Pixels.Pixels != std::vector{PixelOf(colour)}; ++n)
+            Under().Pass(20);
         return sink;
     }
 
@@ -272,6 +297,71 @@ TEST_P(PlatformContract, AHiddenWindowIsPaintedOnlyOnceShown) {
     Platform().SetVisible(sink.Window, true);
     Settle();
     EXPECT_EQ(sink.Paints, 1);
+}
+
+TEST_P(PlatformContract, AScreenReadIsOfTheAreasSizeOrUnreadableWithNoPixels) {
+    RecordingSink& above = NewWindow(true);
+    const int32_t w = Platform().ScreenWidth(), h = Platform().ScreenHeight();
+    for (const tk::Rect& area : {tk::Rect{10, 20, 110, 70}, tk::Rect{0, 0, 1, 1}, tk::Rect{-5, -7, 3, 4},
+                                 tk::Rect{w - 30, h - 20, w + 30, h + 20}, tk::Rect{0, 0, w, h}}) {
+        SCOPED_TRACE(Describe(area));
+        const tk::ScreenPicture picture = Platform().ReadScreenBeneath(above.Window, area);
+        if (picture.How == tk::ScreenReading::Unreadable) {
+            EXPECT_TRUE(picture.Pixels.Pixels.empty());
+            EXPECT_TRUE(picture.Ours.empty());
+            continue;
+        }
+        const size_t count = size_t(area.Width()) * size_t(area.Height());
+        EXPECT_EQ(picture.Pixels.Width, area.Width());
+        EXPECT_EQ(picture.Pixels.Height, area.Height());
+        EXPECT_EQ(picture.Pixels.Pixels.size(), count);
+        EXPECT_EQ(picture.Ours.size(), picture.How == tk::ScreenReading::ThroughWindow ? count : 0u);
+    }
+}
+
+TEST_P(PlatformContract, AReadWhereAnotherWindowOfTheProgramLiesGivesThatWindowsColour) {
+    RecordingSink& above = NewWindow(true);
+    // Red and blue differ, so channels read in the wrong order show.
+    const tk::TColor colour = 0x2080E0;
+    const RecordingSink& plain = PlainWindow(above.Window, colour);
+    const tk::Rect area{plain.Bounds.Left + 10, plain.Bounds.Top + 5, plain.Bounds.Right - 10, plain.Bounds.Bottom - 5};
+    const tk::ScreenPicture picture = Platform().ReadScreenBeneath(above.Window, area);
+    // Every screen the suite runs on can be read: the headless one, Xvfb, Wine's.
+    ASSERT_NE(picture.How, tk::ScreenReading::Unreadable);
+    ASSERT_EQ(picture.Pixels.Pixels.size(), size_t(area.Width()) * size_t(area.Height()));
+    const auto wrong = std::count_if(picture.Pixels.Pixels.begin(), picture.Pixels.Pixels.end(),
+                                     [&](uint32_t p) { return p != PixelOf(colour); });
+    EXPECT_EQ(wrong, 0) << "first pixel " << std::hex << picture.Pixels.Pixels[0];
+    if (picture.How == tk::ScreenReading::ThroughWindow) {
+        EXPECT_EQ(std::count(picture.Ours.begin(), picture.Ours.end(), 1), 0) << "another window's pixels marked";
+    }
+}
+
+TEST_P(PlatformContract, PixelsOffTheScreenReadBlack) {
+    RecordingSink& above = NewWindow(true);
+    const tk::TColor colour = 0x2080E0;
+    const RecordingSink& plain = PlainWindow(above.Window, colour);
+    const int32_t w = Platform().ScreenWidth(), h = Platform().ScreenHeight();
+    const tk::Rect screen{0, 0, w, h};
+    // Each the same size as a read of the coloured window made first, so nothing of that read may linger.
+    const tk::Rect coloured{plain.Bounds.Left + 10, plain.Bounds.Top + 10, plain.Bounds.Left + 50, plain.Bounds.Top + 50};
+    for (const tk::Rect& area : {tk::Rect{-20, -20, 20, 20}, tk::Rect{w - 20, h - 20, w + 20, h + 20},
+                                 tk::Rect{w + 10, 10, w + 50, 50}, tk::Rect{10, -60, 50, -20}}) {
+        SCOPED_TRACE(Describe(area));
+        Platform().ReadScreenBeneath(above.Window, coloured);
+        const tk::ScreenPicture picture = Platform().ReadScreenBeneath(above.Window, area);
+        ASSERT_NE(picture.How, tk::ScreenReading::Unreadable);
+        ASSERT_EQ(picture.Pixels.Pixels.size(), size_t(area.Width()) * size_t(area.Height()));
+        int offScreen = 0, lit = 0;
+        for (int32_t y = 0; y < area.Height(); ++y)
+            for (int32_t x = 0; x < area.Width(); ++x)
+                if (!screen.Contains({area.Left + x, area.Top + y})) {
+                    ++offScreen;
+                    lit += picture.Pixels.At(x, y) != 0;
+                }
+        EXPECT_GT(offScreen, 0);
+        EXPECT_EQ(lit, 0) << "pixels off the screen that are not black";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Platforms, PlatformContract, testing::ValuesIn(PlatformsUnderTest()),

@@ -36,7 +36,15 @@ public:
     // The window system ends the loop for good: on X11 the connection to the server breaks, on
     // Windows the quit message comes.
     virtual void LoseConnection() = 0;
+    // A window painted all over in one colour now shows it on the screen, over screenArea. A window
+    // system does this by itself; a platform without a screen is told here what its reads see.
+    virtual void ShowOnScreen(const tk::Rect& /*screenArea*/, tk::TColor /*colour*/) {}
 };
+
+// A toolkit colour (0x00BBGGRR) as a pixel of a picture read from the screen (0x00RRGGBB).
+inline uint32_t PixelOf(tk::TColor colour) {
+    return ((colour & 0xFF) << 16) | (colour & 0xFF00) | ((colour >> 16) & 0xFF);
+}
 
 struct PlatformKind {
     std::string Name;

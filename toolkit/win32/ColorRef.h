@@ -12,3 +12,8 @@ inline COLORREF ToColorRef(TColor color) {
 }
 
 }  // namespace tk::win32
+
+// A COLORREF as a pixel of a 32-bit DIB or a toolkit Bitmap: 0x00RRGGBB.
+inline uint32_t ToPixel(COLORREF color) {
+    return (uint32_t(GetRValue(color)) << 16) | (uint32_t(GetGValue(color)) << 8) | GetBValue(color);
+}

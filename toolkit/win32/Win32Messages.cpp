@@ -2,6 +2,7 @@
 #include <windowsx.h>
 
 #include "Diagnostics.h"
+#include "SystemMenu.h"
 #include "Win32Platform.h"
 #include "Win32Surface.h"
 
@@ -151,6 +152,10 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
         // A form minimises the whole program, which has one entry; the forms go with it.
         if (data.TopLevel && (wParam & 0xFFF0) == SC_MINIMIZE) {
             ShowWindow(app_, SW_MINIMIZE);
+            return 0;
+        }
+        if (const std::optional<int32_t> command = ChosenMenuCommand(wParam); data.TopLevel && command) {
+            sink->NativeCommand(*command);
             return 0;
         }
         break;

@@ -171,7 +171,9 @@ void Win32Platform::InvalidateRect(Handle h, const Rect& area) {
 bool Win32Platform::SetColorKey(Handle h, TColor key) {
     const LONG exStyle = ::GetWindowLongW(Hwnd(h), GWL_EXSTYLE);
     ::SetWindowLongW(Hwnd(h), GWL_EXSTYLE, exStyle | WS_EX_LAYERED);
-    return ::SetLayeredWindowAttributes(Hwnd(h), ToColorRef(key), 255, LWA_COLORKEY) != FALSE;
+    if (!::SetLayeredWindowAttributes(Hwnd(h), ToColorRef(key), 255, LWA_COLORKEY)) return false;
+    if (auto it = windows_.find(Hwnd(h)); it != windows_.end()) it->second->Key = ToColorRef(key);
+    return true;
 }
 
 void Win32Platform::BringToForeground(Handle h) {

@@ -5,9 +5,12 @@
 
 #include <map>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "GdiCache.h"
 #include "PartPainter.h"
+#include "ScreenReader.h"
 #include "toolkit/Platform.h"
 
 namespace tk::win32 {
@@ -68,6 +71,8 @@ private:
         bool TrackingLeave = false;
         bool PlacingItself = false;  // our own SetWindowPos: not a move by the user
         bool HiddenWithApp = false;  // top-level: hidden while the program is minimised
+        std::optional<COLORREF> Key;  // the see-through colour of a colour-keyed window
+        bool MenuSeparated = false;  // the separator before the added system-menu commands is there
     };
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -79,6 +84,8 @@ private:
     void Tick(UINT_PTR id);
     // The outer size of a top-level window whose client area is width × height.
     SIZE OuterSize(HWND hwnd, int32_t width, int32_t height) const;
+    // One per pixel of area (screen coordinates): 1 where the window shows a pixel of its own drawing.
+    std::vector<uint8_t> OwnPixels(HWND hwnd, std::optional<COLORREF> key, const Rect& area);
     // The system's Windows folder, where the help viewer is started from.
     static std::string WindowsDirectory();
 
@@ -99,6 +106,11 @@ private:
     UINT_PTR nextTimer_ = 1;
     GdiCache gdi_;
     PartPainter parts_;
+    // Wine, unlike Windows, puts layered windows into a copy of the screen. Its ntdll says so: that
+    // export is Wine's own, so its presence is a fact about the system, not a guess from behaviour.
+    const bool underWine_ = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    PixelCopier screenCopy_;  // the screen beneath a window
+    PixelCopier ownCopy_;     // that window's own pixels, where the screen copy has them too
 };
 
 }  // namespace tk::win32

@@ -99,8 +99,4 @@ std::string Win32Platform::WindowsDirectory() {
     return Narrow(path);
 }
 
-// TEMPORARY: replaced by the platform's screen reading and system menu.
-ScreenPicture Win32Platform::ReadScreenBeneath(Handle, const Rect&) { return {}; }
-void Win32Platform::AddSystemMenuCommand(Handle, int32_t, const std::string&) {}
-
 }  // namespace tk::win32
