@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <thread>
 
+#include "toolkit/x11/Errors.h"
 #include "toolkit/x11/X11Platform.h"
 
 namespace {
@@ -85,6 +90,30 @@ tk::Bitmap Screen(Display* d, const tk::Rect& r) {
         for (int x = 0; x < r.Width(); ++x) shot.Pixels.push_back(uint32_t(XGetPixel(image, x, y)) & 0xFFFFFF);
     XDestroyImage(image);
     return shot;
+}
+
+// The shared-memory segments this process made that still exist, or -1 where the system does not say.
+int OurSegments() {
+    std::ifstream table("/proc/sysvipc/shm");
+    if (!table) return -1;
+    std::string line;
+    std::getline(table, line);  // the heading
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        long key = 0, id = 0, perms = 0, size = 0, creator = 0;
+        if (fields >> key >> id >> perms >> size >> creator && creator == getpid()) ++count;
+    }
+    return count;
+}
+
+// Whether any client keeps w's contents off screen: only then does the server name its pixmap.
+bool Redirected(Display* d, Window w) {
+    tk::x11::ErrorTrap trap(d);
+    const Pixmap named = XCompositeNameWindowPixmap(d, w);
+    const bool failed = trap.Failed();
+    if (!failed) XFreePixmap(d, named);
+    return !failed;
 }
 
 class X11ScreenRead : public testing::Test {
@@ -188,6 +217,23 @@ TEST_F(X11ScreenRead, OverTheBareRootMarksExactlyTheDrawnPixels) {
         }
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(ours, 500);
+}
+
+TEST_F(X11ScreenRead, LetsGoOfWhatTheReadsKeptOnceTheyStop) {
+    const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
+    ASSERT_FALSE(Redirected(other_.get(), beneath));
+    const int before = OurSegments();
+    ASSERT_GE(before, 0) << "the system lists no shared-memory segments";
+    ASSERT_EQ(platform_.ReadScreenBeneath(overlay_, kArea).How, tk::ScreenReading::Beneath);
+    EXPECT_TRUE(Redirected(other_.get(), beneath)) << "kept for the next read";
+    EXPECT_EQ(OurSegments(), before + 1) << "a local server's reads go through shared memory, kept for the next read";
+
+    // Only the loop runs now, as when the measurement's window has been hidden.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline && Redirected(other_.get(), beneath))
+        if (!platform_.DispatchEvent(false)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(Redirected(other_.get(), beneath));
+    EXPECT_EQ(OurSegments(), before) << "the shared segment is let go";
 }
 
 }  // namespace
