@@ -151,6 +151,23 @@ protected:
         }
     }
 
+    // The area read beneath the overlay, with the other program's picture everywhere on the screen.
+    static void ExpectPictureBeneath(const tk::ScreenPicture& picture) {
+        ASSERT_EQ(picture.How, tk::ScreenReading::Beneath);
+        EXPECT_TRUE(picture.Ours.empty());
+        ASSERT_EQ(picture.Pixels.Width, kArea.Width());
+        ASSERT_EQ(picture.Pixels.Height, kArea.Height());
+        int wrong = 0;
+        for (int y = 0; y < kArea.Height(); ++y)
+            for (int x = 0; x < kArea.Width(); ++x) {
+                const uint32_t expected = OnScreen().Contains({x, y}) ? PictureAt(kArea.Left + x, kArea.Top + y) : 0;
+                if (picture.Pixels.At(x, y) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << picture.Pixels.At(x, y)
+                                  << " instead of " << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+
     // The part of the area on the screen, in the area's own coordinates.
     static tk::Rect OnScreen() { return tk::Rect{0, 0, 1 << 20, 1 << 20}.Intersect(kArea).Offset(-kArea.Left, -kArea.Top); }
 
@@ -172,21 +189,7 @@ TEST_F(X11ScreenRead, ReadsTheWindowBeneathWhereTheOutlinesAre) {
     // A second read, from what the first one kept, must be as good as the first.
     for (int read = 0; read < 2; ++read) {
         SCOPED_TRACE(read);
-        const tk::ScreenPicture picture = platform_.ReadScreenBeneath(overlay_, kArea);
-        ASSERT_EQ(picture.How, tk::ScreenReading::Beneath);
-        EXPECT_TRUE(picture.Ours.empty());
-        ASSERT_EQ(picture.Pixels.Width, kArea.Width());
-        ASSERT_EQ(picture.Pixels.Height, kArea.Height());
-        int wrong = 0;
-        for (int y = 0; y < kArea.Height(); ++y)
-            for (int x = 0; x < kArea.Width(); ++x) {
-                const bool visible = onScreen.Contains({x, y});
-                const uint32_t expected = visible ? PictureAt(kArea.Left + x, kArea.Top + y) : 0;
-                if (picture.Pixels.At(x, y) != expected && ++wrong <= 5)
-                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << picture.Pixels.At(x, y)
-                                  << " instead of " << expected;
-            }
-        EXPECT_EQ(wrong, 0);
+        ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
     }
 }
 
@@ -234,6 +237,37 @@ TEST_F(X11ScreenRead, LetsGoOfWhatTheReadsKeptOnceTheyStop) {
         if (!platform_.DispatchEvent(false)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_FALSE(Redirected(other_.get(), beneath));
     EXPECT_EQ(OurSegments(), before) << "the shared segment is let go";
+}
+
+// On Xwayland the root holds nothing of the screen (reading it fails), and what lies beneath
+// may be another program's Wayland window, which cannot be read: every pixel comes from an X
+// window beneath, and where none lies at the area's centre the screen is unreadable.
+class X11ScreenReadOnXwayland : public X11ScreenRead {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(other_) << "no X display";
+        XImage* root = nullptr;
+        {
+            tk::x11::ErrorTrap expected(other_.get());  // where the read fails
+            root = XGetImage(other_.get(), DefaultRootWindow(other_.get()), 0, 0, 1, 1, AllPlanes, ZPixmap);
+        }
+        if (root) {
+            XDestroyImage(root);
+            GTEST_SKIP() << "the root can be read: not Xwayland";
+        }
+        X11ScreenRead::SetUp();
+    }
+};
+
+TEST_F(X11ScreenReadOnXwayland, ReadsAnXWindowBeneathWhole) {
+    ShowPicture(other_.get(), {0, 0, 400, 300});
+    ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
+}
+
+TEST_F(X11ScreenReadOnXwayland, WithNoXWindowBeneathIsUnreadable) {
+    const tk::ScreenPicture picture = platform_.ReadScreenBeneath(overlay_, kArea);
+    EXPECT_EQ(picture.How, tk::ScreenReading::Unreadable);
+    EXPECT_TRUE(picture.Pixels.Pixels.empty());
 }
 
 }  // namespace
