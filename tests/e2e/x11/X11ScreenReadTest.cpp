@@ -168,6 +168,28 @@ protected:
         EXPECT_EQ(wrong, 0);
     }
 
+    // The area read as the screen shows it (shown: its part on the screen), exactly the outlines'
+    // pixels marked as ours.
+    static void ExpectOutlinesMarked(const tk::ScreenPicture& picture, const tk::Bitmap& shown) {
+        ASSERT_EQ(picture.How, tk::ScreenReading::ThroughWindow);
+        ASSERT_EQ(picture.Pixels.Width, kArea.Width());
+        ASSERT_EQ(picture.Pixels.Height, kArea.Height());
+        ASSERT_EQ(picture.Ours.size(), size_t(kArea.Width()) * size_t(kArea.Height()));
+        const tk::Rect onScreen = OnScreen();
+        int wrong = 0, ours = 0;
+        for (int y = 0; y < kArea.Height(); ++y)
+            for (int x = 0; x < kArea.Width(); ++x) {
+                const uint32_t screen = onScreen.Contains({x, y}) ? shown.At(x - onScreen.Left, y - onScreen.Top) : 0;
+                const bool marked = picture.Ours[size_t(y) * size_t(kArea.Width()) + size_t(x)] != 0;
+                ours += marked;
+                if ((marked != (screen == kOutline) || picture.Pixels.At(x, y) != screen) && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": marked " << marked << ", " << std::hex
+                                  << picture.Pixels.At(x, y) << " where the screen shows " << screen;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(ours, 500);
+    }
+
     // The part of the area on the screen, in the area's own coordinates.
     static tk::Rect OnScreen() { return tk::Rect{0, 0, 1 << 20, 1 << 20}.Intersect(kArea).Offset(-kArea.Left, -kArea.Top); }
 
@@ -178,48 +200,37 @@ protected:
     tk::Handle overlay_ = 0;
 };
 
-TEST_F(X11ScreenRead, ReadsTheWindowBeneathWhereTheOutlinesAre) {
-    const tk::Rect beneath{0, 0, 400, 300};
-    ShowPicture(other_.get(), beneath);
-    const tk::Rect onScreen = OnScreen();
-    const tk::Bitmap shown = Settled(onScreen.Offset(kArea.Left, kArea.Top));
-    const auto outlinePixels = std::count(shown.Pixels.begin(), shown.Pixels.end(), kOutline);
-    ASSERT_GT(outlinePixels, 500) << "the outlines are on the screen";
+TEST_F(X11ScreenRead, ReadsTheWindowBeneathWhereTheOutlinesAreOnceItHasDrawnThemAgain) {
+    ShowPicture(other_.get(), {0, 0, 400, 300});
+    const tk::Bitmap shown = Settled(OnScreen().Offset(kArea.Left, kArea.Top));
+    ASSERT_GT(std::count(shown.Pixels.begin(), shown.Pixels.end(), kOutline), 500) << "the outlines are on the screen";
 
-    // A second read, from what the first one kept, must be as good as the first.
-    for (int read = 0; read < 2; ++read) {
+    // The first read takes the window off screen, which copies our outlines into its contents
+    // until its program draws them again: they are marked as ours once.
+    ExpectOutlinesMarked(platform_.ReadScreenBeneath(overlay_, kArea), shown);
+    // Later reads, from what the first one kept, see the window's own pixels there.
+    for (int read = 1; read < 3; ++read) {
         SCOPED_TRACE(read);
         ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
     }
 }
 
+TEST_F(X11ScreenRead, AWindowAlreadyOffScreenIsReadAtOnce) {
+    // As a compositing manager keeps every window.
+    XCompositeRedirectWindow(other_.get(), ShowPicture(other_.get(), {0, 0, 400, 300}), CompositeRedirectAutomatic);
+    XSync(other_.get(), False);
+    ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
+}
+
 TEST_F(X11ScreenRead, OverTheBareRootMarksExactlyTheDrawnPixels) {
     // A window beneath that has gone since the last read leaves the root there.
     const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
+    platform_.ReadScreenBeneath(overlay_, kArea);
     ASSERT_EQ(platform_.ReadScreenBeneath(overlay_, kArea).How, tk::ScreenReading::Beneath);
-    const tk::Rect onScreen = OnScreen();
     XDestroyWindow(other_.get(), beneath);
     XSync(other_.get(), False);
-    const tk::Bitmap shown = Settled(onScreen.Offset(kArea.Left, kArea.Top));
-
-    const tk::ScreenPicture picture = platform_.ReadScreenBeneath(overlay_, kArea);
-    ASSERT_EQ(picture.How, tk::ScreenReading::ThroughWindow);
-    ASSERT_EQ(picture.Pixels.Width, kArea.Width());
-    ASSERT_EQ(picture.Pixels.Height, kArea.Height());
-    ASSERT_EQ(picture.Ours.size(), size_t(kArea.Width()) * size_t(kArea.Height()));
-    int wrong = 0, ours = 0;
-    for (int y = 0; y < kArea.Height(); ++y)
-        for (int x = 0; x < kArea.Width(); ++x) {
-            const bool visible = onScreen.Contains({x, y});
-            const uint32_t screen = visible ? shown.At(x - onScreen.Left, y - onScreen.Top) : 0;
-            const bool marked = picture.Ours[size_t(y) * size_t(kArea.Width()) + size_t(x)] != 0;
-            ours += marked;
-            if ((marked != (screen == kOutline) || picture.Pixels.At(x, y) != screen) && ++wrong <= 5)
-                ADD_FAILURE() << "at " << x << "," << y << ": marked " << marked << ", " << std::hex
-                              << picture.Pixels.At(x, y) << " where the screen shows " << screen;
-        }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(ours, 500);
+    const tk::Bitmap shown = Settled(OnScreen().Offset(kArea.Left, kArea.Top));
+    ExpectOutlinesMarked(platform_.ReadScreenBeneath(overlay_, kArea), shown);
 }
 
 TEST_F(X11ScreenRead, LetsGoOfWhatTheReadsKeptOnceTheyStop) {
@@ -227,7 +238,7 @@ TEST_F(X11ScreenRead, LetsGoOfWhatTheReadsKeptOnceTheyStop) {
     ASSERT_FALSE(Redirected(other_.get(), beneath));
     const int before = OurSegments();
     ASSERT_GE(before, 0) << "the system lists no shared-memory segments";
-    ASSERT_EQ(platform_.ReadScreenBeneath(overlay_, kArea).How, tk::ScreenReading::Beneath);
+    platform_.ReadScreenBeneath(overlay_, kArea);
     EXPECT_TRUE(Redirected(other_.get(), beneath)) << "kept for the next read";
     EXPECT_EQ(OurSegments(), before + 1) << "a local server's reads go through shared memory, kept for the next read";
 
