@@ -14,6 +14,7 @@
 #include <numeric>
 #include <vector>
 
+#include "toolkit/x11/Errors.h"
 #include "toolkit/x11/ScreenReader.h"
 
 namespace {
@@ -70,7 +71,8 @@ const char* Name(tk::ScreenReading how) {
 void Measure(Display* d, Window overlay, bool shared, const char* what, int runs) {
     tk::x11::ScreenReader reader(d, DefaultRootWindow(d), false, shared);
     const tk::Rect area{kLeft, kTop, kLeft + kSide, kTop + kSide};
-    tk::ScreenReading how = reader.Read(overlay, area).How;  // the first read redirects and attaches
+    // The first read sets up the shared memory and takes the window beneath off screen.
+    tk::ScreenReading how = reader.Read(overlay, area).How;
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
@@ -91,6 +93,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "no X display\n");
         return 2;
     }
+    // As the program does: the reads expect some requests to fail.
+    bool lost = false;
+    tk::x11::WatchErrors(d, &lost);
     const Window beneath = Beneath(d);
     const Window overlay = Overlay(d);
     XSync(d, False);
