@@ -134,19 +134,27 @@ bool ScreenReader::FillFrom(Window w, Canvas& canvas, const Rect& box) {
     const Rect part = Outer(a).Intersect(box);
     if (part.IsEmpty()) return false;
     const std::vector<Rect> shape = BoundingShape(w, a, {a.x + a.border_width, a.y + a.border_width});
-    if (redirected_.insert(w).second && !Redirected(w)) {
+    const auto unknown = [&] {
+        for (const Rect& r : shape) canvas.Fill(r, part, nullptr);
+        return true;
+    };
+    if (redirected_.insert(w).second) {
+        const bool offScreen = Redirected(w);  // by a compositing manager, say
+        XCompositeRedirectWindow(display_, w, CompositeRedirectAutomatic);
         // A window put off screen now gets what the screen shows as its first contents, our pixels
         // included, and its program is asked to draw what they covered again. Until it has (by the
         // next read), those pixels are ours still, and no window further down may fill them.
-        XCompositeRedirectWindow(display_, w, CompositeRedirectAutomatic);
-        for (const Rect& r : shape) canvas.Fill(r, part, nullptr);
-        return true;
+        if (!offScreen) return unknown();
     }
     // The pixmap holds the window with its border, its outer corner at (0, 0).
     const Pixmap pixmap = XCompositeNameWindowPixmap(display_, w);
     const bool read = grab_.Read(pixmap, a.visual, a.depth, part.Offset(-a.x, -a.y), piece_);
     XFreePixmap(display_, pixmap);
-    if (!read) return false;
+    if (!read) {
+        // Gone meanwhile, or a new window under an old one's id: redirected afresh by the next read.
+        redirected_.erase(w);
+        return unknown();
+    }
     for (const Rect& r : shape) canvas.Fill(r, part, &piece_);
     return true;
 }

@@ -71,8 +71,8 @@ private:
     std::vector<Rect> BoundingShape(Window w, const XWindowAttributes& a, Point origin);
     // Fills needed pixels from the windows stacked below `top` (a child of the root), topmost first.
     void FillFromBeneath(Window top, Canvas& canvas);
-    // Fills needed pixels inside box from one window; false when it is not on screen there or
-    // could not be read.
+    // Fills needed pixels inside box from one window, or marks them stale where its pixels cannot
+    // be trusted; false when it is not on screen there.
     bool FillFrom(Window w, Canvas& canvas, const Rect& box);
     // Whether some client already keeps w's contents off screen.
     bool Redirected(Window w);

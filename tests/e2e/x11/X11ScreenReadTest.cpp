@@ -215,9 +215,13 @@ TEST_F(X11ScreenRead, ReadsTheWindowBeneathWhereTheOutlinesAreOnceItHasDrawnThem
     }
 }
 
-TEST_F(X11ScreenRead, AWindowAlreadyOffScreenIsReadAtOnce) {
-    // As a compositing manager keeps every window.
-    XCompositeRedirectWindow(other_.get(), ShowPicture(other_.get(), {0, 0, 400, 300}), CompositeRedirectAutomatic);
+TEST_F(X11ScreenRead, AWindowAlreadyOffScreenIsReadAtOnceAndStillWhenTheOtherClientLetsItGo) {
+    // As a compositing manager keeps every window, until it ends.
+    const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
+    XCompositeRedirectWindow(other_.get(), beneath, CompositeRedirectAutomatic);
+    XSync(other_.get(), False);
+    ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
+    XCompositeUnredirectWindow(other_.get(), beneath, CompositeRedirectAutomatic);
     XSync(other_.get(), False);
     ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
 }
