@@ -25,11 +25,14 @@ Range* Find(Display* display, unsigned long first, bool open) {
 }
 
 int ReportError(Display* display, XErrorEvent* error) {
+    // Every trap that covers the request is told, a trap opened inside another one included.
+    bool expected = false;
     for (Range& r : trapped)
         if (r.Connection == display && error->serial >= r.First && (r.Last == 0 || error->serial <= r.Last)) {
             r.Failed = true;
-            return 0;
+            expected = true;
         }
+    if (expected) return 0;
     char text[160] = "";
     XGetErrorText(display, error->error_code, text, sizeof text);
     std::fprintf(stderr, "reruzere: X error: %s (request %d.%d, resource 0x%lx)\n", text, error->request_code,

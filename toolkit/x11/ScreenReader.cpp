@@ -31,10 +31,11 @@ ScreenReader::~ScreenReader() { Release(); }
 Rect ScreenReader::Canvas::NeedBox() const {
     Rect box{Area.Right, Area.Bottom, Area.Left, Area.Top};
     for (int32_t y = Area.Top; y < Area.Bottom; ++y) {
-        const auto row = Need.begin() + ptrdiff_t(Index(Area.Left, y));
-        const auto first = std::find(row, row + Area.Width(), 1);
+        const auto row = State.begin() + ptrdiff_t(Index(Area.Left, y));
+        const auto first = std::find(row, row + Area.Width(), Needed);
         if (first == row + Area.Width()) continue;
-        const auto last = std::find(std::make_reverse_iterator(row + Area.Width()), std::make_reverse_iterator(first), 1);
+        const auto last =
+            std::find(std::make_reverse_iterator(row + Area.Width()), std::make_reverse_iterator(first), Needed);
         box = {std::min(box.Left, Area.Left + int32_t(first - row)), std::min(box.Top, y),
                std::max(box.Right, Area.Left + int32_t(last.base() - row)), y + 1};
     }
@@ -42,16 +43,16 @@ Rect ScreenReader::Canvas::NeedBox() const {
 }
 
 void ScreenReader::Canvas::Mark(const Rect& r) {
-    for (int32_t y = r.Top; y < r.Bottom; ++y) std::fill_n(Need.begin() + ptrdiff_t(Index(r.Left, y)), r.Width(), 1);
+    for (int32_t y = r.Top; y < r.Bottom; ++y) std::fill_n(State.begin() + ptrdiff_t(Index(r.Left, y)), r.Width(), Needed);
 }
 
-void ScreenReader::Canvas::Fill(const Rect& shape, const Rect& part, const Bitmap& piece) {
+void ScreenReader::Canvas::Fill(const Rect& shape, const Rect& part, const Bitmap* piece) {
     const Rect r = shape.Intersect(part);
     for (int32_t y = r.Top; y < r.Bottom; ++y)
         for (int32_t x = r.Left; x < r.Right; ++x)
-            if (const size_t i = Index(x, y); Need[i]) {
-                Pixels.Pixels[i] = piece.At(x - part.Left, y - part.Top);
-                Need[i] = 0;
+            if (const size_t i = Index(x, y); State[i] == Needed) {
+                if (piece) Pixels.Pixels[i] = piece->At(x - part.Left, y - part.Top);
+                State[i] = piece ? Got : Stale;
             }
 }
 
@@ -75,8 +76,8 @@ ScreenPicture ScreenReader::Read(Window above, const Rect& area) {
     ScreenPicture picture{.How = ScreenReading::Beneath,
                           .Pixels = {.Width = area.Width(), .Height = area.Height(), .Pixels = std::vector<uint32_t>(count)},
                           .Ours = {}};
-    std::vector<uint8_t> need(count);
-    Canvas canvas{area, picture.Pixels, need};
+    std::vector<uint8_t> known(count, Got);
+    Canvas canvas{area, picture.Pixels, known};
 
     XWindowAttributes root{};
     XGetWindowAttributes(display_, root_, &root);
@@ -100,14 +101,14 @@ ScreenPicture ScreenReader::Read(Window above, const Rect& area) {
     }
     if (const Window top = TopLevelOf(above); composite_ && top) FillFromBeneath(top, canvas);
 
-    if (xwayland_) {
-        if (need[canvas.Index(area.Left + area.Width() / 2, area.Top + area.Height() / 2)])
-            return {.How = ScreenReading::Unreadable, .Pixels = {}, .Ours = {}};
-        return picture;
-    }
-    if (std::find(need.begin(), need.end(), 1) != need.end()) {
+    // Under Xwayland a pixel no X window covers belongs to a Wayland program, if to anybody.
+    if (xwayland_ && known[canvas.Index(area.Left + area.Width() / 2, area.Top + area.Height() / 2)] == Needed)
+        return {.How = ScreenReading::Unreadable, .Pixels = {}, .Ours = {}};
+    const uint8_t unknown = xwayland_ ? Stale : Needed | Stale;
+    if (std::any_of(known.begin(), known.end(), [&](uint8_t k) { return k & unknown; })) {
         picture.How = ScreenReading::ThroughWindow;
-        picture.Ours = std::move(need);
+        for (uint8_t& k : known) k = (k & unknown) ? 1 : 0;
+        picture.Ours = std::move(known);
     }
     return picture;
 }
@@ -122,6 +123,8 @@ void ScreenReader::FillFromBeneath(Window top, Canvas& canvas) {
     for (ptrdiff_t i = at; i-- > 0 && !box.IsEmpty();)
         if (FillFrom(children[i], canvas, box)) box = canvas.NeedBox();
     if (children) XFree(children);
+    // A redirection asked for on the way takes effect now, not whenever the loop next flushes.
+    XFlush(display_);
 }
 
 bool ScreenReader::FillFrom(Window w, Canvas& canvas, const Rect& box) {
@@ -130,14 +133,39 @@ bool ScreenReader::FillFrom(Window w, Canvas& canvas, const Rect& box) {
     if (!XGetWindowAttributes(display_, w, &a) || a.map_state != IsViewable || a.c_class != InputOutput) return false;
     const Rect part = Outer(a).Intersect(box);
     if (part.IsEmpty()) return false;
-    if (redirected_.insert(w).second) XCompositeRedirectWindow(display_, w, CompositeRedirectAutomatic);
+    const std::vector<Rect> shape = BoundingShape(w, a, {a.x + a.border_width, a.y + a.border_width});
+    const auto unknown = [&] {
+        for (const Rect& r : shape) canvas.Fill(r, part, nullptr);
+        return true;
+    };
+    if (redirected_.insert(w).second) {
+        const bool offScreen = Redirected(w);  // by a compositing manager, say
+        XCompositeRedirectWindow(display_, w, CompositeRedirectAutomatic);
+        // A window put off screen now gets what the screen shows as its first contents, our pixels
+        // included, and its program is asked to draw what they covered again. Until it has (by the
+        // next read), those pixels are ours still, and no window further down may fill them.
+        if (!offScreen) return unknown();
+    }
     // The pixmap holds the window with its border, its outer corner at (0, 0).
     const Pixmap pixmap = XCompositeNameWindowPixmap(display_, w);
     const bool read = grab_.Read(pixmap, a.visual, a.depth, part.Offset(-a.x, -a.y), piece_);
     XFreePixmap(display_, pixmap);
-    if (!read) return false;
-    for (const Rect& r : BoundingShape(w, a, {a.x + a.border_width, a.y + a.border_width})) canvas.Fill(r, part, piece_);
+    if (!read) {
+        // Gone meanwhile, or a new window under an old one's id: redirected afresh by the next read.
+        redirected_.erase(w);
+        return unknown();
+    }
+    for (const Rect& r : shape) canvas.Fill(r, part, &piece_);
     return true;
+}
+
+bool ScreenReader::Redirected(Window w) {
+    // The server names the pixmap of a window only while some client keeps it off screen.
+    ErrorTrap trap(display_);
+    const Pixmap pixmap = XCompositeNameWindowPixmap(display_, w);
+    const bool named = !trap.Failed();
+    if (named) XFreePixmap(display_, pixmap);
+    return named;
 }
 
 Window ScreenReader::TopLevelOf(Window w) {

@@ -44,11 +44,17 @@ public:
     bool SharedMemory() const { return grab_.SharedMemory(); }
 
 private:
-    // The part of the area still to be filled, and what is filled there.
+    // What is known of each pixel of the area.
+    enum PixelState : uint8_t {
+        Got = 0,     // read from the root, or from a window beneath ours
+        Needed = 1,  // ours: to be read from a window beneath
+        Stale = 2,   // ours, over a window whose pixmap may still hold our pixels (see FillFrom)
+    };
+    // The area's pixels, and what is known of them.
     struct Canvas {
         Rect Area;
         Bitmap& Pixels;
-        std::vector<uint8_t>& Need;
+        std::vector<uint8_t>& State;
         size_t Index(int32_t x, int32_t y) const {
             return size_t(y - Area.Top) * size_t(Area.Width()) + size_t(x - Area.Left);
         }
@@ -56,17 +62,20 @@ private:
         Rect NeedBox() const;
         // Marks the pixels of r (inside the area) as needed.
         void Mark(const Rect& r);
-        // Fills the needed pixels of shape that lie in part from piece, which holds part.
-        void Fill(const Rect& shape, const Rect& part, const Bitmap& piece);
+        // Fills the needed pixels of shape that lie in part from piece, which holds part; without
+        // a piece, marks them stale.
+        void Fill(const Rect& shape, const Rect& part, const Bitmap* piece);
     };
 
     // w's bounding shape in root coordinates, w's inside corner (a its attributes) at origin.
     std::vector<Rect> BoundingShape(Window w, const XWindowAttributes& a, Point origin);
     // Fills needed pixels from the windows stacked below `top` (a child of the root), topmost first.
     void FillFromBeneath(Window top, Canvas& canvas);
-    // Fills needed pixels inside box from one window; false when it is not on screen there or
-    // could not be read.
+    // Fills needed pixels inside box from one window, or marks them stale where its pixels cannot
+    // be trusted; false when it is not on screen there.
     bool FillFrom(Window w, Canvas& canvas, const Rect& box);
+    // Whether some client already keeps w's contents off screen.
+    bool Redirected(Window w);
     // The root's child that holds w, or 0.
     Window TopLevelOf(Window w);
 

@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "MessageBox.h"
-#include "X11Platform.h"
 #include "ScreenReader.h"
+#include "X11Platform.h"
 #include "XwaylandRelease.h"
 
 extern char** environ;

@@ -53,6 +53,24 @@ TEST_F(X11Errors, AFailedRequestInsideATrapIsKeptQuietAndTold) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
 }
 
+TEST_F(X11Errors, ATrapInsideAnotherIsToldOfItsOwnFailure) {
+    testing::internal::CaptureStderr();
+    bool outerFailed = false, innerFailed = false;
+    {
+        tk::x11::ErrorTrap outer(D());
+        XSync(D(), False);  // a request of the outer trap's own, so the two begin apart
+        {
+            tk::x11::ErrorTrap inner(D());
+            XMapWindow(D(), DefaultRootWindow(D()) + 0x3FFFFF);  // no such window
+            innerFailed = inner.Failed();
+        }
+        outerFailed = outer.Failed();
+    }
+    EXPECT_TRUE(innerFailed);
+    EXPECT_TRUE(outerFailed);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+}
+
 TEST_F(X11Errors, ATrapCoversOnlyItsOwnRequests) {
     testing::internal::CaptureStderr();
     CreateBadWindow();  // made before the trap; its error arrives while the trap lives

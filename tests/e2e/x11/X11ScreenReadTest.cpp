@@ -4,11 +4,16 @@
 #include <gtest/gtest.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xcomposite.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <fstream>
+#include <sstream>
 #include <memory>
 #include <thread>
 
+#include "toolkit/x11/Errors.h"
 #include "toolkit/x11/X11Platform.h"
 
 namespace {
@@ -87,6 +92,30 @@ tk::Bitmap Screen(Display* d, const tk::Rect& r) {
     return shot;
 }
 
+// The shared-memory segments this process made that still exist, or -1 where the system does not say.
+int OurSegments() {
+    std::ifstream table("/proc/sysvipc/shm");
+    if (!table) return -1;
+    std::string line;
+    std::getline(table, line);  // the heading
+    int count = 0;
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        long key = 0, id = 0, perms = 0, size = 0, creator = 0;
+        if (fields >> key >> id >> perms >> size >> creator && creator == getpid()) ++count;
+    }
+    return count;
+}
+
+// Whether any client keeps w's contents off screen: only then does the server name its pixmap.
+bool Redirected(Display* d, Window w) {
+    tk::x11::ErrorTrap trap(d);
+    const Pixmap named = XCompositeNameWindowPixmap(d, w);
+    const bool failed = trap.Failed();
+    if (!failed) XFreePixmap(d, named);
+    return !failed;
+}
+
 class X11ScreenRead : public testing::Test {
 protected:
     void SetUp() override {
@@ -122,6 +151,45 @@ protected:
         }
     }
 
+    // The area read beneath the overlay, with the other program's picture everywhere on the screen.
+    static void ExpectPictureBeneath(const tk::ScreenPicture& picture) {
+        ASSERT_EQ(picture.How, tk::ScreenReading::Beneath);
+        EXPECT_TRUE(picture.Ours.empty());
+        ASSERT_EQ(picture.Pixels.Width, kArea.Width());
+        ASSERT_EQ(picture.Pixels.Height, kArea.Height());
+        int wrong = 0;
+        for (int y = 0; y < kArea.Height(); ++y)
+            for (int x = 0; x < kArea.Width(); ++x) {
+                const uint32_t expected = OnScreen().Contains({x, y}) ? PictureAt(kArea.Left + x, kArea.Top + y) : 0;
+                if (picture.Pixels.At(x, y) != expected && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << picture.Pixels.At(x, y)
+                                  << " instead of " << expected;
+            }
+        EXPECT_EQ(wrong, 0);
+    }
+
+    // The area read as the screen shows it (shown: its part on the screen), exactly the outlines'
+    // pixels marked as ours.
+    static void ExpectOutlinesMarked(const tk::ScreenPicture& picture, const tk::Bitmap& shown) {
+        ASSERT_EQ(picture.How, tk::ScreenReading::ThroughWindow);
+        ASSERT_EQ(picture.Pixels.Width, kArea.Width());
+        ASSERT_EQ(picture.Pixels.Height, kArea.Height());
+        ASSERT_EQ(picture.Ours.size(), size_t(kArea.Width()) * size_t(kArea.Height()));
+        const tk::Rect onScreen = OnScreen();
+        int wrong = 0, ours = 0;
+        for (int y = 0; y < kArea.Height(); ++y)
+            for (int x = 0; x < kArea.Width(); ++x) {
+                const uint32_t screen = onScreen.Contains({x, y}) ? shown.At(x - onScreen.Left, y - onScreen.Top) : 0;
+                const bool marked = picture.Ours[size_t(y) * size_t(kArea.Width()) + size_t(x)] != 0;
+                ours += marked;
+                if ((marked != (screen == kOutline) || picture.Pixels.At(x, y) != screen) && ++wrong <= 5)
+                    ADD_FAILURE() << "at " << x << "," << y << ": marked " << marked << ", " << std::hex
+                                  << picture.Pixels.At(x, y) << " where the screen shows " << screen;
+            }
+        EXPECT_EQ(wrong, 0);
+        EXPECT_GT(ours, 500);
+    }
+
     // The part of the area on the screen, in the area's own coordinates.
     static tk::Rect OnScreen() { return tk::Rect{0, 0, 1 << 20, 1 << 20}.Intersect(kArea).Offset(-kArea.Left, -kArea.Top); }
 
@@ -132,62 +200,89 @@ protected:
     tk::Handle overlay_ = 0;
 };
 
-TEST_F(X11ScreenRead, ReadsTheWindowBeneathWhereTheOutlinesAre) {
-    const tk::Rect beneath{0, 0, 400, 300};
-    ShowPicture(other_.get(), beneath);
-    const tk::Rect onScreen = OnScreen();
-    const tk::Bitmap shown = Settled(onScreen.Offset(kArea.Left, kArea.Top));
-    const auto outlinePixels = std::count(shown.Pixels.begin(), shown.Pixels.end(), kOutline);
-    ASSERT_GT(outlinePixels, 500) << "the outlines are on the screen";
+TEST_F(X11ScreenRead, ReadsTheWindowBeneathWhereTheOutlinesAreOnceItHasDrawnThemAgain) {
+    ShowPicture(other_.get(), {0, 0, 400, 300});
+    const tk::Bitmap shown = Settled(OnScreen().Offset(kArea.Left, kArea.Top));
+    ASSERT_GT(std::count(shown.Pixels.begin(), shown.Pixels.end(), kOutline), 500) << "the outlines are on the screen";
 
-    // A second read, from what the first one kept, must be as good as the first.
-    for (int read = 0; read < 2; ++read) {
+    // The first read takes the window off screen, which copies our outlines into its contents
+    // until its program draws them again: they are marked as ours once.
+    ExpectOutlinesMarked(platform_.ReadScreenBeneath(overlay_, kArea), shown);
+    // Later reads, from what the first one kept, see the window's own pixels there.
+    for (int read = 1; read < 3; ++read) {
         SCOPED_TRACE(read);
-        const tk::ScreenPicture picture = platform_.ReadScreenBeneath(overlay_, kArea);
-        ASSERT_EQ(picture.How, tk::ScreenReading::Beneath);
-        EXPECT_TRUE(picture.Ours.empty());
-        ASSERT_EQ(picture.Pixels.Width, kArea.Width());
-        ASSERT_EQ(picture.Pixels.Height, kArea.Height());
-        int wrong = 0;
-        for (int y = 0; y < kArea.Height(); ++y)
-            for (int x = 0; x < kArea.Width(); ++x) {
-                const bool visible = onScreen.Contains({x, y});
-                const uint32_t expected = visible ? PictureAt(kArea.Left + x, kArea.Top + y) : 0;
-                if (picture.Pixels.At(x, y) != expected && ++wrong <= 5)
-                    ADD_FAILURE() << "at " << x << "," << y << ": " << std::hex << picture.Pixels.At(x, y)
-                                  << " instead of " << expected;
-            }
-        EXPECT_EQ(wrong, 0);
+        ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
     }
+}
+
+TEST_F(X11ScreenRead, AWindowAlreadyOffScreenIsReadAtOnceAndStillWhenTheOtherClientLetsItGo) {
+    // As a compositing manager keeps every window, until it ends.
+    const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
+    XCompositeRedirectWindow(other_.get(), beneath, CompositeRedirectAutomatic);
+    XSync(other_.get(), False);
+    ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
+    XCompositeUnredirectWindow(other_.get(), beneath, CompositeRedirectAutomatic);
+    XSync(other_.get(), False);
+    ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
 }
 
 TEST_F(X11ScreenRead, OverTheBareRootMarksExactlyTheDrawnPixels) {
     // A window beneath that has gone since the last read leaves the root there.
     const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
+    platform_.ReadScreenBeneath(overlay_, kArea);
     ASSERT_EQ(platform_.ReadScreenBeneath(overlay_, kArea).How, tk::ScreenReading::Beneath);
-    const tk::Rect onScreen = OnScreen();
     XDestroyWindow(other_.get(), beneath);
     XSync(other_.get(), False);
-    const tk::Bitmap shown = Settled(onScreen.Offset(kArea.Left, kArea.Top));
+    const tk::Bitmap shown = Settled(OnScreen().Offset(kArea.Left, kArea.Top));
+    ExpectOutlinesMarked(platform_.ReadScreenBeneath(overlay_, kArea), shown);
+}
 
-    const tk::ScreenPicture picture = platform_.ReadScreenBeneath(overlay_, kArea);
-    ASSERT_EQ(picture.How, tk::ScreenReading::ThroughWindow);
-    ASSERT_EQ(picture.Pixels.Width, kArea.Width());
-    ASSERT_EQ(picture.Pixels.Height, kArea.Height());
-    ASSERT_EQ(picture.Ours.size(), size_t(kArea.Width()) * size_t(kArea.Height()));
-    int wrong = 0, ours = 0;
-    for (int y = 0; y < kArea.Height(); ++y)
-        for (int x = 0; x < kArea.Width(); ++x) {
-            const bool visible = onScreen.Contains({x, y});
-            const uint32_t screen = visible ? shown.At(x - onScreen.Left, y - onScreen.Top) : 0;
-            const bool marked = picture.Ours[size_t(y) * size_t(kArea.Width()) + size_t(x)] != 0;
-            ours += marked;
-            if ((marked != (screen == kOutline) || picture.Pixels.At(x, y) != screen) && ++wrong <= 5)
-                ADD_FAILURE() << "at " << x << "," << y << ": marked " << marked << ", " << std::hex
-                              << picture.Pixels.At(x, y) << " where the screen shows " << screen;
+TEST_F(X11ScreenRead, LetsGoOfWhatTheReadsKeptOnceTheyStop) {
+    const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
+    ASSERT_FALSE(Redirected(other_.get(), beneath));
+    const int before = OurSegments();
+    ASSERT_GE(before, 0) << "the system lists no shared-memory segments";
+    platform_.ReadScreenBeneath(overlay_, kArea);
+    EXPECT_TRUE(Redirected(other_.get(), beneath)) << "kept for the next read";
+    EXPECT_EQ(OurSegments(), before + 1) << "a local server's reads go through shared memory, kept for the next read";
+
+    // Only the loop runs now, as when the measurement's window has been hidden.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (std::chrono::steady_clock::now() < deadline && Redirected(other_.get(), beneath))
+        if (!platform_.DispatchEvent(false)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_FALSE(Redirected(other_.get(), beneath));
+    EXPECT_EQ(OurSegments(), before) << "the shared segment is let go";
+}
+
+// On Xwayland the root holds nothing of the screen (reading it fails), and what lies beneath
+// may be another program's Wayland window, which cannot be read: every pixel comes from an X
+// window beneath, and where none lies at the area's centre the screen is unreadable.
+class X11ScreenReadOnXwayland : public X11ScreenRead {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(other_) << "no X display";
+        XImage* root = nullptr;
+        {
+            tk::x11::ErrorTrap expected(other_.get());  // where the read fails
+            root = XGetImage(other_.get(), DefaultRootWindow(other_.get()), 0, 0, 1, 1, AllPlanes, ZPixmap);
         }
-    EXPECT_EQ(wrong, 0);
-    EXPECT_GT(ours, 500);
+        if (root) {
+            XDestroyImage(root);
+            GTEST_SKIP() << "the root can be read: not Xwayland";
+        }
+        X11ScreenRead::SetUp();
+    }
+};
+
+TEST_F(X11ScreenReadOnXwayland, ReadsAnXWindowBeneathWhole) {
+    ShowPicture(other_.get(), {0, 0, 400, 300});
+    ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
+}
+
+TEST_F(X11ScreenReadOnXwayland, WithNoXWindowBeneathIsUnreadable) {
+    const tk::ScreenPicture picture = platform_.ReadScreenBeneath(overlay_, kArea);
+    EXPECT_EQ(picture.How, tk::ScreenReading::Unreadable);
+    EXPECT_TRUE(picture.Pixels.Pixels.empty());
 }
 
 }  // namespace
