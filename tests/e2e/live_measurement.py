@@ -1,0 +1,115 @@
+"""The Collimation window's end-to-end checks, the same for the Windows program under Wine and the
+native one: a synthetic star of known offset (the X11 probe's donut window, which lies on the same
+X display under either) beneath the overlay's circles; F2 on the panel opens the window, whose
+caption ("Collimation: 1.4 px at 4 o'clock") gives the offset measured, the same with the outer
+circle laid on the star's edge as clear of it; it follows the shadow when it moves; F2 hides the
+window again and the readings stop."""
+
+import math
+import os
+import re
+import subprocess
+import time
+
+from harness import cpu_seconds, wait_until
+from test_behaviours import OUTER_GROW
+
+# How close the measured offset must come to the truth, in px.
+TOLERANCE = 0.3
+START, MOVED = (2.0, -1.5), (-3.0, 0.5)  # the shadow's offsets from the disc's centre
+DONUT_SIDE = 190  # the donut's disc radius is 0.4 of it: 76, where the outer circle's outline lies
+WINDOW_TIMEOUT = 10
+MEASURE_TIMEOUT = 15  # two seconds of readings for the median, with room for a slow machine
+# The program's CPU time over this long, shown and then hidden: the idle program's own timer goes
+# on while hidden, the readings and measurements must not.
+CPU_SECONDS = 2.0
+_CAPTION = re.compile(r"Collimation: (\d+\.\d) px(?: at (\d+) o'clock)?$")
+
+
+def reading(caption):
+    """(px, hour) from the caption, or None when it gives no offset."""
+    found = _CAPTION.match(caption or "")
+    return found and (float(found.group(1)), int(found.group(2) or 0))
+
+
+def clock_hour(dx, dy):
+    """The hour the offset points at: 12 up, 3 right, the screen's y growing downward."""
+    hour = round(math.degrees(math.atan2(dx, -dy)) / 30)
+    return hour + 12 if hour <= 0 else hour
+
+
+def agrees(caption, dx, dy):
+    """Whether the caption gives the offset within the tolerance, and its hour."""
+    found = reading(caption)
+    return bool(found) and abs(found[0] - math.hypot(dx, dy)) <= TOLERANCE and found[1] == clock_hour(dx, dy)
+
+
+class DonutWindow:
+    """The X11 probe's window showing a star whose shadow lies (dx, dy) px from the disc's centre,
+    beneath every window, its disc centred at `centre`; a line on its input moves the shadow."""
+
+    def __init__(self, probe_command, env, folder, processes, centre, offset):
+        self.left, self.top = centre[0] - DONUT_SIDE // 2, centre[1] - DONUT_SIDE // 2
+        self.log = os.path.join(folder, "donut.txt")
+        with open(self.log, "wb") as out:
+            self.process = subprocess.Popen(
+                [*probe_command, "donut", str(self.left), str(self.top), str(DONUT_SIDE), str(DONUT_SIDE),
+                 *(str(v) for v in offset)], env=env, stdin=subprocess.PIPE, stdout=out, stderr=subprocess.DEVNULL)
+        processes.append(self.process)
+        self.shown = 0
+        self.wait_shown()
+
+    def wait_shown(self):
+        self.shown += 1
+        wait_until(lambda: self.readies() >= self.shown, WINDOW_TIMEOUT, "the donut on screen")
+
+    def readies(self):
+        with open(self.log, errors="replace") as log:
+            return log.read().split().count("ready")
+
+    def move_shadow(self, dx, dy):
+        self.process.stdin.write(f"{dx} {dy}\n".encode())
+        self.process.stdin.flush()
+        self.wait_shown()
+
+
+class LiveMeasurement:
+    """Mixed into a platform's test class (before unittest.TestCase) whose session runs the
+    program with its panel moved clear of the star and a DonutWindow `donut` at START beneath the
+    circles. The class says how to read the Collimation window's caption (None while it is
+    hidden), press F2 on the panel, click a point of the panel, and which process the program is."""
+
+    def caption_agrees(self, dx, dy):
+        """Waits until the window's caption gives that offset; returns the caption."""
+        try:
+            return wait_until(lambda: agrees(self.collimation_caption(), dx, dy) and self.collimation_caption(),
+                              MEASURE_TIMEOUT, f"the caption to give ({dx}, {dy})")
+        except TimeoutError:
+            self.fail(f"the caption says {self.collimation_caption()!r}, the star's offset is ({dx}, {dy})")
+
+    def cpu_over(self, seconds):
+        before = cpu_seconds(self.program_pid())
+        time.sleep(seconds)
+        return cpu_seconds(self.program_pid()) - before
+
+    def test_f2_opens_the_window_that_measures_the_star_and_hides_it_again(self):
+        self.assertIsNone(self.collimation_caption())
+        self.press_f2()
+        wait_until(lambda: self.collimation_caption() is not None, WINDOW_TIMEOUT, "the Collimation window")
+        # The outer circle's outline lies on the star's edge: the result is the star's own.
+        on_edge = reading(self.caption_agrees(*START))
+        # Grown clear of the edge, the outer circle leaves the result as it was.
+        self.click_panel(OUTER_GROW)
+        self.click_panel(OUTER_GROW)
+        clear = reading(self.caption_agrees(*START))
+        self.assertLessEqual(abs(on_edge[0] - clear[0]), TOLERANCE)
+
+        self.donut.move_shadow(*MOVED)
+        self.caption_agrees(*MOVED)
+
+        shown = self.cpu_over(CPU_SECONDS)
+        self.press_f2()
+        wait_until(lambda: self.collimation_caption() is None, WINDOW_TIMEOUT, "the Collimation window to hide")
+        time.sleep(0.5)  # the key's own events handled
+        hidden = self.cpu_over(CPU_SECONDS)
+        self.assertLess(3 * hidden, shown, f"CPU seconds: {shown:.3f} shown, {hidden:.3f} hidden")
