@@ -31,7 +31,7 @@ X11Surface::X11Surface(Display* display, Drawable target, const PixelFormat& for
       gc_(XCreateGC(display, target, 0, nullptr)) {
     text_ = format.PixelVisual ? XftDrawCreate(display, target, format.PixelVisual, format.Colors)
                                : XftDrawCreateBitmap(display, target);
-    SetClip({0, 0, bounds.Width(), bounds.Height()});
+    SetClip(bounds.Offset(-offset.X, -offset.Y));  // all it may cover, in client coordinates
 }
 
 X11Surface::~X11Surface() {

@@ -1,0 +1,150 @@
+"""What the Collimation window costs: the program's CPU time while it measures (ten screen reads
+and measurements a second) and while the window is hidden, on a 1920 x 1080 Xvfb screen with the
+X11 probe's synthetic star beneath the circles and the panel moved clear of it, as a user would.
+The native program and the Windows program under Wine take turns, --runs times each way, each run
+measuring --seconds after a settling second; the X server's (and Wine's server's) CPU time is
+shown beside. Every measuring run must show a measured offset in the window's caption.
+
+Standard library only; it reuses the end-to-end harnesses for Xvfb, the Wine prefix and the star.
+"""
+
+import argparse
+import json
+import os
+import statistics
+import sys
+import time
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.dont_write_bytecode = True  # no __pycache__ left in the source tree
+sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "e2e"))
+sys.path.insert(0, os.path.join(HERE, os.pardir, "tests", "e2e", "x11"))
+import harness  # noqa: E402
+import x11_session  # noqa: E402
+from harness import cpu_seconds, wait_until  # noqa: E402
+from live_measurement import START, DonutWindow, reading  # noqa: E402
+from overlay_geometry import circles  # noqa: E402
+
+SCREEN = (1920, 1080)
+CENTRE = tuple(round(c) for c in circles(SCREEN)[0][:2])  # the circles' centre at start-up
+PANEL_CORNER = [10, 10]
+TIMEOUT = 30
+
+
+class Native:
+    name = "native (X11)"
+
+    def __init__(self, args):
+        self.args = args
+        x11_session.config = x11_session.Config(argparse.Namespace(exe=args.program, probe=args.probe, emulator=""))
+        self.session = x11_session.Session(*SCREEN)
+        self.donut = DonutWindow([args.probe], self.session.env, self.session.dir, self.session.processes, CENTRE,
+                                 START)
+        self.server = self.session.xvfb.process.pid
+
+    def start(self, measure):
+        self.session.start_program(args=["--measure"] if measure else [], settle=False)
+        self.session.x_command("xdotool", "windowmove", str(self.session.panel()["id"]),
+                               *(str(v) for v in PANEL_CORNER))
+        return self.session.program.pid
+
+    def caption(self):
+        found = [w["name"] for w in self.session.windows()["windows"] if (w["name"] or "").startswith("Collimation")]
+        return found[0] if found else None
+
+    def end(self):
+        self.session.close(self.session.panel())
+        return self.session.wait_program_exit()
+
+    def stop(self):
+        self.session.stop()
+
+
+class Wine:
+    name = "Windows under Wine"
+
+    def __init__(self, args):
+        config = argparse.Namespace(exe=os.path.abspath(args.exe), probe=os.path.abspath(args.win_probe),
+                                    template_prefix=harness.ensure_template(args.template), save_screenshots=False)
+        self.session = harness.Session(config, *SCREEN)
+        self.donut = DonutWindow([args.probe], self.session.env, self.session.dir, self.session.processes, CENTRE,
+                                 START)
+        self.server = None
+
+    def start(self, measure):
+        self.session.start_program(windows=3 if measure else 2, args=["--measure"] if measure else [], settle=False)
+        panel = [w for w in self.session.visible_windows() if w["caption"] == "Control Panel"][0]
+        self.session.move_window(panel, *PANEL_CORNER)
+        if self.server is None:
+            self.server = next(pid for pid in self.session.prefix_processes()
+                               if open(f"/proc/{pid}/comm").read().startswith("wineserver"))
+        return self.session.program.pid
+
+    def caption(self):
+        found = [w["caption"] for w in self.session.windows()["windows"]
+                 if w["visible"] and w["caption"].startswith("Collimation")]
+        return found[0] if found else None
+
+    def end(self):
+        panel = [w for w in self.session.visible_windows() if w["caption"] == "Control Panel"][0]
+        self.session.close(panel)
+        return self.session.wait_program_exit()
+
+    def stop(self):
+        self.session.stop()
+
+
+def run_once(platform, measure, seconds):
+    pid = platform.start(measure)
+    if measure:
+        wait_until(lambda: reading(platform.caption()), TIMEOUT, "a measured offset in the caption")
+    time.sleep(1.0)
+    before, server_before, started = cpu_seconds(pid), cpu_seconds(platform.server), time.monotonic()
+    time.sleep(seconds)
+    elapsed = time.monotonic() - started
+    used, server_used = cpu_seconds(pid) - before, cpu_seconds(platform.server) - server_before
+    caption = platform.caption()
+    code = platform.end()
+    return {"measuring": measure, "percent": 100 * used / elapsed, "server_percent": 100 * server_used / elapsed,
+            "caption": caption, "exit": code}
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("--program", required=True, help="the native program (release build)")
+    parser.add_argument("--probe", required=True, help="the X11 probe, rz_x11_probe")
+    parser.add_argument("--exe", required=True, help="Reruzere.exe (release build)")
+    parser.add_argument("--win-probe", required=True, help="the Wine tests' probe.exe")
+    parser.add_argument("--template", required=True, help="a Wine template prefix folder, made when missing")
+    parser.add_argument("--runs", type=int, default=3)
+    parser.add_argument("--seconds", type=float, default=20)
+    parser.add_argument("--json", help="where to write every figure")
+    args = parser.parse_args()
+
+    results = {}
+    for kind in (Native, Wine):
+        platform = kind(args)
+        try:
+            runs = [run_once(platform, measure, args.seconds) for _ in range(args.runs) for measure in (False, True)]
+        finally:
+            platform.stop()
+        results[kind.name] = runs
+
+    print(f"CPU of one core, {SCREEN[0]} x {SCREEN[1]}, {args.seconds:g} s a run, median of {args.runs} runs")
+    print("| program | window | program | X server / wineserver | runs' captions | exit codes |")
+    print("|---|---|---|---|---|---|")
+    for name, runs in results.items():
+        for measure in (False, True):
+            these = [r for r in runs if r["measuring"] == measure]
+            print(f"| {name} | {'measuring' if measure else 'hidden'} "
+                  f"| {statistics.median(r['percent'] for r in these):.2f} % "
+                  f"| {statistics.median(r['server_percent'] for r in these):.2f} % "
+                  f"| {', '.join(sorted({str(r['caption']) for r in these}))} "
+                  f"| {', '.join(str(r['exit']) for r in these)} |")
+    if args.json:
+        with open(args.json, "w") as out:
+            json.dump(results, out, indent=1)
+
+
+if __name__ == "__main__":
+    main()
