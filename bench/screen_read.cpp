@@ -1,6 +1,6 @@
 // The cost of one read of the screen beneath the overlay on the X server in $DISPLAY, at the area
-// the default overlay measures (its 305 px outer circle and a quarter of that on each side: 458 px
-// square), through MIT-SHM and through the socket, with another program's window beneath the
+// read for an outer circle of 305 px (a quarter of that on each side: 458 px square, about twice
+// the start-up circle's), through MIT-SHM and through the socket, with another program's window beneath the
 // circles (each pixel under them read from that window's pixmap) and with only the root beneath.
 // Prints the median and the mean of `runs` reads (an argument; 200).
 #include <X11/Xlib.h>
