@@ -3,7 +3,10 @@ and measurements a second) and while the window is hidden, on a 1920 x 1080 Xvfb
 X11 probe's synthetic star beneath the circles and the panel moved clear of it, as a user would.
 The native program and the Windows program under Wine take turns, --runs times each way, each run
 measuring --seconds after a settling second; the X server's (and Wine's server's) CPU time is
-shown beside. Every measuring run must show a measured offset in the window's caption.
+shown beside. Every measuring run must show a measured offset in the window's caption. Given an
+earlier build of each program (--earlier-program, --earlier-exe), its idle runs take turns with
+the hidden ones under the same conditions, to show that the hidden window leaves the idle figure
+as it was.
 
 Standard library only; it reuses the end-to-end harnesses for Xvfb, the Wine prefix and the star.
 """
@@ -36,14 +39,16 @@ class Native:
 
     def __init__(self, args):
         self.args = args
+        self.builds = {"this build": os.path.abspath(args.program),
+                       "earlier build": args.earlier_program and os.path.abspath(args.earlier_program)}
         x11_session.config = x11_session.Config(argparse.Namespace(exe=args.program, probe=args.probe, emulator=""))
         self.session = x11_session.Session(*SCREEN)
         self.donut = DonutWindow([args.probe], self.session.env, self.session.dir, self.session.processes, CENTRE,
                                  START)
         self.server = self.session.xvfb.process.pid
 
-    def start(self, measure):
-        self.session.start_program(args=["--measure"] if measure else [], settle=False)
+    def start(self, measure, build):
+        self.session.start_program(exe=self.builds[build], args=["--measure"] if measure else [], settle=False)
         self.session.x_command("xdotool", "windowmove", str(self.session.panel()["id"]),
                                *(str(v) for v in PANEL_CORNER))
         return self.session.program.pid
@@ -65,13 +70,16 @@ class Wine:
 
     def __init__(self, args):
         config = argparse.Namespace(exe=os.path.abspath(args.exe), probe=os.path.abspath(args.win_probe),
-                                    template_prefix=harness.ensure_template(args.template), save_screenshots=False)
+                                    template_prefix=harness.ensure_template(os.path.abspath(args.template)), save_screenshots=False)
         self.session = harness.Session(config, *SCREEN)
         self.donut = DonutWindow([args.probe], self.session.env, self.session.dir, self.session.processes, CENTRE,
                                  START)
         self.server = None
+        self.builds = {"this build": config.exe,
+                       "earlier build": args.earlier_exe and os.path.abspath(args.earlier_exe)}
 
-    def start(self, measure):
+    def start(self, measure, build):
+        self.session.config.exe = self.builds[build]
         self.session.start_program(windows=3 if measure else 2, args=["--measure"] if measure else [], settle=False)
         panel = [w for w in self.session.visible_windows() if w["caption"] == "Control Panel"][0]
         self.session.move_window(panel, *PANEL_CORNER)
@@ -94,8 +102,8 @@ class Wine:
         self.session.stop()
 
 
-def run_once(platform, measure, seconds):
-    pid = platform.start(measure)
+def run_once(platform, measure, seconds, build="this build"):
+    pid = platform.start(measure, build)
     if measure:
         wait_until(lambda: reading(platform.caption()), TIMEOUT, "a measured offset in the caption")
     time.sleep(1.0)
@@ -105,8 +113,8 @@ def run_once(platform, measure, seconds):
     used, server_used = cpu_seconds(pid) - before, cpu_seconds(platform.server) - server_before
     caption = platform.caption()
     code = platform.end()
-    return {"measuring": measure, "percent": 100 * used / elapsed, "server_percent": 100 * server_used / elapsed,
-            "caption": caption, "exit": code}
+    return {"build": build, "measuring": measure, "percent": 100 * used / elapsed,
+            "server_percent": 100 * server_used / elapsed, "caption": caption, "exit": code}
 
 
 def main():
@@ -116,6 +124,8 @@ def main():
     parser.add_argument("--exe", required=True, help="Reruzere.exe (release build)")
     parser.add_argument("--win-probe", required=True, help="the Wine tests' probe.exe")
     parser.add_argument("--template", required=True, help="a Wine template prefix folder, made when missing")
+    parser.add_argument("--earlier-program", help="an earlier build of the native program, for its idle figure")
+    parser.add_argument("--earlier-exe", help="an earlier build of Reruzere.exe, for its idle figure")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--json", help="where to write every figure")
@@ -124,8 +134,11 @@ def main():
     results = {}
     for kind in (Native, Wine):
         platform = kind(args)
+        turns = [(False, "this build"), (True, "this build")]
+        if platform.builds["earlier build"]:
+            turns.append((False, "earlier build"))
         try:
-            runs = [run_once(platform, measure, args.seconds) for _ in range(args.runs) for measure in (False, True)]
+            runs = [run_once(platform, measure, args.seconds, build) for _ in range(args.runs) for measure, build in turns]
         finally:
             platform.stop()
         results[kind.name] = runs
@@ -134,9 +147,12 @@ def main():
     print("| program | window | program | X server / wineserver | runs' captions | exit codes |")
     print("|---|---|---|---|---|---|")
     for name, runs in results.items():
-        for measure in (False, True):
-            these = [r for r in runs if r["measuring"] == measure]
-            print(f"| {name} | {'measuring' if measure else 'hidden'} "
+        for measure, build in ((False, "earlier build"), (False, "this build"), (True, "this build")):
+            these = [r for r in runs if r["measuring"] == measure and r["build"] == build]
+            if not these:
+                continue
+            window = "measuring" if measure else "none (earlier build)" if build == "earlier build" else "hidden"
+            print(f"| {name} | {window} "
                   f"| {statistics.median(r['percent'] for r in these):.2f} % "
                   f"| {statistics.median(r['server_percent'] for r in these):.2f} % "
                   f"| {', '.join(sorted({str(r['caption']) for r in these}))} "
