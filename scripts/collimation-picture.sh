@@ -13,20 +13,9 @@ cmake --preset linux >/dev/null
 cmake --build --preset linux >/dev/null
 cmake --preset native >/dev/null
 cmake --build --preset native --target rz_x11_probe >/dev/null
-work=$(mktemp -d)
-pids=()
-# shellcheck disable=SC2317  # called by the EXIT trap
-stop() {
-  # The program and the star first, Xvfb last, so nothing loses its display while it runs.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap stop EXIT
-
 # shellcheck source=display.sh
 source scripts/display.sh
-start_xvfb 1920x1080 "$work/xvfb.log"
-pids+=("$xvfb_pid")
+start_picture_display 1920x1080
 xsetroot -solid '#141414'  # the star's sky
 
 # The circles' centre on this screen is (960, 540); the star's disc, 72 px in radius, goes there.

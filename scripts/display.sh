@@ -28,6 +28,23 @@ start_xvfb() {
   rm -f "$display_file"
 }
 
+# For the scripts that take the README's pictures: a working folder $work, a virtual display of $1
+# (WIDTHxHEIGHT), and an EXIT trap that ends what the script adds to pids, last started first and
+# Xvfb last, so that nothing loses its display while it runs, then removes the folder.
+start_picture_display() {
+  work=$(mktemp -d)
+  pids=()
+  trap stop_picture_display EXIT
+  start_xvfb "$1" "$work/xvfb.log"
+  pids+=("$xvfb_pid")
+}
+
+# shellcheck disable=SC2317  # called by start_picture_display's EXIT trap
+stop_picture_display() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+
 # Writes what the screen shows to $1. Reading the root window itself matters: a tool that rebuilds
 # the picture window by window draws the overlay's see-through pixels black.
 screen_picture() { import -silent -window root "$1"; }

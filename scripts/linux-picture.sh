@@ -10,20 +10,9 @@ root=$PWD
 bash scripts/setup-debian.sh
 cmake --preset linux >/dev/null
 cmake --build --preset linux >/dev/null
-work=$(mktemp -d)
-pids=()
-# shellcheck disable=SC2317  # called by the EXIT trap
-stop() {
-  # The program and the picture first, Xvfb last, so nothing loses its display while it runs.
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap stop EXIT
-
 # shellcheck source=display.sh
 source scripts/display.sh
-start_xvfb 1920x1080 "$work/xvfb.log"
-pids+=("$xvfb_pid")
+start_picture_display 1920x1080
 xsetroot -solid '#2f4f6f'
 
 # The overlay's centre on this screen is (960, 540): the star goes there, its shadow a little off.

@@ -10,6 +10,7 @@
 #include <set>
 
 #include "PlatformUnderTest.h"
+#include "QuietSink.h"
 
 namespace contract {
 
@@ -28,7 +29,7 @@ const char* ButtonName(tk::TMouseButton b) {
 }
 
 // A window's reports, kept as the test reads them.
-struct RecordingSink : tk::NativeSink {
+struct RecordingSink : QuietSink {
     tk::Handle Window = 0;
     tk::Rect Bounds;                  // on the screen
     std::optional<tk::TColor> Fill;   // painted all over in this colour when given
@@ -46,15 +47,8 @@ struct RecordingSink : tk::NativeSink {
     }
     void NativeMouseDown(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("down", b, p); }
     void NativeMouseUp(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("up", b, p); }
-    void NativeMouseMove(tk::TShiftState, tk::Point) override {}
-    void NativeMouseLeave() override {}
-    bool NativeKeyDown(int, tk::TShiftState) override { return false; }
-    void NativeFocusChanged(bool) override {}
     void NativeCaptureLost() override { ++CaptureLosses; }
     void NativeCloseRequest() override { Events.push_back("close"); }
-    void NativeMoved(tk::Point) override {}
-    bool NativeActivated() override { return false; }
-    void NativeCommand(int32_t) override {}
 };
 
 class PlatformContract : public testing::TestWithParam<PlatformKind> {

@@ -8,32 +8,24 @@
 #include <functional>
 
 #include "PlatformUnderTest.h"
+#include "QuietSink.h"
 
 namespace {
 
 // Wine's own ntdll export: the one sure sign of the system the test runs on.
 bool UnderWine() { return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr; }
 
-struct Sink : tk::NativeSink {
+struct Sink : QuietSink {
     tk::Handle Window = 0;
     std::function<void(tk::Surface&)> Paint = [](tk::Surface&) {};
     std::vector<int32_t> Commands;
     std::vector<int> Keys;
 
     void NativePaint(tk::Surface& surface) override { Paint(surface); }
-    void NativeMouseDown(tk::TMouseButton, tk::TShiftState, tk::Point) override {}
-    void NativeMouseUp(tk::TMouseButton, tk::TShiftState, tk::Point) override {}
-    void NativeMouseMove(tk::TShiftState, tk::Point) override {}
-    void NativeMouseLeave() override {}
     bool NativeKeyDown(int key, tk::TShiftState) override {
         Keys.push_back(key);
         return true;
     }
-    void NativeFocusChanged(bool) override {}
-    void NativeCaptureLost() override {}
-    void NativeCloseRequest() override {}
-    void NativeMoved(tk::Point) override {}
-    bool NativeActivated() override { return false; }
     void NativeCommand(int32_t id) override { Commands.push_back(id); }
 };
 

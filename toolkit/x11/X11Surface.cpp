@@ -31,6 +31,13 @@ X11Surface::X11Surface(Display* display, Drawable target, const PixelFormat& for
       gc_(XCreateGC(display, target, 0, nullptr)) {
     text_ = format.PixelVisual ? XftDrawCreate(display, target, format.PixelVisual, format.Colors)
                                : XftDrawCreateBitmap(display, target);
+    if (const Visual* v = format.PixelVisual) {
+        redShift_ = Shift(v->red_mask);
+        greenShift_ = Shift(v->green_mask);
+        blueShift_ = Shift(v->blue_mask);
+        // The bits outside the colour masks are the alpha of a 32-bit picture.
+        if (format.Depth == 32) opaque_ = 0xFF000000ul & ~(v->red_mask | v->green_mask | v->blue_mask);
+    }
     SetClip(bounds.Offset(-offset.X, -offset.Y));  // all it may cover, in client coordinates
 }
 
@@ -45,14 +52,14 @@ unsigned long X11Surface::Pixel(TColor color) const {
     if (!format_.PixelVisual) return IsKey(color) ? 0 : 1;
     // A see-through pixel of a 32-bit picture is all zero: alpha 0, for compositors that ignore shapes.
     if (format_.Depth == 32 && IsKey(color)) return 0;
-    const uint32_t rgb = Rgb(color);
+    return FromRgb(Rgb(color));
+}
+
+unsigned long X11Surface::FromRgb(uint32_t rgb) const {
     const Visual* v = format_.PixelVisual;
-    unsigned long pixel = (((rgb >> 16) & 0xFF) << Shift(v->red_mask)) & v->red_mask;
-    pixel |= (((rgb >> 8) & 0xFF) << Shift(v->green_mask)) & v->green_mask;
-    pixel |= ((rgb & 0xFF) << Shift(v->blue_mask)) & v->blue_mask;
-    // The bits outside the colour masks are the alpha of a 32-bit picture.
-    if (format_.Depth == 32) pixel |= 0xFF000000ul & ~(v->red_mask | v->green_mask | v->blue_mask);
-    return pixel;
+    return ((((rgb >> 16) & 0xFFul) << redShift_) & v->red_mask) |
+           ((((rgb >> 8) & 0xFFul) << greenShift_) & v->green_mask) | (((rgb & 0xFFul) << blueShift_) & v->blue_mask) |
+           opaque_;
 }
 
 void X11Surface::SetClip(const Rect& clip) {
@@ -168,18 +175,9 @@ void X11Surface::Image(Point topLeft, const Bitmap& image) {
         XDestroyImage(picture);
         return;
     }
-    // Each channel shifted into its place in the visual once for the picture, not once a pixel.
-    const Visual* v = format_.PixelVisual;
-    const int red = Shift(v->red_mask), green = Shift(v->green_mask), blue = Shift(v->blue_mask);
-    const unsigned long opaque = format_.Depth == 32 ? 0xFF000000ul & ~(v->red_mask | v->green_mask | v->blue_mask) : 0;
     for (int32_t y = drawn.Top; y < drawn.Bottom; ++y)
-        for (int32_t x = drawn.Left; x < drawn.Right; ++x) {
-            const unsigned long rgb = image.At(x - at.x, y - at.y);
-            const unsigned long pixel = ((((rgb >> 16) & 0xFF) << red) & v->red_mask) |
-                                        ((((rgb >> 8) & 0xFF) << green) & v->green_mask) |
-                                        (((rgb & 0xFF) << blue) & v->blue_mask) | opaque;
-            XPutPixel(picture, x - drawn.Left, y - drawn.Top, pixel);
-        }
+        for (int32_t x = drawn.Left; x < drawn.Right; ++x)
+            XPutPixel(picture, x - drawn.Left, y - drawn.Top, FromRgb(image.At(x - at.x, y - at.y)));
     XPutImage(display_, target_, gc_, picture, 0, 0, drawn.Left, drawn.Top, unsigned(drawn.Width()),
               unsigned(drawn.Height()));
     XDestroyImage(picture);  // frees the data too

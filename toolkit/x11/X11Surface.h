@@ -44,6 +44,8 @@ public:
 
 private:
     unsigned long Pixel(TColor color) const;
+    // An opaque 0x00RRGGBB colour as a pixel of the drawable's visual.
+    unsigned long FromRgb(uint32_t rgb) const;
     bool IsKey(TColor color) const;
     void UsePen(TColor color, int32_t width);
     XPoint At(Point p) const { return {short(p.X + offset_.X), short(p.Y + offset_.Y)}; }
@@ -57,6 +59,9 @@ private:
     Rect clip_;    // drawable coordinates
     GC gc_;
     XftDraw* text_ = nullptr;
+    // Where the visual keeps each channel, worked out once: a picture converts every pixel.
+    int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
+    unsigned long opaque_ = 0;  // the alpha bits of a 32-bit picture
 };
 
 }  // namespace tk::x11

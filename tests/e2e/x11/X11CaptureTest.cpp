@@ -7,24 +7,14 @@
 #include <chrono>
 #include <memory>
 
+#include "QuietSink.h"
 #include "toolkit/x11/X11Platform.h"
 
 namespace {
 
-struct CaptureSink : tk::NativeSink {
+struct CaptureSink : QuietSink {
     int CaptureLosses = 0;
-    void NativePaint(tk::Surface&) override {}
-    void NativeMouseDown(tk::TMouseButton, tk::TShiftState, tk::Point) override {}
-    void NativeMouseUp(tk::TMouseButton, tk::TShiftState, tk::Point) override {}
-    void NativeMouseMove(tk::TShiftState, tk::Point) override {}
-    void NativeMouseLeave() override {}
-    bool NativeKeyDown(int, tk::TShiftState) override { return false; }
-    void NativeFocusChanged(bool) override {}
     void NativeCaptureLost() override { ++CaptureLosses; }
-    void NativeCloseRequest() override {}
-    void NativeMoved(tk::Point) override {}
-    bool NativeActivated() override { return false; }
-    void NativeCommand(int32_t) override {}
 };
 
 struct CloseDisplay {

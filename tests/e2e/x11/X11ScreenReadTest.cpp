@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "QuietSink.h"
 #include "toolkit/x11/Errors.h"
 #include "toolkit/x11/X11Platform.h"
 
@@ -26,7 +27,7 @@ constexpr tk::Rect kArea{-20, -30, 230, 220};
 uint32_t PictureAt(int x, int y) { return uint32_t((x * 3) & 0x7F) << 16 | uint32_t((y * 5) & 0xFF) << 8 | 0x40; }
 constexpr uint32_t kOutline = 0xFF0000;
 
-struct OutlineSink : tk::NativeSink {
+struct OutlineSink : QuietSink {
     int Paints = 0;
     void NativePaint(tk::Surface& s) override {
         s.SetClip({0, 0, kOverlay.Width(), kOverlay.Height()});
@@ -35,17 +36,6 @@ struct OutlineSink : tk::NativeSink {
         s.Line({0, 100}, {199, 100}, tk::clRed);
         ++Paints;
     }
-    void NativeMouseDown(tk::TMouseButton, tk::TShiftState, tk::Point) override {}
-    void NativeMouseUp(tk::TMouseButton, tk::TShiftState, tk::Point) override {}
-    void NativeMouseMove(tk::TShiftState, tk::Point) override {}
-    void NativeMouseLeave() override {}
-    bool NativeKeyDown(int, tk::TShiftState) override { return false; }
-    void NativeFocusChanged(bool) override {}
-    void NativeCaptureLost() override {}
-    void NativeCloseRequest() override {}
-    void NativeMoved(tk::Point) override {}
-    bool NativeActivated() override { return false; }
-    void NativeCommand(int32_t) override {}
 };
 
 struct CloseDisplay {
