@@ -67,7 +67,7 @@ void TCollimationForm::Timer1Timer(tk::TObject*) {
 
 void TCollimationForm::ShowSteadyOffset() {
     const SteadyOffset steady = steadiness_.Recent();
-    const bool numbers = steady.found && reading_ != tk::ScreenReading::Unreadable;
+    const bool numbers = steady.Found() && reading_ != tk::ScreenReading::Unreadable;
     SetCaption(numbers ? CaptionFor(steady) : "Collimation");
     lblResult->SetCaption(numbers ? OffsetText(steady)
                           : reading_ == tk::ScreenReading::Unreadable ? ""

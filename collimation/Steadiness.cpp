@@ -20,7 +20,7 @@ void Steadiness::Add(const rz::measure::Result& reading) {
     recent_.push_back(reading);
     if (recent_.size() > kSteadyReadings) recent_.pop_front();
     const SteadyOffset steady = Recent();
-    minute_.push_back(steady.found ? std::optional<double>(steady.px) : std::nullopt);
+    minute_.push_back(steady.Found() ? std::optional<double>(steady.px) : std::nullopt);
     if (minute_.size() > kMinuteReadings) minute_.pop_front();
 }
 
@@ -32,7 +32,7 @@ void Steadiness::Clear() {
 SteadyOffset Steadiness::Recent() const {
     std::vector<double> dx, dy, radius;
     for (const rz::measure::Result& r : recent_)
-        if (r.found) {
+        if (r.Found()) {
             dx.push_back(r.offset.dx);
             dy.push_back(r.offset.dy);
             radius.push_back(r.outer.r);
@@ -40,13 +40,13 @@ SteadyOffset Steadiness::Recent() const {
     SteadyOffset steady;
     if (dx.empty() || dx.size() * 2 < recent_.size()) {
         for (auto r = recent_.rbegin(); r != recent_.rend(); ++r)
-            if (!r->found) {
+            if (!r->Found()) {
                 steady.reason = r->reason;
                 break;
             }
         return steady;
     }
-    steady.found = true;
+    steady.reason = rz::measure::Reason::None;
     steady.dx = Median(dx);
     steady.dy = Median(dy);
     steady.px = std::hypot(steady.dx, steady.dy);

@@ -12,12 +12,13 @@ inline constexpr size_t kSteadyReadings = 20;   // two seconds
 inline constexpr size_t kMinuteReadings = 600;  // one minute
 
 struct SteadyOffset {
-    bool found = false;
-    rz::measure::Reason reason = rz::measure::Reason::NoStar;  // why not, when not found
+    rz::measure::Reason reason = rz::measure::Reason::NoStar;  // None when found
     double dx = 0, dy = 0;   // median shadow centre minus disc centre, px
     double px = 0;           // its length
     double percent = 0;      // in percent of the median disc radius
     double spread = 0;       // median distance of the single readings from the median, px
+
+    bool Found() const { return reason == rz::measure::Reason::None; }
 };
 
 class Steadiness {

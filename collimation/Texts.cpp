@@ -20,7 +20,7 @@ std::string Direction(const SteadyOffset& steady) {
 }  // namespace
 
 std::string CaptionFor(const SteadyOffset& steady) {
-    if (!steady.found) return "Collimation";
+    if (!steady.Found()) return "Collimation";
     return "Collimation: " + OneDecimal(steady.px) + " px" + Direction(steady);
 }
 
@@ -50,6 +50,7 @@ std::string ReasonSentence(rz::measure::Reason reason) {
         case Reason::TooNoisy: return "The star's edges are too ragged to measure.";
         case Reason::Saturated: return "The star is saturated: shorten the exposure or lower the gain.";
         case Reason::ImageTooLarge: return "The circles are too large to measure what lies under them.";
+        case Reason::Covered: return "The star is covered: move our windows aside.";
     }
     return "";
 }

@@ -73,7 +73,7 @@ void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& 
     canvas.FillRect(box, tk::clBlack);
     if (shown.Pixels.Pixels.empty()) return;
     canvas.Image(shown.At, shown.Pixels);
-    if (!result.found) return;
+    if (!result.Found()) return;
     const Fit fit{shown.Scale, double(shown.At.X), double(shown.At.Y)};
     Circle(canvas, fit, result.outer, kDisc);
     Circle(canvas, fit, result.inner, kShadow);

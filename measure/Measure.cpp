@@ -87,6 +87,7 @@ std::string_view ReasonText(Reason reason) {
         case Reason::TooNoisy: return "too noisy";
         case Reason::Saturated: return "saturated beyond use";
         case Reason::ImageTooLarge: return "image too large";
+        case Reason::Covered: return "star covered";
     }
     return "";
 }
@@ -135,7 +136,6 @@ Result Measure(const ImageView& image, int32_t markerPosition) {
         return Fail(Reason::TooNoisy);
 
     Result r;
-    r.found = true;
     r.reason = Reason::None;
     r.outer = outer, r.inner = inner;
     r.offset = {dx, dy, length, 100 * length / outer.r, ClockHour(dx, dy)};
@@ -144,5 +144,12 @@ Result Measure(const ImageView& image, int32_t markerPosition) {
     r.quality = std::clamp(double(std::min(outer.rays, inner.rays)) / rays * 0.3 / (0.3 + sigma), 0.0, 1.0);
     return r;
 }
+
+struct Measurer::Workspace {};
+
+Measurer::Measurer() : work_(std::make_unique<Workspace>()) {}
+Measurer::~Measurer() = default;
+
+Result Measurer::Measure(const ImageView& image, int32_t markerPosition) { return measure::Measure(image, markerPosition); }
 
 }  // namespace rz::measure

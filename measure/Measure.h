@@ -5,19 +5,12 @@
 // Coordinates are those of the stored image: x = column, y = row (downward), the first pixel's
 // centre at (0, 0). Every number of a result is finite, whatever the input.
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
+#include "measure/Image.h"
+
 namespace rz::measure {
-
-enum class Sample { U8, U16, F32 };
-
-// A frame as it lies in memory: rows of `width` samples, one after another.
-struct ImageView {
-    const void* data = nullptr;
-    int32_t width = 0;
-    int32_t height = 0;
-    Sample sample = Sample::U8;
-};
 
 // Why a frame gave no measurement.
 enum class Reason {
@@ -30,6 +23,7 @@ enum class Reason {
     TooNoisy,       // edges too ragged to place the centres to a fraction of a pixel
     Saturated,      // clipped so far that the shadow's edge is lost
     ImageTooLarge,  // more pixels than a frame of a camera can have; refused unread
+    Covered,        // so much of the star's edges is missing (under our windows) that no fit holds
 };
 
 std::string_view ReasonText(Reason reason);
@@ -53,13 +47,14 @@ struct Screw {
 };
 
 struct Result {
-    bool found = false;
-    Reason reason = Reason::NoStar;
+    Reason reason = Reason::NoStar;  // None when measured; then every field below holds
     Circle outer, inner;
     Offset offset;
     Screw screw;
     double sigma = 0;    // estimated standard error of the offset's length, px
     double quality = 0;  // 0..1: share of rays kept times how small sigma is against 0.3 px
+
+    bool Found() const { return reason == Reason::None; }
 };
 
 // Frames with more pixels than this are refused from their size alone (ImageTooLarge): no
@@ -73,5 +68,20 @@ inline constexpr double kArrowScale = 10;
 // Measures one frame. `markerPosition` is the overlay's screw-marker rotation (0..120 degrees)
 // that tells which marker stands where.
 Result Measure(const ImageView& image, int32_t markerPosition = 0);
+
+// The same for a stream of frames: the buffers a measurement works in are kept from one frame to
+// the next, so a live measurement allocates nothing once it runs.
+class Measurer {
+public:
+    Measurer();
+    ~Measurer();
+    Measurer(const Measurer&) = delete;
+    Measurer& operator=(const Measurer&) = delete;
+    Result Measure(const ImageView& image, int32_t markerPosition = 0);
+
+private:
+    struct Workspace;
+    std::unique_ptr<Workspace> work_;
+};
 
 }  // namespace rz::measure

@@ -52,7 +52,7 @@ std::vector<uint8_t> Stretched(const ImageView& image) {
 
 std::vector<uint8_t> AnnotatedPng(const ImageView& image, const Result& r) {
     Canvas canvas{image.width, image.height, Stretched(image)};
-    if (r.found) {
+    if (r.Found()) {
         canvas.Ring(r.outer, 0xFF0000);
         canvas.Ring(r.inner, 0x00FF00);
         const double tipX = r.outer.x + kArrowScale * r.offset.dx, tipY = r.outer.y + kArrowScale * r.offset.dy;

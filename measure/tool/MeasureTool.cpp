@@ -82,7 +82,7 @@ int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std:
         }
         const Result r = Measure(picture.View(), o.markers);
         out << (o.json ? JsonLine(file, r) : TextLine(file, r)) << "\n";
-        if (!r.found && code == 0) code = 1;
+        if (!r.Found() && code == 0) code = 1;
         if (!o.annotate.empty() && picture.View().data != nullptr && !WriteFile(o.annotate, AnnotatedPng(picture.View(), r))) {
             err << "reruzere-measure: " << o.annotate << ": cannot write the picture\n";
             code = 2;

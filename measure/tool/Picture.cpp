@@ -6,13 +6,6 @@
 
 namespace rz::measure {
 
-ImageView Picture::View() const {
-    const void* data = sample == Sample::U8 ? static_cast<const void*>(u8.data())
-                       : sample == Sample::U16 ? static_cast<const void*>(u16.data())
-                                               : static_cast<const void*>(f32.data());
-    return {u8.empty() && u16.empty() && f32.empty() ? nullptr : data, width, height, sample};
-}
-
 bool ReadPicture(const std::string& path, Picture& picture, std::string& error) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {

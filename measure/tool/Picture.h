@@ -5,20 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "measure/Image.h"
 #include "measure/Measure.h"
 
 namespace rz::measure {
 
-struct Picture {
-    int32_t width = 0, height = 0;
-    Sample sample = Sample::U8;
-    std::vector<uint8_t> u8;
-    std::vector<uint16_t> u16;
-    std::vector<float> f32;  // colour pictures as the mean of red, green and blue; FITS scaled
-
-    // A picture too large to measure keeps its size and no samples: the measurement refuses it.
-    ImageView View() const;
-};
+// Colour pictures are read as the mean of red, green and blue; FITS samples scaled.
+using Picture = Image;
 
 // False, with the cause in `error`, when the file cannot be read or is not a valid PNG or FITS file.
 bool ReadPicture(const std::string& path, Picture& picture, std::string& error);

@@ -26,7 +26,7 @@ std::string JsonCircle(const Circle& c) { return Format("{\"x\": %.3f, \"y\": %.
 }  // namespace
 
 std::string TextLine(const std::string& file, const Result& r) {
-    if (!r.found) return file + ": not measured: " + std::string(ReasonText(r.reason));
+    if (!r.Found()) return file + ": not measured: " + std::string(ReasonText(r.reason));
     return file +
            Format(": disc (%.2f, %.2f) r %.2f; shadow (%.2f, %.2f) r %.2f; offset %.2f px (%.1f %% of the radius) "
                   "toward %d o'clock; screw %d, shadow %s it; quality %.2f",
@@ -35,9 +35,9 @@ std::string TextLine(const std::string& file, const Result& r) {
 }
 
 std::string JsonLine(const std::string& file, const Result& r) {
-    std::string line = "{\"file\": " + JsonString(file) + ", \"found\": " + (r.found ? "true" : "false") +
+    std::string line = "{\"file\": " + JsonString(file) + ", \"found\": " + (r.Found() ? "true" : "false") +
                        ", \"reason\": " + JsonString(std::string(ReasonText(r.reason)));
-    if (!r.found)
+    if (!r.Found())
         return line + ", \"outer\": null, \"inner\": null, \"offset\": null, \"screw\": null, \"quality\": 0}";
     return line + ", \"outer\": " + JsonCircle(r.outer) + ", \"inner\": " + JsonCircle(r.inner) +
            Format(", \"offset\": {\"dx\": %.3f, \"dy\": %.3f, \"px\": %.3f, \"percent\": %.2f, \"clock\": %d}",

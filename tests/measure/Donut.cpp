@@ -78,18 +78,6 @@ void Blur(std::vector<double>& image, int32_t w, int32_t h, double sigma) {
 
 }  // namespace
 
-measure::ImageView Frame::View() const {
-    const void* data = sample == measure::Sample::U8    ? static_cast<const void*>(u8.data())
-                       : sample == measure::Sample::U16 ? static_cast<const void*>(u16.data())
-                                                        : static_cast<const void*>(f32.data());
-    return {data, width, height, sample};
-}
-
-double Frame::At(int32_t x, int32_t y) const {
-    const size_t i = size_t(y) * size_t(width) + size_t(x);
-    return sample == measure::Sample::U8 ? u8[i] : sample == measure::Sample::U16 ? u16[i] : f32[i];
-}
-
 Frame MakeDonut(const DonutParams& s) {
     const int32_t w = s.width, h = s.height;
     std::vector<double> light(size_t(w) * size_t(h), 0);
@@ -149,6 +137,7 @@ Frame MakeDonut(const DonutParams& s) {
         f.sample = measure::Sample::U16;
         for (double v : light) f.u16.push_back(uint16_t(std::clamp(v, 0.0, 65535.0)));
     } else {
+        f.sample = measure::Sample::F32;
         for (double v : light) f.f32.push_back(float(v));
     }
     return f;

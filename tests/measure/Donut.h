@@ -36,16 +36,7 @@ struct DonutParams {
 };
 
 // A frame in the sample kind a camera would give: U16 with photon noise, U8 with gamma, else F32.
-struct Frame {
-    int32_t width = 0, height = 0;
-    measure::Sample sample = measure::Sample::F32;
-    std::vector<float> f32;
-    std::vector<uint16_t> u16;
-    std::vector<uint8_t> u8;
-
-    measure::ImageView View() const;
-    double At(int32_t x, int32_t y) const;
-};
+using Frame = measure::Image;
 
 Frame MakeDonut(const DonutParams& params);
 

@@ -59,7 +59,7 @@ TEST_P(MeasureAccuracy, OffsetErrorWithinLimit) {
             c.apply(s);
             SCOPED_TRACE("offset " + std::to_string(dx) + ", " + std::to_string(dy) + " seed " + std::to_string(seed));
             const measure::Result r = Measure(MakeDonut(s).View());
-            ASSERT_TRUE(r.found) << measure::ReasonText(r.reason);
+            ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
             sum += Error(r, s) * Error(r, s);
         }
         const double rms = std::sqrt(sum / c.seeds);

@@ -37,7 +37,7 @@ TEST(MeasureBehaviour, FortyPercentOfTheRingClippedKeepsTheDirection) {
         s.dx = dx, s.dy = dy, s.clipShare = 0.4, s.tilt = 0.3, s.tiltDeg = 120, s.photonNoise = true;
         SCOPED_TRACE(std::to_string(dx) + ", " + std::to_string(dy));
         const Result r = Measure(MakeDonut(s).View());
-        ASSERT_TRUE(r.found) << measure::ReasonText(r.reason);
+        ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
         const double error = DirectionError(r.offset.dx, r.offset.dy, dx, dy);
         EXPECT_LE(error, 10);
         std::printf("40 %% clipped, offset %.1f, %.1f: direction error %.2f deg, offset error %.3f px\n", dx, dy, error,
@@ -50,7 +50,7 @@ TEST(MeasureBehaviour, TurnsWithAQuarterTurnAndMirrorsWithAMirroredFrame) {
     s.dx = 3.1, s.dy = 1.7, s.vanes = 3, s.photonNoise = true;
     const Frame frame = MakeDonut(s);
     const Result r = Measure(frame.View()), turned = Measure(Rotate90(frame).View()), mirrored = Measure(Mirror(frame).View());
-    ASSERT_TRUE(r.found && turned.found && mirrored.found);
+    ASSERT_TRUE(r.Found() && turned.Found() && mirrored.Found());
     // A quarter turn clockwise on the screen takes (dx, dy) to (-dy, dx) and the clock on by 3 hours.
     EXPECT_NEAR(turned.offset.dx, -r.offset.dy, 0.05);
     EXPECT_NEAR(turned.offset.dy, r.offset.dx, 0.05);
@@ -68,7 +68,7 @@ TEST(MeasureBehaviour, InsideAndOutsideFocusGiveTheSameDirection) {
     outside.radialSlope = 0.5, outside.fringePeriod = 7;
     inside.radius = 80, inside.radialSlope = -0.5, inside.fringePeriod = 4, inside.spot = 0.6, inside.seed = 9;
     const Result a = Measure(MakeDonut(outside).View(), 30), b = Measure(MakeDonut(inside).View(), 30);
-    ASSERT_TRUE(a.found && b.found);
+    ASSERT_TRUE(a.Found() && b.Found());
     EXPECT_EQ(a.offset.clock, b.offset.clock);
     EXPECT_EQ(a.screw.number, b.screw.number);
     EXPECT_EQ(a.screw.toward, b.screw.toward);
@@ -100,7 +100,7 @@ TEST(MeasureBehaviour, FramesWithoutAMeasurementSayWhy) {
         s.dx = 1.5;
         c.apply(s);
         const Result r = Measure(MakeDonut(s).View());
-        EXPECT_FALSE(r.found);
+        EXPECT_FALSE(r.Found());
         EXPECT_EQ(measure::ReasonText(r.reason), measure::ReasonText(c.reason));
         ExpectFinite(r);
     }
@@ -126,7 +126,7 @@ TEST(MeasureBehaviour, DegenerateFramesAreRefusedWithAReason) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Result r = Measure(c.view);
-        EXPECT_FALSE(r.found);
+        EXPECT_FALSE(r.Found());
         EXPECT_EQ(measure::ReasonText(r.reason), measure::ReasonText(c.reason));
         ExpectFinite(r);
     }

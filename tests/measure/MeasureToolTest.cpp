@@ -94,7 +94,7 @@ void ExpectSameAsInMemory(const std::string& path, const Frame& f) {
     const ToolRun run = Tool({"--json", path});
     EXPECT_EQ(run.code, 0) << run.err;
     const measure::Result r = measure::Measure(f.View());
-    ASSERT_TRUE(r.found);
+    ASSERT_TRUE(r.Found());
     char offset[128];
     std::snprintf(offset, sizeof offset, R"("offset": {"dx": %.3f, "dy": %.3f)", r.offset.dx, r.offset.dy);
     EXPECT_NE(run.out.find(R"({"file": ")" + path + R"(", "found": true)"), std::string::npos) << run.out;

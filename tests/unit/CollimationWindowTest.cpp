@@ -217,7 +217,7 @@ TEST_F(CollimationWindow, ReadingThroughTheCirclesFillsTheirPixelsFromBeneath) {
         }
     const std::vector<uint8_t> grey = GreyOf(picture);
     const rz::measure::Result filled = rz::measure::Measure({grey.data(), area.Width(), area.Height(), rz::measure::Sample::U8});
-    ASSERT_TRUE(filled.found) << rz::measure::ReasonText(filled.reason);
+    ASSERT_TRUE(filled.Found()) << rz::measure::ReasonText(filled.reason);
     EXPECT_NEAR(filled.offset.dx, 1.4, 0.3);
     EXPECT_NEAR(filled.offset.dy, 0.9, 0.3);
 
@@ -249,7 +249,6 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
     Steadiness steadiness;
     auto found = [](double dx, double dy) {
         rz::measure::Result r;
-        r.found = true;
         r.reason = rz::measure::Reason::None;
         r.offset.dx = dx;
         r.offset.dy = dy;
@@ -260,7 +259,7 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
     for (int i = 0; i < 30; ++i) steadiness.Add(found(9, 9));
     for (int i = 0; i < 20; ++i) steadiness.Add(found(2 + (i % 2 ? 0.5 : -0.5), 0));
     SteadyOffset s = steadiness.Recent();
-    ASSERT_TRUE(s.found);
+    ASSERT_TRUE(s.Found());
     EXPECT_NEAR(s.dx, 2, 1e-9);
     EXPECT_NEAR(s.px, 2, 1e-9);
     EXPECT_NEAR(s.percent, 4, 1e-9);
@@ -271,7 +270,7 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
     lost.reason = rz::measure::Reason::CutByEdge;
     for (int i = 0; i < 11; ++i) steadiness.Add(lost);
     s = steadiness.Recent();
-    EXPECT_FALSE(s.found);
+    EXPECT_FALSE(s.Found());
     EXPECT_EQ(s.reason, rz::measure::Reason::CutByEdge);
     EXPECT_FALSE(steadiness.Minute().back().has_value());
     EXPECT_TRUE(steadiness.Minute()[49].has_value());
