@@ -13,5 +13,8 @@ if(COMMAND rz_offer_headers)
   rz_offer_headers(rz_stb stb/*.h)
 endif()
 target_include_directories(rz_stb SYSTEM PUBLIC ${RZ_STB_DIR})
-# Third-party code: its warnings are not ours to fix.
-set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/../stb/Stb.cpp PROPERTIES COMPILE_OPTIONS $<IF:$<CXX_COMPILER_ID:MSVC>,/w,-w>)
+# Third-party code: its warnings are not ours to fix. Nor is its copying of no bytes into a
+# buffer not yet made (a PNG whose first image chunk is empty: memcpy(NULL, p, 0)), harmless but
+# reported by UndefinedBehaviorSanitizer's nonnull check, which the sanitizer builds leave out here.
+set_source_files_properties(${CMAKE_CURRENT_LIST_DIR}/../stb/Stb.cpp
+                            PROPERTIES COMPILE_OPTIONS "$<IF:$<CXX_COMPILER_ID:MSVC>,/w,-w;-fno-sanitize=nonnull-attribute>")

@@ -1,11 +1,16 @@
 #include <fitsio.h>
 
+#include <algorithm>
 #include <cmath>
+#include <type_traits>
+#include <vector>
 
 #include "measure/tool/Picture.h"
 
 namespace rz::measure {
 namespace {
+
+constexpr size_t kBlock = 2880;  // FITS files are made of blocks of this many bytes
 
 std::string FitsError(int status) {
     char text[FLEN_STATUS] = {};
@@ -22,15 +27,48 @@ struct FitsFile {
     }
 };
 
+// Whether the image marks blank pixels: those are read as NaN, which only floats can hold.
+bool HasBlank(fitsfile* file) {
+    int status = 0;
+    LONGLONG blank = 0;
+    fits_read_key(file, TLONGLONG, "BLANK", &blank, nullptr, &status);
+    return status == 0;
+}
+
+// Reads the samples as `type` into `samples`, which CFITSIO scales by BSCALE and BZERO.
+template <typename T>
+int ReadSamples(fitsfile* file, int type, std::vector<T>& samples, size_t n) {
+    samples.resize(n);
+    T blank = std::is_floating_point_v<T> ? T(NAN) : T(0);  // 0: integers are read unchecked
+    int anyBlank = 0, status = 0;
+    fits_read_img(file, type, 1, LONGLONG(n), &blank, samples.data(), &anyBlank, &status);
+    return status;
+}
+
 }  // namespace
 
 bool HasFits() { return true; }
 
-bool ReadFits(const std::string& path, Picture& picture, std::string& error) {
+bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& error) {
+    // Every FITS file holds at least one whole header block.
+    if (bytes.size() < kBlock) {
+        error = "invalid FITS: shorter than one header block";
+        return false;
+    }
+    // CFITSIO reads memory a whole block at a time: a file cut short of its last block's end is
+    // read from a copy filled out with zeros (a file as written holds whole blocks: no copy).
+    std::vector<uint8_t> whole;
+    if (bytes.size() % kBlock != 0) {
+        whole.assign(bytes.size() + kBlock - bytes.size() % kBlock, 0);
+        std::copy(bytes.begin(), bytes.end(), whole.begin());
+        bytes = whole;
+    }
     FitsFile fits;
     int status = 0;
-    // The disk-file call takes the name as it is, without CFITSIO's filters and brackets.
-    if (fits_open_diskfile(&fits.file, path.c_str(), READONLY, &status)) {
+    // Read-only, CFITSIO reads the bytes where they lie: it never writes, grows or frees them.
+    void* memory = const_cast<uint8_t*>(bytes.data());
+    size_t size = bytes.size();
+    if (fits_open_memfile(&fits.file, "frame", READONLY, &memory, &size, 0, nullptr, &status)) {
         error = FitsError(status);
         return false;
     }
@@ -50,17 +88,32 @@ bool ReadFits(const std::string& path, Picture& picture, std::string& error) {
         return false;
     }
     picture = {};
-    picture.sample = Sample::F32;
     if (axes[0] > INT32_MAX || axes[1] > INT32_MAX || double(axes[0]) * double(axes[1]) > double(kMaxPixels)) {
         picture.width = int32_t(std::min<long>(axes[0], INT32_MAX)), picture.height = int32_t(std::min<long>(axes[1], INT32_MAX));
         return true;  // the measurement refuses it by its size
     }
     picture.width = int32_t(axes[0]), picture.height = int32_t(axes[1]);
-    picture.f32.resize(size_t(axes[0]) * size_t(axes[1]));
-    // CFITSIO applies BSCALE and BZERO; blank pixels read as NaN, which the measurement takes as 0.
-    float blank = NAN;
-    int anyBlank = 0;
-    if (fits_read_img(fits.file, TFLOAT, 1, LONGLONG(picture.f32.size()), &blank, picture.f32.data(), &anyBlank, &status)) {
+    const size_t n = size_t(axes[0]) * size_t(axes[1]);
+    // Samples as the camera gave them where a kind of ours holds them exactly after BSCALE and
+    // BZERO (bytes, unsigned 16 bits: CFITSIO converts those without floating point); every other
+    // kind, and images with blank pixels (read as NaN, which the measurement takes as 0), as floats.
+    int equivalent = 0;
+    if (fits_get_img_equivtype(fits.file, &equivalent, &status)) {
+        error = FitsError(status);
+        return false;
+    }
+    const bool blanks = (equivalent == BYTE_IMG || equivalent == USHORT_IMG) && HasBlank(fits.file);
+    if (equivalent == BYTE_IMG && !blanks) {
+        picture.sample = Sample::U8;
+        status = ReadSamples(fits.file, TBYTE, picture.u8, n);
+    } else if (equivalent == USHORT_IMG && !blanks) {
+        picture.sample = Sample::U16;
+        status = ReadSamples(fits.file, TUSHORT, picture.u16, n);
+    } else {
+        picture.sample = Sample::F32;
+        status = ReadSamples(fits.file, TFLOAT, picture.f32, n);
+    }
+    if (status) {
         error = FitsError(status);
         picture = {};
         return false;

@@ -5,7 +5,7 @@ namespace rz::measure {
 
 bool HasFits() { return false; }
 
-bool ReadFits(const std::string&, Picture&, std::string& error) {
+bool DecodeFits(std::span<const uint8_t>, Picture&, std::string& error) {
     error = "FITS files are not read by this build; save the frame as PNG";
     return false;
 }

@@ -1,32 +1,30 @@
 #include "measure/tool/Picture.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <iterator>
+#include <vector>
 
 namespace rz::measure {
 
 bool ReadPicture(const std::string& path, Picture& picture, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot open the file";
         return false;
     }
-    char head[9] = {};
-    in.read(head, sizeof head);
-    if (in.gcount() == sizeof head && std::memcmp(head, "SIMPLE  =", 9) == 0) return ReadFits(path, picture, error);
-    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-    if (in.gcount() < 8 || std::memcmp(head, kPng, 8) != 0) {
-        error = "not a PNG or FITS file";
-        return false;
-    }
+    // Read whole in one go: both readers decode from memory.
+    std::vector<uint8_t> bytes(size_t(std::max<std::streamoff>(0, in.tellg())));
     in.seekg(0);
-    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    if (in.bad()) {
+    if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
         error = "cannot read the file";
         return false;
     }
-    return DecodePng(bytes, picture, error);
+    static const uint8_t kPng[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+    if (bytes.size() >= 9 && std::memcmp(bytes.data(), "SIMPLE  =", 9) == 0) return DecodeFits(bytes, picture, error);
+    if (bytes.size() >= 8 && std::memcmp(bytes.data(), kPng, 8) == 0) return DecodePng(bytes, picture, error);
+    error = "not a PNG or FITS file";
+    return false;
 }
 
 }  // namespace rz::measure

@@ -7,7 +7,7 @@
 
 namespace rz::measure {
 
-bool DecodePng(const std::vector<uint8_t>& bytes, Picture& picture, std::string& error) {
+bool DecodePng(std::span<const uint8_t> bytes, Picture& picture, std::string& error) {
     if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
         error = "file too large";
         return false;

@@ -1,9 +1,7 @@
 // reruzere-measure on files: every format it reads gives the measurement of the frame in memory,
 // and files it cannot read give exit code 2 with the file and the cause, never a crash.
 #include <gtest/gtest.h>
-#include <png.h>
 #include <stb_image.h>
-#include <stb_image_write.h>
 #if RZ_HAVE_FITS
 #include <fitsio.h>
 #endif
@@ -15,7 +13,7 @@
 
 #include "measure/Measure.h"
 #include "measure/tool/MeasureTool.h"
-#include "tests/measure/Donut.h"
+#include "tests/measure/DonutFiles.h"
 
 namespace rz::test {
 namespace {
@@ -33,39 +31,6 @@ ToolRun Tool(std::vector<std::string> args) {
     std::ostringstream out, err;
     const int code = RunMeasureTool(args, out, err);
     return {code, out.str(), err.str()};
-}
-
-// A 16-bit grey PNG written with libpng (stb_image_write writes 8 bits only).
-void WritePng16(const std::string& path, const Frame& f) {
-    FILE* file = std::fopen(path.c_str(), "wb");
-    ASSERT_NE(file, nullptr);
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png_create_info_struct(png);
-    png_init_io(png, file);
-    png_set_IHDR(png, info, uint32_t(f.width), uint32_t(f.height), 16, PNG_COLOR_TYPE_GRAY, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_write_info(png, info);
-    std::vector<uint8_t> row(size_t(f.width) * 2);
-    for (int32_t y = 0; y < f.height; ++y) {
-        for (int32_t x = 0; x < f.width; ++x) {
-            const auto v = uint16_t(f.At(x, y));
-            row[size_t(x) * 2] = uint8_t(v >> 8), row[size_t(x) * 2 + 1] = uint8_t(v);
-        }
-        png_write_row(png, row.data());
-    }
-    png_write_end(png, nullptr);
-    png_destroy_write_struct(&png, &info);
-    std::fclose(file);
-}
-
-// An 8-bit PNG with `channels` equal channels (grey, grey and alpha, RGB, RGBA) through stb.
-void WritePng8(const std::string& path, const Frame& f, int channels) {
-    std::vector<uint8_t> data;
-    for (int32_t y = 0; y < f.height; ++y)
-        for (int32_t x = 0; x < f.width; ++x)
-            for (int c = 0; c < channels; ++c)
-                data.push_back(channels % 2 == 0 && c == channels - 1 ? 255 : uint8_t(f.At(x, y)));
-    ASSERT_TRUE(stbi_write_png(path.c_str(), f.width, f.height, channels, data.data(), f.width * channels));
 }
 
 std::string Slurp(const std::string& path) {
@@ -103,12 +68,12 @@ void ExpectSameAsInMemory(const std::string& path, const Frame& f) {
 
 TEST(MeasureTool, PngOfEveryKindMeasuresAsTheFrame) {
     const Frame photons = Photons(), gamma = Gamma();
-    WritePng16(TempPath("grey16.png"), photons);
+    ASSERT_TRUE(WritePng16(TempPath("grey16.png"), photons));
     ExpectSameAsInMemory(TempPath("grey16.png"), photons);
     for (int channels : {1, 2, 3, 4}) {
         SCOPED_TRACE(std::to_string(channels) + " channels");
         const std::string path = TempPath("c" + std::to_string(channels) + ".png");
-        WritePng8(path, gamma, channels);
+        ASSERT_TRUE(WritePng8(path, gamma, channels));
         ExpectSameAsInMemory(path, gamma);
     }
 }
@@ -116,8 +81,8 @@ TEST(MeasureTool, PngOfEveryKindMeasuresAsTheFrame) {
 TEST(MeasureTool, TextLineAndExitCodeForAFrameWithoutAStar) {
     DonutParams s;
     s.peak = 0;
-    WritePng8(TempPath("blank.png"), MakeDonut(s), 1);
-    WritePng8(TempPath("star.png"), Gamma(), 1);
+    ASSERT_TRUE(WritePng8(TempPath("blank.png"), MakeDonut(s), 1));
+    ASSERT_TRUE(WritePng8(TempPath("star.png"), Gamma(), 1));
     const ToolRun run = Tool({"--markers", "40", TempPath("star.png"), TempPath("blank.png")});
     EXPECT_EQ(run.code, 1);
     EXPECT_NE(run.out.find(TempPath("blank.png") + ": not measured: no star\n"), std::string::npos) << run.out;
@@ -129,7 +94,7 @@ TEST(MeasureTool, TextLineAndExitCodeForAFrameWithoutAStar) {
 
 TEST(MeasureTool, BadFilesAndBadUsageGiveExitCodeTwoAndTheOthersAreStillMeasured) {
     const std::string good = TempPath("good.png");
-    WritePng8(good, Gamma(), 1);
+    ASSERT_TRUE(WritePng8(good, Gamma(), 1));
     const std::string png = Slurp(good);
     struct Case {
         const char* name;
@@ -170,7 +135,7 @@ TEST(MeasureTool, BadFilesAndBadUsageGiveExitCodeTwoAndTheOthersAreStillMeasured
 TEST(MeasureTool, AnnotatedPictureShowsTheFittedCircles) {
     const std::string in = TempPath("annotate-in.png"), out = TempPath("annotate-out.png");
     const Frame f = Gamma();
-    WritePng8(in, f, 1);
+    ASSERT_TRUE(WritePng8(in, f, 1));
     ASSERT_EQ(Tool({"--annotate", out, in}).code, 0);
     int w = 0, h = 0, n = 0;
     uint8_t* rgb = stbi_load(out.c_str(), &w, &h, &n, 3);
@@ -188,28 +153,6 @@ TEST(MeasureTool, AnnotatedPictureShowsTheFittedCircles) {
 }
 
 #if RZ_HAVE_FITS
-// A FITS file of the frame with the given BITPIX, BZERO and BSCALE: the stored integers are
-// (value - BZERO) / BSCALE, so every file holds the same physical values.
-void WriteFits(const std::string& path, const Frame& f, int bitpix, double zero, double scale, bool cube, bool extension) {
-    std::remove(path.c_str());
-    fitsfile* file = nullptr;
-    int status = 0;
-    fits_create_file(&file, path.c_str(), &status);
-    long axes[3] = {f.width, f.height, 1};
-    if (extension) fits_create_img(file, 8, 0, nullptr, &status);
-    fits_create_img(file, bitpix, cube ? 3 : 2, axes, &status);
-    if (zero != 0 || scale != 1) {
-        fits_write_key(file, TDOUBLE, "BZERO", &zero, nullptr, &status);
-        fits_write_key(file, TDOUBLE, "BSCALE", &scale, nullptr, &status);
-    }
-    std::vector<double> values;
-    for (int32_t y = 0; y < f.height; ++y)
-        for (int32_t x = 0; x < f.width; ++x) values.push_back(f.At(x, y));
-    fits_write_img(file, TDOUBLE, 1, LONGLONG(values.size()), values.data(), &status);
-    fits_close_file(file, &status);
-    ASSERT_EQ(status, 0);
-}
-
 TEST(MeasureTool, FitsOfEveryBitpixMeasuresAsTheFrame) {
     const Frame photons = Photons();  // counts up to a few thousand
     struct Case {
@@ -229,19 +172,19 @@ TEST(MeasureTool, FitsOfEveryBitpixMeasuresAsTheFrame) {
         Frame f = photons;
         if (c.bitpix == 8)  // 8-bit FITS holds 0..255 times BSCALE: quantise the frame the same way
             for (uint16_t& v : f.u16) v = uint16_t(std::min(255, v / 16) * 16);
-        WriteFits(path, f, c.bitpix, c.zero, c.scale, c.cube, c.extension);
+        ASSERT_TRUE(WriteFits(path, f, {c.bitpix, c.zero, c.scale, c.cube, c.extension}));
         ExpectSameAsInMemory(path, f);
     }
     // The same frame as 16-bit PNG and as FITS: the same line but for the file's name.
-    WritePng16(TempPath("same.png"), photons);
-    WriteFits(TempPath("same.fits"), photons, 16, 32768, 1, false, false);
+    ASSERT_TRUE(WritePng16(TempPath("same.png"), photons));
+    ASSERT_TRUE(WriteFits(TempPath("same.fits"), photons, {}));
     std::string a = Tool({"--json", TempPath("same.png")}).out, b = Tool({"--json", TempPath("same.fits")}).out;
     a.replace(a.find("same.png"), 8, "same"), b.replace(b.find("same.fits"), 9, "same");
     EXPECT_EQ(a, b);
 }
 
 TEST(MeasureTool, BadFitsFilesGiveExitCodeTwoWithTheCause) {
-    WriteFits(TempPath("whole.fits"), Photons(), 16, 32768, 1, false, false);
+    ASSERT_TRUE(WriteFits(TempPath("whole.fits"), Photons(), {}));
     const std::string whole = Slurp(TempPath("whole.fits"));
     std::string lying = whole;  // NAXIS1 claims more columns than the data holds
     const size_t at = lying.find("NAXIS1  =");
