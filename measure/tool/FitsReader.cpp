@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <type_traits>
 #include <vector>
 
@@ -56,18 +57,21 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
         return false;
     }
     // CFITSIO reads memory a whole block at a time: a file cut short of its last block's end is
-    // read from a copy filled out with zeros (a file as written holds whole blocks: no copy).
+    // read from a copy filled out with zeros (a file as written holds whole blocks: no copy). Its
+    // samples must all be in the bytes given, checked below.
+    const size_t given = bytes.size();
     std::vector<uint8_t> whole;
     if (bytes.size() % kBlock != 0) {
         whole.assign(bytes.size() + kBlock - bytes.size() % kBlock, 0);
         std::copy(bytes.begin(), bytes.end(), whole.begin());
         bytes = whole;
     }
-    FitsFile fits;
-    int status = 0;
-    // Read-only, CFITSIO reads the bytes where they lie: it never writes, grows or frees them.
+    // Read-only, CFITSIO reads the bytes where they lie: it never writes, grows or frees them. It
+    // keeps the addresses of these two until the file is closed.
     void* memory = const_cast<uint8_t*>(bytes.data());
     size_t size = bytes.size();
+    FitsFile fits;
+    int status = 0;
     if (fits_open_memfile(&fits.file, "frame", READONLY, &memory, &size, 0, nullptr, &status)) {
         error = FitsError(status);
         return false;
@@ -94,12 +98,22 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
     }
     picture.width = int32_t(axes[0]), picture.height = int32_t(axes[1]);
     const size_t n = size_t(axes[0]) * size_t(axes[1]);
+    // CFITSIO reads memory beyond its end for an image that claims more data than the file
+    // holds: the claim is checked here.
+    LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
+    if (fits_get_hduaddrll(fits.file, &headStart, &dataStart, &dataEnd, &status) ||
+        size_t(dataStart) + n * size_t(std::abs(bitpix) / 8) > given) {
+        error = status ? FitsError(status) : "invalid FITS: the image's data is cut short";
+        picture = {};
+        return false;
+    }
     // Samples as the camera gave them where a kind of ours holds them exactly after BSCALE and
     // BZERO (bytes, unsigned 16 bits: CFITSIO converts those without floating point); every other
     // kind, and images with blank pixels (read as NaN, which the measurement takes as 0), as floats.
     int equivalent = 0;
     if (fits_get_img_equivtype(fits.file, &equivalent, &status)) {
         error = FitsError(status);
+        picture = {};
         return false;
     }
     const bool blanks = (equivalent == BYTE_IMG || equivalent == USHORT_IMG) && HasBlank(fits.file);
