@@ -12,9 +12,10 @@ namespace rz::fuzz {
 namespace {
 
 TEST(FuzzRegressions, EveryKeptInputPassesItsFuzzersCheck) {
+    ASSERT_TRUE(std::filesystem::is_directory(RZ_FUZZ_REGRESSIONS));
     for (const Target& target : kTargets) {
         const std::filesystem::path dir = std::filesystem::path(RZ_FUZZ_REGRESSIONS) / target.name;
-        ASSERT_TRUE(std::filesystem::is_directory(dir)) << dir;
+        if (!std::filesystem::is_directory(dir)) continue;  // that fuzzer never failed
         for (const auto& entry : std::filesystem::directory_iterator(dir)) {
             SCOPED_TRACE(entry.path().string());
             std::ifstream in(entry.path(), std::ios::binary);

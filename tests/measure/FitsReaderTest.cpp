@@ -1,0 +1,120 @@
+// The FITS reader from memory: samples in the camera's own kind where ours holds them exactly,
+// blank pixels as NaN, and files cut short refused before CFITSIO reads past their bytes.
+#include <gtest/gtest.h>
+
+#if RZ_HAVE_FITS
+#include <fitsio.h>
+
+#include <cmath>
+#include <fstream>
+#include <iterator>
+
+#include "measure/tool/Picture.h"
+#include "tests/measure/DonutFiles.h"
+
+namespace rz::test {
+namespace {
+
+using measure::Sample;
+
+std::vector<uint8_t> FitsBytes(const Frame& f, const FitsLayout& layout) {
+    const std::string path = testing::TempDir() + "rz_fits_reader.fits";
+    EXPECT_TRUE(WriteFits(path, f, layout));
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+Frame Photons() {
+    DonutParams s;
+    s.width = 96, s.height = 80, s.cx = 47.6, s.cy = 40.2, s.radius = 30;
+    s.photonNoise = true, s.peak = 3000, s.background = 400;
+    return MakeDonut(s);
+}
+
+TEST(FitsReader, SamplesKeepTheCamerasKindWhereItHoldsThemExactly) {
+    Frame frame = Photons();
+    for (uint16_t& v : frame.u16) v = uint16_t(std::min(255, v / 16) * 16);  // so that 8 bits times 16 hold it
+    struct Case {
+        const char* name;
+        FitsLayout layout;
+        Sample sample;
+    };
+    const Case cases[] = {
+        {"bitpix 8", {8, 0, 1}, Sample::U8},  // only with the frame's values scaled below
+        {"bitpix 8 scaled", {8, 0, 16}, Sample::F32},
+        {"bitpix 16 unsigned", {16, 32768, 1}, Sample::U16},
+        {"bitpix 16 unsigned, cube, extension", {16, 32768, 1, true, true}, Sample::U16},
+        {"bitpix 16 signed", {16, 0, 1}, Sample::F32},
+        {"bitpix 32", {32, -1000, 0.5}, Sample::F32},
+        {"bitpix -32", {-32, 0, 1}, Sample::F32},
+        {"bitpix -64", {-64, 0, 1}, Sample::F32},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Frame f = frame;
+        if (c.layout.bitpix == 8 && c.layout.scale == 1)
+            for (uint16_t& v : f.u16) v /= 16;
+        measure::Image picture;
+        std::string error;
+        ASSERT_TRUE(measure::DecodeFits(FitsBytes(f, c.layout), picture, error)) << error;
+        EXPECT_EQ(picture.sample, c.sample);
+        ASSERT_EQ(picture.width, f.width);
+        ASSERT_EQ(picture.height, f.height);
+        int32_t wrong = 0;
+        for (int32_t y = 0; y < f.height; ++y)
+            for (int32_t x = 0; x < f.width; ++x) wrong += picture.At(x, y) != f.At(x, y);
+        EXPECT_EQ(wrong, 0);
+    }
+}
+
+TEST(FitsReader, BlankPixelsOfAnIntegerImageReadAsNaN) {
+    Frame f = Photons();
+    f.u16[5] = 32768;  // stored as 0 with BZERO 32768: the BLANK value below
+    std::vector<uint8_t> bytes = FitsBytes(f, {});
+    // BLANK goes in place of the header's first blank card; the header keeps its length.
+    const std::string card = "BLANK   =                    0 / stored value of blank pixels";
+    const std::string text(bytes.begin(), bytes.begin() + 2880);
+    const size_t end = text.find("END     ");
+    ASSERT_NE(end, std::string::npos);
+    std::copy(card.begin(), card.end(), bytes.begin() + long(end));
+    const std::string endCard = "END";
+    std::copy(endCard.begin(), endCard.end(), bytes.begin() + long(end) + 80);
+    measure::Image picture;
+    std::string error;
+    ASSERT_TRUE(measure::DecodeFits(bytes, picture, error)) << error;
+    ASSERT_EQ(picture.sample, Sample::F32);
+    EXPECT_TRUE(std::isnan(picture.f32[5]));
+    EXPECT_EQ(picture.f32[6], f.u16[6]);
+}
+
+TEST(FitsReader, AFileCutShortIsReadOnlyWhenItsSamplesAreAllThere) {
+    const Frame f = Photons();
+    const std::vector<uint8_t> whole = FitsBytes(f, {});
+    const size_t dataEnd = 2880 + size_t(f.width) * size_t(f.height) * 2;
+    ASSERT_GT(whole.size(), dataEnd);
+    struct Case {
+        const char* name;
+        size_t size;
+        bool read;
+    };
+    const Case cases[] = {
+        {"without the last block's padding", dataEnd, true},
+        {"one byte of the samples missing", dataEnd - 1, false},
+        {"cut inside the last whole block", dataEnd - 1000, false},
+        {"cut at a block's end", 2880 * 2, false},
+        {"header only", 2880, false},
+        {"less than a header", 2000, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        measure::Image picture;
+        std::string error;
+        EXPECT_EQ(measure::DecodeFits(std::span(whole).first(c.size), picture, error), c.read) << error;
+        if (c.read) EXPECT_EQ(picture.u16, f.u16);
+        else EXPECT_EQ(error.rfind("invalid FITS", 0), 0u) << error;
+    }
+}
+
+}  // namespace
+}  // namespace rz::test
+#endif
