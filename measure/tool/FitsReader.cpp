@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
-#include <type_traits>
 #include <vector>
 
 #include "measure/tool/Picture.h"
@@ -28,22 +27,12 @@ struct FitsFile {
     }
 };
 
-// Whether the image marks blank pixels: those are read as NaN, which only floats can hold.
+// Whether the image marks blank pixels.
 bool HasBlank(fitsfile* file) {
     int status = 0;
     LONGLONG blank = 0;
     fits_read_key(file, TLONGLONG, "BLANK", &blank, nullptr, &status);
     return status == 0;
-}
-
-// Reads the samples as `type` into `samples`, which CFITSIO scales by BSCALE and BZERO.
-template <typename T>
-int ReadSamples(fitsfile* file, int type, std::vector<T>& samples, size_t n) {
-    samples.resize(n);
-    T blank = std::is_floating_point_v<T> ? T(NAN) : T(0);  // 0: integers are read unchecked
-    int anyBlank = 0, status = 0;
-    fits_read_img(file, type, 1, LONGLONG(n), &blank, samples.data(), &anyBlank, &status);
-    return status;
 }
 
 }  // namespace
@@ -99,33 +88,37 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
     picture.width = int32_t(axes[0]), picture.height = int32_t(axes[1]);
     const size_t n = size_t(axes[0]) * size_t(axes[1]);
     // CFITSIO reads memory beyond its end for an image that claims more data than the file
-    // holds: the claim is checked here.
+    // holds: the claim is checked here. A tile-compressed image's data is a table of its own size.
     LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
-    if (fits_get_hduaddrll(fits.file, &headStart, &dataStart, &dataEnd, &status) ||
-        size_t(dataStart) + n * size_t(std::abs(bitpix) / 8) > given) {
+    int compressed = 0;
+    fits_get_hduaddrll(fits.file, &headStart, &dataStart, &dataEnd, &status);
+    compressed = fits_is_compressed_image(fits.file, &status);
+    const size_t needed = compressed ? size_t(dataEnd) : size_t(dataStart) + n * size_t(std::abs(bitpix) / 8);
+    int equivalent = 0;
+    if (status || needed > (compressed ? bytes.size() : given) || fits_get_img_equivtype(fits.file, &equivalent, &status)) {
         error = status ? FitsError(status) : "invalid FITS: the image's data is cut short";
         picture = {};
         return false;
     }
-    // Samples as the camera gave them where a kind of ours holds them exactly after BSCALE and
-    // BZERO (bytes, unsigned 16 bits: CFITSIO converts those without floating point); every other
-    // kind, and images with blank pixels (read as NaN, which the measurement takes as 0), as floats.
-    int equivalent = 0;
-    if (fits_get_img_equivtype(fits.file, &equivalent, &status)) {
-        error = FitsError(status);
-        picture = {};
-        return false;
-    }
-    const bool blanks = (equivalent == BYTE_IMG || equivalent == USHORT_IMG) && HasBlank(fits.file);
-    if (equivalent == BYTE_IMG && !blanks) {
+    // Bytes, and unsigned 16 bits (BITPIX 16 with BZERO 32768, BSCALE 1), as cameras write them,
+    // are taken straight from the file's big-endian samples. Every other kind, and images with
+    // blank pixels (read as NaN, which the measurement takes as 0), are read as floats through
+    // CFITSIO, which applies BSCALE and BZERO.
+    const bool raw = !compressed && !HasBlank(fits.file);
+    const uint8_t* stored = bytes.data() + dataStart;
+    if (raw && bitpix == 8 && equivalent == BYTE_IMG) {
         picture.sample = Sample::U8;
-        status = ReadSamples(fits.file, TBYTE, picture.u8, n);
-    } else if (equivalent == USHORT_IMG && !blanks) {
+        picture.u8.assign(stored, stored + n);
+    } else if (raw && bitpix == 16 && equivalent == USHORT_IMG) {
         picture.sample = Sample::U16;
-        status = ReadSamples(fits.file, TUSHORT, picture.u16, n);
+        picture.u16.resize(n);
+        for (size_t i = 0; i < n; ++i) picture.u16[i] = uint16_t((stored[2 * i] << 8 | stored[2 * i + 1]) ^ 0x8000);
     } else {
         picture.sample = Sample::F32;
-        status = ReadSamples(fits.file, TFLOAT, picture.f32, n);
+        picture.f32.resize(n);
+        float blank = NAN;
+        int anyBlank = 0;
+        fits_read_img(fits.file, TFLOAT, 1, LONGLONG(n), &blank, picture.f32.data(), &anyBlank, &status);
     }
     if (status) {
         error = FitsError(status);

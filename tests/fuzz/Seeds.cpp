@@ -50,7 +50,8 @@ int main(int argc, char** argv) {
         const char* name;
         rz::test::FitsLayout layout;
     } fits[] = {{"bitpix8", {8, 0, 16}},           {"bitpix16", {16, 32768, 1}},  {"bitpix16-signed-cube", {16, 0, 1, true}},
-                {"bitpix32-extension", {32, -1000, 0.5, false, true}}, {"bitpix-32", {-32, 0, 1}}, {"bitpix-64", {-64, 0, 1}}};
+                {"bitpix32-extension", {32, -1000, 0.5, false, true}}, {"bitpix-32", {-32, 0, 1}}, {"bitpix-64", {-64, 0, 1}},
+                {"bitpix16-compressed", {16, 32768, 1, false, false, true}}};
     for (const auto& f : fits) ok = ok && rz::test::WriteFits((dir / "fits" / (std::string(f.name) + ".fits")).string(), photons, f.layout);
 #endif
     // A band of missing pixels across the ring, as our outline drawn over the star would leave.

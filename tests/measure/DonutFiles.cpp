@@ -52,11 +52,14 @@ bool WriteFits(const std::string& path, const Frame& f, const FitsLayout& layout
     std::remove(path.c_str());
     fitsfile* file = nullptr;
     int status = 0;
-    fits_create_file(&file, path.c_str(), &status);
+    fits_create_file(&file, (path + (layout.compressed ? "[compress]" : "")).c_str(), &status);
     long axes[3] = {f.width, f.height, 1};
     if (layout.extension) fits_create_img(file, 8, 0, nullptr, &status);
-    fits_create_img(file, layout.bitpix, layout.cube ? 3 : 2, axes, &status);
-    if (layout.zero != 0 || layout.scale != 1) {
+    // Unsigned 16 bits through CFITSIO's own code for them, which writes BZERO 32768 itself (as
+    // its tile compression needs).
+    const bool unsigned16 = layout.bitpix == 16 && layout.zero == 32768 && layout.scale == 1;
+    fits_create_img(file, unsigned16 ? USHORT_IMG : layout.bitpix, layout.cube ? 3 : 2, axes, &status);
+    if (!unsigned16 && (layout.zero != 0 || layout.scale != 1)) {
         double zero = layout.zero, scale = layout.scale;
         fits_write_key(file, TDOUBLE, "BZERO", &zero, nullptr, &status);
         fits_write_key(file, TDOUBLE, "BSCALE", &scale, nullptr, &status);
@@ -64,7 +67,12 @@ bool WriteFits(const std::string& path, const Frame& f, const FitsLayout& layout
     std::vector<double> values;
     for (int32_t y = 0; y < f.height; ++y)
         for (int32_t x = 0; x < f.width; ++x) values.push_back(f.At(x, y));
-    fits_write_img(file, TDOUBLE, 1, LONGLONG(values.size()), values.data(), &status);
+    if (unsigned16) {  // tile compression takes no doubles for integer images
+        std::vector<uint16_t> counts(values.begin(), values.end());
+        fits_write_img(file, TUSHORT, 1, LONGLONG(counts.size()), counts.data(), &status);
+    } else {
+        fits_write_img(file, TDOUBLE, 1, LONGLONG(values.size()), values.data(), &status);
+    }
     fits_close_file(file, &status);
     return status == 0;
 }

@@ -20,6 +20,7 @@ struct FitsLayout {
     double zero = 32768, scale = 1;
     bool cube = false;       // a third axis of size 1
     bool extension = false;  // in the first image extension behind an empty primary
+    bool compressed = false;  // tile-compressed (Rice), in an extension
 };
 bool WriteFits(const std::string& path, const Frame& frame, const FitsLayout& layout);
 #endif

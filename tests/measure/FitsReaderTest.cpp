@@ -44,6 +44,7 @@ TEST(FitsReader, SamplesKeepTheCamerasKindWhereItHoldsThemExactly) {
         {"bitpix 8 scaled", {8, 0, 16}, Sample::F32},
         {"bitpix 16 unsigned", {16, 32768, 1}, Sample::U16},
         {"bitpix 16 unsigned, cube, extension", {16, 32768, 1, true, true}, Sample::U16},
+        {"bitpix 16 unsigned, tile-compressed", {16, 32768, 1, false, false, true}, Sample::F32},
         {"bitpix 16 signed", {16, 0, 1}, Sample::F32},
         {"bitpix 32", {32, -1000, 0.5}, Sample::F32},
         {"bitpix -32", {-32, 0, 1}, Sample::F32},
