@@ -2,7 +2,7 @@
 # The tool's cost per frame, reading included: reruzere-measure (release build, in
 # build/bench-measure) run once over 200 copies of one 600 x 600 16-bit frame, as FITS and as PNG;
 # the process's CPU time (user + system, /usr/bin/time) divided by the number of frames, the best
-# of three runs.
+# of three runs. Then this build's reading alone (rz_bench_read: median CPU time per file).
 #   bench/run-tool.sh [OTHER_TOOL]   OTHER_TOOL: another reruzere-measure (an older build) to time
 #                                    on the same files, side by side
 set -euo pipefail
@@ -10,7 +10,7 @@ cd "$(dirname "$0")/.."
 
 copies=200
 cmake -S . -B build/bench-measure -G Ninja -DCMAKE_BUILD_TYPE=Release -DRZ_X11=OFF >/dev/null
-cmake --build build/bench-measure -j2 --target reruzere-measure rz_bench_tool_frames
+cmake --build build/bench-measure -j2 --target reruzere-measure rz_bench_tool_frames rz_bench_read
 frames=build/bench-measure/tool-frames
 rm -rf "$frames"
 build/bench-measure/bench/rz_bench_tool_frames "$frames" "$copies"
@@ -35,4 +35,8 @@ echo "| tool | FITS, CPU per frame and peak RSS | PNG, CPU per frame and peak RS
 echo "|---|---|---|"
 for tool in "${tools[@]}"; do
   echo "| $tool | $(per_frame "$tool" fits) | $(per_frame "$tool" png) |"
+done
+echo
+for kind in fits png; do
+  echo "reading alone, $kind: $(build/bench-measure/bench/rz_bench_read "$frames/$kind"/*."$kind")"
 done

@@ -80,7 +80,7 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
         error = "not a two-dimensional FITS image (" + std::to_string(naxis) + " axes)";
         return false;
     }
-    picture = {};
+    Empty(picture);
     if (axes[0] > INT32_MAX || axes[1] > INT32_MAX || double(axes[0]) * double(axes[1]) > double(kMaxPixels)) {
         picture.width = int32_t(std::min<long>(axes[0], INT32_MAX)), picture.height = int32_t(std::min<long>(axes[1], INT32_MAX));
         return true;  // the measurement refuses it by its size
@@ -97,7 +97,7 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
     int equivalent = 0;
     if (status || needed > (compressed ? bytes.size() : given) || fits_get_img_equivtype(fits.file, &equivalent, &status)) {
         error = status ? FitsError(status) : "invalid FITS: the image's data is cut short";
-        picture = {};
+        Empty(picture);
         return false;
     }
     // Bytes, and unsigned 16 bits (BITPIX 16 with BZERO 32768, BSCALE 1), as cameras write them,
@@ -112,7 +112,8 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
     } else if (raw && bitpix == 16 && equivalent == USHORT_IMG) {
         picture.sample = Sample::U16;
         picture.u16.resize(n);
-        for (size_t i = 0; i < n; ++i) picture.u16[i] = uint16_t((stored[2 * i] << 8 | stored[2 * i + 1]) ^ 0x8000);
+        uint16_t* out = picture.u16.data();
+        for (size_t i = 0; i < n; ++i) out[i] = uint16_t((stored[2 * i] << 8 | stored[2 * i + 1]) ^ 0x8000);
     } else {
         picture.sample = Sample::F32;
         picture.f32.resize(n);
@@ -122,7 +123,7 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
     }
     if (status) {
         error = FitsError(status);
-        picture = {};
+        Empty(picture);
         return false;
     }
     return true;

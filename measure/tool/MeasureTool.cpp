@@ -73,14 +73,17 @@ int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std:
         return 2;
     }
     int code = 0;
+    // Kept from file to file, so that a run over many frames reuses its memory.
+    std::vector<uint8_t> bytes;
+    Picture picture;
+    Measurer measurer;
     for (const std::string& file : o.files) {
-        Picture picture;
-        if (!ReadPicture(file, picture, error)) {
+        if (!ReadPicture(file, bytes, picture, error)) {
             err << "reruzere-measure: " << file << ": " << error << "\n";
             code = 2;
             continue;
         }
-        const Result r = Measure(picture.View(), o.markers);
+        const Result r = measurer.Measure(picture.View(), o.markers);
         out << (o.json ? JsonLine(file, r) : TextLine(file, r)) << "\n";
         if (!r.Found() && code == 0) code = 1;
         if (!o.annotate.empty() && picture.View().data != nullptr && !WriteFile(o.annotate, AnnotatedPng(picture.View(), r))) {

@@ -3,18 +3,22 @@
 #include <algorithm>
 #include <cstring>
 #include <fstream>
-#include <vector>
 
 namespace rz::measure {
 
-bool ReadPicture(const std::string& path, Picture& picture, std::string& error) {
+void Empty(Picture& picture) {
+    picture.width = picture.height = 0;
+    picture.u8.clear(), picture.u16.clear(), picture.f32.clear();
+}
+
+bool ReadPicture(const std::string& path, std::vector<uint8_t>& bytes, Picture& picture, std::string& error) {
     std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) {
         error = "cannot open the file";
         return false;
     }
     // Read whole in one go: both readers decode from memory.
-    std::vector<uint8_t> bytes(size_t(std::max<std::streamoff>(0, in.tellg())));
+    bytes.resize(size_t(std::max<std::streamoff>(0, in.tellg())));
     in.seekg(0);
     if (!in.read(reinterpret_cast<char*>(bytes.data()), std::streamsize(bytes.size()))) {
         error = "cannot read the file";

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "measure/Image.h"
 #include "measure/Measure.h"
@@ -14,11 +15,16 @@ namespace rz::measure {
 using Picture = Image;
 
 // False, with the cause in `error`, when the file cannot be read or is not a valid PNG or FITS file.
-bool ReadPicture(const std::string& path, Picture& picture, std::string& error);
+// `bytes` receives the file's bytes: kept from one file to the next, like the picture, it makes a
+// run over many frames reuse its memory instead of asking the system for fresh pages each time.
+bool ReadPicture(const std::string& path, std::vector<uint8_t>& bytes, Picture& picture, std::string& error);
 
 // The same from a file's bytes in memory (a file read whole, or a frame received over the network).
 bool DecodePng(std::span<const uint8_t> bytes, Picture& picture, std::string& error);
 bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& error);
+
+// Empties the picture but keeps its buffers for the next one.
+void Empty(Picture& picture);
 
 // Whether this build reads FITS files.
 bool HasFits();

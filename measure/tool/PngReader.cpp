@@ -19,7 +19,7 @@ bool DecodePng(std::span<const uint8_t> bytes, Picture& picture, std::string& er
         error = std::string("invalid PNG: ") + stbi_failure_reason();
         return false;
     }
-    picture = {};
+    Empty(picture);
     picture.width = w, picture.height = h;
     if (int64_t(w) * h > kMaxPixels) return true;  // the measurement refuses it by its size
     const bool deep = stbi_is_16_bit_from_memory(data, size);

@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "measure/tool/Memory.h"
 #include "measure/tool/MeasureTool.h"
 
 int main(int argc, char** argv) {
+    rz::measure::KeepFreedMemory();
     return rz::measure::RunMeasureTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

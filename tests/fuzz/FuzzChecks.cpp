@@ -60,6 +60,7 @@ std::string CheckDecoded(bool (*decode)(std::span<const uint8_t>, measure::Image
 
 // Repeats `from` to fill `to`; zeros when there is nothing to repeat.
 void Fill(std::span<const uint8_t> from, uint8_t* to, size_t n) {
+    if (n == 0) return;  // `to` may be null then
     if (from.empty()) return std::memset(to, 0, n), void();
     for (size_t at = 0; at < n; at += from.size()) std::memcpy(to + at, from.data(), std::min(from.size(), n - at));
 }
