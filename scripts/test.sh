@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit tests and the X11
 # platform contract suite (also under AddressSanitizer and UndefinedBehaviorSanitizer), the
-# end-to-end tests of the real executable under Wine on a virtual display and of the native
+# fuzzers of the readers and the measurement for a minute each, the end-to-end tests of the real executable under Wine on a virtual display and of the native
 # program on Xvfb; then the arm64 build (scripts/cross-arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -18,6 +18,8 @@ cmake --preset native-sanitize >/dev/null
 cmake --build --preset native-sanitize -j2 --target rz_unit_tests rz_x11_unit_tests rz_x11_contract rz_x11_display_tests
 
 ctest --preset native-sanitize -j2
+# The readers and the measurement under libFuzzer, a minute each (scripts/fuzz.sh for longer runs).
+bash scripts/fuzz.sh 60
 ctest --preset native --output-on-failure
 
 # The arm64 build, last: its tests under qemu, its packages and their smoke test.
