@@ -45,19 +45,22 @@ Point Centroid(const Region& region, double threshold) {
 }
 
 // The centre of the dark pixels well inside the fitted disc: a point inside the shadow even when
-// the shadow lies off the disc's centre. None when there are too few.
-std::optional<Point> DarkCentre(const Region& region, const Circle& disc, double threshold, const MeasureParams& p) {
+// the shadow lies off the disc's centre. `noShadow` when there are too few, Covered when missing
+// pixels hide much of where they were looked for.
+Outcome<Point> DarkCentre(const Region& region, const Circle& disc, double threshold, Reason noShadow, const MeasureParams& p) {
     const double reach = p.hintReach * disc.r;
-    double sx = 0, sy = 0, n = 0;
+    double sx = 0, sy = 0, n = 0, unknown = 0, all = 0;
     const auto ya = std::max(0, int32_t(disc.y - reach) - region.y0), yb = std::min(region.height - 1, int32_t(disc.y + reach) - region.y0 + 1);
     const auto xa = std::max(0, int32_t(disc.x - reach) - region.x0), xb = std::min(region.width - 1, int32_t(disc.x + reach) - region.x0 + 1);
     for (int32_t y = ya; y <= yb; ++y)
         for (int32_t x = xa; x <= xb; ++x) {
             const double fx = region.x0 + x - disc.x, fy = region.y0 + y - disc.y;
-            if (fx * fx + fy * fy <= reach * reach && region.values[size_t(y) * size_t(region.width) + size_t(x)] < threshold)
-                sx += region.x0 + x, sy += region.y0 + y, ++n;
+            if (fx * fx + fy * fy > reach * reach) continue;
+            const float v = region.values[size_t(y) * size_t(region.width) + size_t(x)];
+            ++all, unknown += std::isnan(v);
+            if (v < threshold) sx += region.x0 + x, sy += region.y0 + y, ++n;
         }
-    if (n < std::numbers::pi * p.minInnerRadius * p.minInnerRadius) return std::nullopt;
+    if (n < std::numbers::pi * p.minInnerRadius * p.minInnerRadius) return unknown * 4 >= all ? Reason::Covered : noShadow;
     return Point{sx / n, sy / n};
 }
 
@@ -110,8 +113,8 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     if (!outer) return outer.Why();
     if (outer->r < p.minOuterRadius) return Reason::TooSmall;
     const double bridge = std::max(p.minBridge, p.bridgeShare * outer->r);
-    const std::optional<Point> hole = DarkCentre(region, *outer, edges.threshold, p);
-    if (!hole) return noShadow;
+    const Outcome<Point> hole = DarkCentre(region, *outer, edges.threshold, noShadow, p);
+    if (!hole) return hole.Why();
     CastRays(region, *hole, p.firstRays, reach(*hole), threshold, bridge, p, edges, w.rays);
     Outcome<Circle> inner = FitCircle(edges.inner, why(noShadow, p.firstRays), p, w.fit);
     if (inner && !InsideRegion(*inner, region)) inner = why(noShadow, p.firstRays);
