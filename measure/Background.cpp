@@ -49,7 +49,10 @@ bool FitPlane(const std::vector<SkyBuffers::Pixel>& pixels, const std::vector<do
 
 std::optional<Background> MeasureBackground(const ImageView& image, const Bounds& outer, int32_t band,
                                             size_t minSamples, SkyBuffers& buffers) {
-    auto& [pixels, residual, spread] = buffers;
+    // Plain references, not a structured binding: clang before 16 (the fuzzers' compiler) cannot
+    // capture a binding in the lambda below.
+    auto& pixels = buffers.pixels;
+    auto &residual = buffers.residual, &spread = buffers.spread;
     const Bounds sides[] = {
         {outer.x0, outer.y0, outer.x0 + band, outer.y1},                // left
         {outer.x1 - band, outer.y0, outer.x1, outer.y1},                // right
