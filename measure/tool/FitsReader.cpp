@@ -87,15 +87,19 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
     }
     picture.width = int32_t(axes[0]), picture.height = int32_t(axes[1]);
     const size_t n = size_t(axes[0]) * size_t(axes[1]);
+    // Tile-compressed images are not read: CFITSIO allocates what their tile table claims, which
+    // a damaged or hostile file sets to gigabytes.
+    if (fits_is_compressed_image(fits.file, &status)) {
+        error = "tile-compressed FITS images are not read; save the frame uncompressed";
+        Empty(picture);
+        return false;
+    }
     // CFITSIO reads memory beyond its end for an image that claims more data than the file
-    // holds: the claim is checked here. A tile-compressed image's data is a table of its own size.
+    // holds: the claim is checked here.
     LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
-    int compressed = 0;
-    fits_get_hduaddrll(fits.file, &headStart, &dataStart, &dataEnd, &status);
-    compressed = fits_is_compressed_image(fits.file, &status);
-    const size_t needed = compressed ? size_t(dataEnd) : size_t(dataStart) + n * size_t(std::abs(bitpix) / 8);
     int equivalent = 0;
-    if (status || needed > (compressed ? bytes.size() : given) || fits_get_img_equivtype(fits.file, &equivalent, &status)) {
+    if (fits_get_hduaddrll(fits.file, &headStart, &dataStart, &dataEnd, &status) ||
+        size_t(dataStart) + n * size_t(std::abs(bitpix) / 8) > given || fits_get_img_equivtype(fits.file, &equivalent, &status)) {
         error = status ? FitsError(status) : "invalid FITS: the image's data is cut short";
         Empty(picture);
         return false;
@@ -104,7 +108,7 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
     // are taken straight from the file's big-endian samples. Every other kind, and images with
     // blank pixels (read as NaN, which the measurement takes as 0), are read as floats through
     // CFITSIO, which applies BSCALE and BZERO.
-    const bool raw = !compressed && !HasBlank(fits.file);
+    const bool raw = !HasBlank(fits.file);
     const uint8_t* stored = bytes.data() + dataStart;
     if (raw && bitpix == 8 && equivalent == BYTE_IMG) {
         picture.sample = Sample::U8;

@@ -1,5 +1,6 @@
 // The FITS reader from memory: samples in the camera's own kind where ours holds them exactly,
-// blank pixels as NaN, and files cut short refused before CFITSIO reads past their bytes.
+// blank pixels as NaN; files cut short, and tile-compressed images, refused before CFITSIO reads
+// past their bytes or allocates what they claim.
 #include <gtest/gtest.h>
 
 #if RZ_HAVE_FITS
@@ -44,7 +45,6 @@ TEST(FitsReader, SamplesKeepTheCamerasKindWhereItHoldsThemExactly) {
         {"bitpix 8 scaled", {8, 0, 16}, Sample::F32},
         {"bitpix 16 unsigned", {16, 32768, 1}, Sample::U16},
         {"bitpix 16 unsigned, cube, extension", {16, 32768, 1, true, true}, Sample::U16},
-        {"bitpix 16 unsigned, tile-compressed", {16, 32768, 1, false, false, true}, Sample::F32},
         {"bitpix 16 signed", {16, 0, 1}, Sample::F32},
         {"bitpix 32", {32, -1000, 0.5}, Sample::F32},
         {"bitpix -32", {-32, 0, 1}, Sample::F32},
@@ -86,6 +86,13 @@ TEST(FitsReader, BlankPixelsOfAnIntegerImageReadAsNaN) {
     ASSERT_EQ(picture.sample, Sample::F32);
     EXPECT_TRUE(std::isnan(picture.f32[5]));
     EXPECT_EQ(picture.f32[6], f.u16[6]);
+}
+
+TEST(FitsReader, TileCompressedImagesAreRefused) {
+    measure::Image picture;
+    std::string error;
+    EXPECT_FALSE(measure::DecodeFits(FitsBytes(Photons(), {16, 32768, 1, false, false, true}), picture, error));
+    EXPECT_EQ(error, "tile-compressed FITS images are not read; save the frame uncompressed");
 }
 
 TEST(FitsReader, AFileCutShortIsReadOnlyWhenItsSamplesAreAllThere) {
