@@ -34,18 +34,46 @@ uint8_t Levels::Grey(double value) const {
 }
 
 Levels StretchLevels(const ImageView& image) {
-    const size_t n = size_t(std::max(0, image.width)) * size_t(std::max(0, image.height));
-    std::vector<float> v;
-    v.reserve(image.data ? n : 0);
-    for (size_t i = 0; image.data && i < n; ++i)
-        if (!image.missing || !image.missing[i]) v.push_back(SampleAt(image, i));
-    if (v.empty()) return {};
-    const auto at = [&v](size_t k) {
-        std::nth_element(v.begin(), v.begin() + long(k), v.end());
-        return double(v[k]);
-    };
-    const double black = at(v.size() / 100);
-    return {black, at(v.size() * 999 / 1000)};
+    // Frames too large to measure are not drawn either.
+    if (!image.data || image.width <= 0 || image.height <= 0 || int64_t(image.width) * image.height > kMaxPixels)
+        return {};
+    const auto n = int32_t(int64_t(image.width) * image.height);
+    const auto scene = [&image](int32_t i) { return !image.missing || !image.missing[i]; };
+    const auto black = [](size_t count) { return count / 100; };
+    const auto white = [](size_t count) { return count * 999 / 1000; };
+    if (image.sample == Sample::F32) {
+        std::vector<float> v;
+        v.reserve(size_t(n));
+        ForEachSample(image, 0, n, [&](int32_t i, float value) {
+            if (scene(i)) v.push_back(value);
+        });
+        if (v.empty()) return {};
+        const auto ranked = [&v](size_t k) {
+            std::nth_element(v.begin(), v.begin() + long(k), v.end());
+            return double(v[k]);
+        };
+        const double low = ranked(black(v.size()));
+        return {low, ranked(white(v.size()))};
+    }
+    // Integer samples are ranked by counting them: one pass over the frame, whatever its size.
+    std::vector<size_t> histogram(image.sample == Sample::U8 ? 256 : 65536);
+    size_t count = 0;
+    ForEachSample(image, 0, n, [&](int32_t i, float value) {
+        if (scene(i)) ++histogram[size_t(value)], ++count;
+    });
+    if (count == 0) return {};
+    Levels levels;
+    size_t upTo = 0;
+    bool blackFound = false;
+    for (size_t v = 0; v < histogram.size(); ++v) {
+        upTo += histogram[v];
+        if (!blackFound && upTo > black(count)) levels.black = double(v), blackFound = true;
+        if (upTo > white(count)) {
+            levels.white = double(v);
+            break;
+        }
+    }
+    return levels;
 }
 
 }  // namespace rz::measure

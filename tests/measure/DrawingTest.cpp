@@ -2,6 +2,7 @@
 // both draw: its geometry, its colours and its contrast stretch.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
@@ -102,23 +103,48 @@ TEST(Drawing, StretchFromTheFirstToTheNinetyNinePointNinthPercentile) {
     hot[2999] = 3000;                               // the 99.9th percentile's pixel
     std::vector<uint8_t> mask(2000, 1);
     for (size_t i = 0; i < 1000; ++i) masked[i * 2] = float(i), mask[i * 2] = 0;
-    std::vector<float> blank(16, std::numeric_limits<float>::quiet_NaN());
+    std::vector<float> blank(16, std::numeric_limits<float>::quiet_NaN()), bytes(1024);
     blank[3] = 5;
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = float(i / 4);
     const Case cases[] = {
         {"a ramp", ramp, {}, 10, 999, {{10, 0}, {999, 255}, {504.5, 128}, {-5, 0}, {2000, 255}}},
+        {"every byte four times", bytes, {}, 2, 255, {{2, 0}, {255, 255}, {100, 99}}},
         {"hot pixels", hot, {}, 20, 3000, {{20, 0}, {100, 7}, {3000, 255}, {60000, 255}}},
         {"our own pixels left out", masked, mask, 10, 999, {{10, 0}, {250, 62}}},
         {"one level", std::vector<float>(50, 7), {}, 7, 7, {{7, 0}, {8, 255}}},
         {"blank samples read as 0", blank, {}, 0, 5, {{0, 0}, {5, 255}}},
     };
+    // The same samples as floats, and as 16 and 8-bit integers where they are such: one rule.
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        measure::ImageView view{c.samples.data(), int32_t(c.samples.size()), 1, measure::Sample::F32};
-        view.missing = c.missing.empty() ? nullptr : c.missing.data();
-        const Levels levels = StretchLevels(view);
-        EXPECT_EQ(levels.black, c.black);
-        EXPECT_EQ(levels.white, c.white);
-        for (const auto& [sample, grey] : c.greys) EXPECT_EQ(levels.Grey(sample), grey) << sample;
+        const auto fits = [&c](double top) {
+            return std::all_of(c.samples.begin(), c.samples.end(),
+                               [top](float v) { return v >= 0 && v <= top && v == std::floor(v); });
+        };
+        std::vector<uint16_t> u16;
+        std::vector<uint8_t> u8;
+        struct Kind {
+            const char* name;
+            measure::Sample sample;
+            const void* data;
+        };
+        std::vector<Kind> kinds = {{"float", measure::Sample::F32, c.samples.data()}};
+        if (fits(65535)) {
+            u16.assign(c.samples.begin(), c.samples.end());
+            kinds.push_back({"16 bits", measure::Sample::U16, u16.data()});
+        }
+        if (fits(255)) {
+            u8.assign(c.samples.begin(), c.samples.end());
+            kinds.push_back({"8 bits", measure::Sample::U8, u8.data()});
+        }
+        for (const Kind& kind : kinds) {
+            SCOPED_TRACE(std::string(c.name) + ", " + kind.name);
+            measure::ImageView view{kind.data, int32_t(c.samples.size()), 1, kind.sample};
+            view.missing = c.missing.empty() ? nullptr : c.missing.data();
+            const Levels levels = StretchLevels(view);
+            EXPECT_EQ(levels.black, c.black);
+            EXPECT_EQ(levels.white, c.white);
+            for (const auto& [sample, grey] : c.greys) EXPECT_EQ(levels.Grey(sample), grey) << sample;
+        }
     }
 }
 
