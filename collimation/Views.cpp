@@ -15,7 +15,7 @@ constexpr tk::TColor kPlot = tk::clLime;
 struct Fit {
     double scale = 1;
     double left = 0, top = 0;
-    tk::Point At(const rz::measure::Point& p) const {
+    tk::Point At(const rz::measure::ImagePoint& p) const {
         return {int32_t(std::lround(left + (p.x + 0.5) * scale - 0.5)), int32_t(std::lround(top + (p.y + 0.5) * scale - 0.5))};
     }
 };

@@ -19,7 +19,7 @@ Drawing DrawingOf(const Result& r) {
     Drawing d;
     if (!r.Found()) return d;
     d.circles = {{{r.outer.x, r.outer.y}, r.outer.r, kDiscColour}, {{r.inner.x, r.inner.y}, r.inner.r, kShadowColour}};
-    const Point from{r.outer.x, r.outer.y}, tip{from.x + kArrowScale * r.offset.dx, from.y + kArrowScale * r.offset.dy};
+    const ImagePoint from{r.outer.x, r.outer.y}, tip{from.x + kArrowScale * r.offset.dx, from.y + kArrowScale * r.offset.dy};
     d.strokes.push_back({from, tip, kArrowColour});
     if (r.offset.px <= 0) return d;
     const double back = std::atan2(-r.offset.dy, -r.offset.dx), head = std::min(kHeadLength, kArrowScale * r.offset.px / 2);

@@ -16,18 +16,19 @@ inline constexpr Rgb kDiscColour = 0xFF0000, kShadowColour = 0x00FF00, kArrowCol
 // The offset's arrow is drawn this many times its length: a few pixels would hardly show.
 inline constexpr double kArrowScale = 10;
 
-struct Point {
+// A place in the frame, in its coordinates (x right, y down, a pixel's centre at whole numbers).
+struct ImagePoint {
     double x = 0, y = 0;
 };
 
 struct DrawnCircle {
-    Point centre;
+    ImagePoint centre;
     double r = 0;
     Rgb colour = 0;
 };
 
 struct Stroke {
-    Point from, to;
+    ImagePoint from, to;
     Rgb colour = 0;
 };
 

@@ -179,7 +179,7 @@ TEST_F(CollimationWindow, ThePictureIsTheResultsDrawingMappedIntoItsBox) {
     }
 
     // A picture point's place in the window: pixel centres scale about the image's corner.
-    const auto near = [&](tk::Point at, rz::measure::Point p) {
+    const auto near = [&](tk::Point at, rz::measure::ImagePoint p) {
         return std::abs(at.X - (images[0].Box.Left + (p.x + 0.5) * scale - 0.5)) <= 1 &&
                std::abs(at.Y - (images[0].Box.Top + (p.y + 0.5) * scale - 0.5)) <= 1;
     };
