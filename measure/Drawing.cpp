@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "measure/Samples.h"
+#include "measure/Stats.h"
 
 namespace rz::measure {
 namespace {
@@ -12,6 +13,9 @@ namespace {
 // The head's strokes lie 25 degrees either side of the shaft, and are at most this long, or half
 // the arrow for a short one, so a small offset still shows as an arrow.
 constexpr double kHeadAngle = 25 * std::numbers::pi / 180, kHeadLength = 8;
+
+// The quantiles of the frame shown as black and as white.
+constexpr double kBlack = 0.01, kWhite = 0.999;
 
 }  // namespace
 
@@ -39,8 +43,6 @@ Levels StretchLevels(const ImageView& image) {
         return {};
     const auto n = int32_t(int64_t(image.width) * image.height);
     const auto scene = [&image](int32_t i) { return !image.missing || !image.missing[i]; };
-    const auto black = [](size_t count) { return count / 100; };
-    const auto white = [](size_t count) { return count * 999 / 1000; };
     if (image.sample == Sample::F32) {
         std::vector<float> v;
         v.reserve(size_t(n));
@@ -48,12 +50,8 @@ Levels StretchLevels(const ImageView& image) {
             if (scene(i)) v.push_back(value);
         });
         if (v.empty()) return {};
-        const auto ranked = [&v](size_t k) {
-            std::nth_element(v.begin(), v.begin() + long(k), v.end());
-            return double(v[k]);
-        };
-        const double low = ranked(black(v.size()));
-        return {low, ranked(white(v.size()))};
+        const double black = Quantile(v, kBlack);
+        return {black, Quantile(v, kWhite)};
     }
     // Integer samples are ranked by counting them: one pass over the frame, whatever its size.
     std::vector<size_t> histogram(image.sample == Sample::U8 ? 256 : 65536);
@@ -65,10 +63,11 @@ Levels StretchLevels(const ImageView& image) {
     Levels levels;
     size_t upTo = 0;
     bool blackFound = false;
+    const size_t black = QuantileRank(count, kBlack), white = QuantileRank(count, kWhite);
     for (size_t v = 0; v < histogram.size(); ++v) {
         upTo += histogram[v];
-        if (!blackFound && upTo > black(count)) levels.black = double(v), blackFound = true;
-        if (upTo > white(count)) {
+        if (!blackFound && upTo > black) levels.black = double(v), blackFound = true;
+        if (upTo > white) {
             levels.white = double(v);
             break;
         }

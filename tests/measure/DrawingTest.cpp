@@ -100,17 +100,17 @@ TEST(Drawing, StretchFromTheFirstToTheNinetyNinePointNinthPercentile) {
     for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = float(i);
     for (size_t i = 0; i < 40; ++i) hot[i] = 20;  // 2 % dark
     hot[7] = hot[99] = 60000;                       // two hot pixels of 3000 stay above the white level
-    hot[2999] = 3000;                               // the 99.9th percentile's pixel
+    hot[2998] = hot[2999] = 3000;                   // the 99.9th percentile's pixels
     std::vector<uint8_t> mask(2000, 1);
     for (size_t i = 0; i < 1000; ++i) masked[i * 2] = float(i), mask[i * 2] = 0;
     std::vector<float> blank(16, std::numeric_limits<float>::quiet_NaN()), bytes(1024);
     blank[3] = 5;
     for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = float(i / 4);
     const Case cases[] = {
-        {"a ramp", ramp, {}, 10, 999, {{10, 0}, {999, 255}, {504.5, 128}, {-5, 0}, {2000, 255}}},
+        {"a ramp", ramp, {}, 10, 998, {{10, 0}, {998, 255}, {504, 128}, {-5, 0}, {2000, 255}}},
         {"every byte four times", bytes, {}, 2, 255, {{2, 0}, {255, 255}, {100, 99}}},
         {"hot pixels", hot, {}, 20, 3000, {{20, 0}, {100, 7}, {3000, 255}, {60000, 255}}},
-        {"our own pixels left out", masked, mask, 10, 999, {{10, 0}, {250, 62}}},
+        {"our own pixels left out", masked, mask, 10, 998, {{10, 0}, {250, 62}}},
         {"one level", std::vector<float>(50, 7), {}, 7, 7, {{7, 0}, {8, 255}}},
         {"blank samples read as 0", blank, {}, 0, 5, {{0, 0}, {5, 255}}},
     };
