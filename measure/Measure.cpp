@@ -15,8 +15,7 @@ namespace rz::measure {
 
 struct Measurer::Workspace {
     MeasureParams params;
-    std::vector<SkyPixel> sky;
-    std::vector<double> scratch;
+    SkyBuffers sky;
     DetectBuffers detect;
     Region region;
     SmoothBuffers smooth;
@@ -85,7 +84,7 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     if (image.data == nullptr || image.width < p.minSide || image.height < p.minSide) return Reason::TooSmall;
 
     const int32_t band = std::clamp(std::min(image.width, image.height) / p.bandCells, 1, p.maxBand);
-    const auto sky = MeasureBackground(image, {0, 0, image.width, image.height}, band, 1, w.sky, w.scratch);
+    const auto sky = MeasureBackground(image, {0, 0, image.width, image.height}, band, 1, w.sky);
     if (!sky) return Reason::Covered;  // the whole border is missing
     const Outcome<Detection> star = DetectStar(image, *sky, p, w.detect);
     if (!star) return star.Why();
@@ -101,7 +100,11 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     // A hole lost in a clipped frame is blamed on the clipping.
     const Reason noShadow = region.saturated > p.saturatedBeyond ? Reason::Saturated : Reason::NoShadow;
 
-    CastRays(region, Centroid(region, threshold), p.firstRays, threshold, p.minBridge, p, edges, w.rays);
+    // Rays end where nothing of the star can lie: beyond its bounds' circle and the margin.
+    const double starX = (s.x0 + s.x1) / 2.0, starY = (s.y0 + s.y1) / 2.0, starR = std::max(s.Width(), s.Height()) / 2.0;
+    auto reach = [&](Point from) { return int32_t(std::hypot(from.x - starX, from.y - starY) + starR + p.margin) + 1; };
+    const Point start = Centroid(region, threshold);
+    CastRays(region, start, p.firstRays, reach(start), threshold, p.minBridge, p, edges, w.rays);
     Outcome<Circle> outer = FitCircle(edges.outer, why(Reason::TooNoisy, p.firstRays), p, w.fit);
     if (outer && !InsideRegion(*outer, region)) outer = why(Reason::TooNoisy, p.firstRays);
     if (!outer) return outer.Why();
@@ -109,7 +112,7 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     const double bridge = std::max(p.minBridge, p.bridgeShare * outer->r);
     const std::optional<Point> hole = DarkCentre(region, *outer, edges.threshold, p);
     if (!hole) return noShadow;
-    CastRays(region, *hole, p.firstRays, threshold, bridge, p, edges, w.rays);
+    CastRays(region, *hole, p.firstRays, reach(*hole), threshold, bridge, p, edges, w.rays);
     Outcome<Circle> inner = FitCircle(edges.inner, why(noShadow, p.firstRays), p, w.fit);
     if (inner && !InsideRegion(*inner, region)) inner = why(noShadow, p.firstRays);
     if (!inner) return inner.Why();
@@ -117,7 +120,7 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     // Again from the shadow's fitted centre, for both edges at once: from there every ray meets
     // each edge nearly square on, and a round edge's points lie on one circle from any centre.
     const int32_t rays = RayCount(std::max(s.Width(), s.Height()) / 2.0, p);
-    CastRays(region, {inner->x, inner->y}, rays, threshold, bridge, p, edges, w.rays);
+    CastRays(region, {inner->x, inner->y}, rays, reach({inner->x, inner->y}), threshold, bridge, p, edges, w.rays);
     const Outcome<Circle> o = FitCircle(edges.outer, Reason::TooNoisy, p, w.fit);
     const Outcome<Circle> i = FitCircle(edges.inner, noShadow, p, w.fit);
     Circles fitted{*outer, *inner};

@@ -30,7 +30,7 @@ double RawAround(const Region& region, Point from, double ux, double uy, const F
 
 }  // namespace
 
-void CastRays(const Region& region, Point from, int32_t rays, double starThreshold, double bridge,
+void CastRays(const Region& region, Point from, int32_t rays, int32_t reach, double starThreshold, double bridge,
               const MeasureParams& params, Edges& edges, RayBuffers& buffers) {
     edges.outer.clear(), edges.inner.clear(), edges.unseen = 0;
     auto& [profile, bright, thresholds, r, v, widths, hidden] = buffers;
@@ -39,9 +39,11 @@ void CastRays(const Region& region, Point from, int32_t rays, double starThresho
     for (int32_t k = 0; k < rays; ++k) {
         const double angle = 2 * std::numbers::pi * k / rays, ux = std::cos(angle), uy = std::sin(angle);
         profile.clear(), bright.clear();
-        float value;
         bool unknown = false;
-        while (region.At(from.x + ux * double(profile.size()), from.y + uy * double(profile.size()), value)) {
+        const int32_t samples = std::min(region.SamplesAlong(from.x, from.y, ux, uy), reach);
+        double fx = from.x - region.x0, fy = from.y - region.y0;
+        for (int32_t i = 0; i < samples; ++i, fx += ux, fy += uy) {
+            const float value = region.Inside(region.values, fx, fy);
             profile.push_back(value);
             if (value > starThreshold) bright.push_back(value);
             unknown |= std::isnan(value);

@@ -31,8 +31,9 @@ struct RayBuffers {
 };
 
 // `rays` rays from (cx, cy), the first pointing right; a multiple of 4 keeps rotated and mirrored
-// frames on the same rays. `bridge` is the longest dip (px) taken for a fringe.
-void CastRays(const Region& region, Point from, int32_t rays, double starThreshold, double bridge,
+// frames on the same rays; each at most `reach` px long. `bridge` is the longest dip (px) taken for
+// a fringe.
+void CastRays(const Region& region, Point from, int32_t rays, int32_t reach, double starThreshold, double bridge,
               const MeasureParams& params, Edges& edges, RayBuffers& buffers);
 
 }  // namespace rz::measure
