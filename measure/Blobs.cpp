@@ -18,7 +18,7 @@ Bounds Union(const Bounds& a, const Bounds& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// Below this many blocks across, a blob's shape says nothing.
+// Below this many blocks across, a blob's corners say nothing.
 constexpr int32_t kShapeBlocks = 6;
 
 }  // namespace
@@ -83,8 +83,9 @@ Bounds DiscBounds(const Bounds& b, int32_t width, int32_t height) {
 bool StarLike(const Blob& group, const Grid& grid, const std::vector<uint8_t>& above, const MeasureParams& params) {
     const Bounds disc = DiscBounds(group.bounds, grid.width, grid.height);
     const int32_t w = disc.Width(), h = disc.Height();
-    if (std::min(w, h) < kShapeBlocks) return std::max(w, h) < kShapeBlocks * params.maxAspect;
-    if (std::max(w, h) > params.maxAspect * std::min(w, h)) return false;
+    // A block's width of slack: a small blob's bounds are coarse.
+    if (std::max(w, h) > params.maxAspect * std::min(w, h) + 1) return false;
+    if (std::min(w, h) < kShapeBlocks) return true;
     // The ellipse in the disc's bounds holds a disc, never a panel, a histogram or a page of text,
     // which fill the corners outside it as much as their middles.
     const double cx = (disc.x0 + disc.x1) / 2.0, cy = (disc.y0 + disc.y1) / 2.0, a = w / 2.0, b = h / 2.0;
