@@ -22,6 +22,11 @@ rm -rf "$out/seeds"
 rss_mb=2560
 declare -A malloc_mb=([png]=$rss_mb [fits]=$rss_mb [measure]=8)
 
+# A request beyond what the allocator can ever give (CFITSIO asks petabytes for some damaged table
+# headers) fails as glibc's malloc fails, with NULL, which the reader then reports; requests that
+# could be met still count against -malloc_limit_mb.
+export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}allocator_may_return_null=1
+
 status=0
 for target in png fits measure; do
   corpus=$out/corpus/$target crashes=$out/crashes/$target log=$out/fuzz-$target.log
