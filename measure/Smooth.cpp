@@ -1,7 +1,6 @@
 #include "measure/Smooth.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 #include "measure/Samples.h"
@@ -9,74 +8,127 @@
 namespace rz::measure {
 namespace {
 
-constexpr double kSigma = 1.5;
-constexpr int32_t kRadius = 4;
-
-const std::array<float, 2 * kRadius + 1>& Kernel() {
-    static const auto kernel = [] {
-        std::array<float, 2 * kRadius + 1> k{};
-        double sum = 0;
-        for (int32_t i = -kRadius; i <= kRadius; ++i) sum += k[size_t(i + kRadius)] = float(std::exp(-i * i / (2 * kSigma * kSigma)));
-        for (float& v : k) v = float(v / sum);
-        return k;
-    }();
-    return kernel;
+std::vector<float> Kernel(const MeasureParams& params) {
+    std::vector<float> k(size_t(2 * params.blurRadius + 1));
+    double sum = 0;
+    for (int32_t i = -params.blurRadius; i <= params.blurRadius; ++i)
+        sum += k[size_t(i + params.blurRadius)] = float(std::exp(-i * i / (2 * params.blurSigma * params.blurSigma)));
+    for (float& v : k) v = float(v / sum);
+    return k;
 }
 
-// The Gaussian along rows, then along columns a whole row at a time (so memory is read in
-// order); samples beyond the region repeat its edge.
-void Blur(std::vector<float>& values, int32_t width, int32_t height) {
-    const auto& k = Kernel();
-    std::vector<float> across(values.size()), padded(size_t(width + 2 * kRadius));
+// Each output sample as the whole kernel's sum, the taps known when compiled, so that the loop over
+// a row runs on vectors of samples with the weights held in registers.
+template <size_t Taps>
+void PassOf(const float* k, const float* const* rows, float* dst, int32_t width, size_t taps) {
+    for (int32_t x = 0; x < width; ++x) {
+        float sum = 0;
+        for (size_t t = 0; t < (Taps ? Taps : taps); ++t) sum += k[t] * rows[t][x];
+        dst[x] = sum;
+    }
+}
+
+// dst[x] = sum over t of k[t] * rows[t][x].
+void Pass(const std::vector<float>& k, const float* const* rows, float* dst, int32_t width) {
+    if (k.size() == 9) return PassOf<9>(k.data(), rows, dst, width, 9);  // the default blur
+    PassOf<0>(k.data(), rows, dst, width, k.size());
+}
+
+// The Gaussian along rows, then along columns a whole row at a time (so memory is read in order);
+// samples beyond the region repeat its edge.
+void Blur(std::vector<float>& values, int32_t width, int32_t height, const std::vector<float>& k,
+          SmoothBuffers& buffers) {
+    auto& [kernel, across, padded, weights, rows] = buffers;
+    const auto radius = int32_t(k.size() / 2);
+    across.resize(values.size());
+    padded.resize(size_t(width + 2 * radius));
+    rows.resize(k.size());
     for (int32_t y = 0; y < height; ++y) {
         const float* src = &values[size_t(y) * size_t(width)];
-        for (int32_t i = -kRadius; i < width + kRadius; ++i) padded[size_t(i + kRadius)] = src[std::clamp(i, 0, width - 1)];
-        float* dst = &across[size_t(y) * size_t(width)];
-        for (int32_t x = 0; x < width; ++x) {
-            float sum = 0;
-            for (int32_t t = 0; t <= 2 * kRadius; ++t) sum += k[size_t(t)] * padded[size_t(x + t)];
-            dst[x] = sum;
-        }
+        for (int32_t i = -radius; i < width + radius; ++i) padded[size_t(i + radius)] = src[std::clamp(i, 0, width - 1)];
+        for (size_t t = 0; t < k.size(); ++t) rows[t] = &padded[t];
+        Pass(k, rows.data(), &across[size_t(y) * size_t(width)], width);
     }
     for (int32_t y = 0; y < height; ++y) {
-        float* dst = &values[size_t(y) * size_t(width)];
-        std::fill(dst, dst + width, 0.0f);
-        for (int32_t t = -kRadius; t <= kRadius; ++t) {
-            const float* src = &across[size_t(std::clamp(y + t, 0, height - 1)) * size_t(width)];
-            const float weight = k[size_t(t + kRadius)];
-            for (int32_t x = 0; x < width; ++x) dst[x] += weight * src[x];
-        }
+        for (int32_t t = -radius; t <= radius; ++t)
+            rows[size_t(t + radius)] = &across[size_t(std::clamp(y + t, 0, height - 1)) * size_t(width)];
+        Pass(k, rows.data(), &values[size_t(y) * size_t(width)], width);
     }
+}
+
+// Copies `count` samples from `start` as floats and gives the highest; per sample kind, so that
+// the integer kinds run on vectors.
+float CopyRow(const ImageView& image, size_t start, int32_t count, float* out) {
+    auto copy = [&](const auto* p) {
+        auto top = p[0];
+        for (int32_t i = 0; i < count; ++i) out[i] = float(p[i]), top = std::max(top, p[i]);
+        return float(top);
+    };
+    switch (image.sample) {
+        case Sample::U8: return copy(static_cast<const uint8_t*>(image.data) + start);
+        case Sample::U16: return copy(static_cast<const uint16_t*>(image.data) + start);
+        case Sample::F32: break;
+    }
+    float top = -INFINITY;
+    for (int32_t i = 0; i < count; ++i) out[i] = SampleAt(image, start + size_t(i)), top = std::max(top, out[i]);
+    return top;
 }
 
 }  // namespace
 
-Region SmoothRegion(const ImageView& image, const Background& background, int32_t x0, int32_t y0, int32_t x1,
-                    int32_t y1, double starThreshold) {
-    Region r;
-    r.x0 = x0, r.y0 = y0, r.width = x1 - x0, r.height = y1 - y0;
-    r.values.resize(size_t(r.width) * size_t(r.height));
+void SmoothRegion(const ImageView& image, const Background& background, const Bounds& bounds, double starThreshold,
+                  const MeasureParams& params, Region& r, SmoothBuffers& buffers) {
+    if (buffers.kernel.empty()) buffers.kernel = Kernel(params);
+    const std::vector<float>& k = buffers.kernel;
+    r.x0 = bounds.x0, r.y0 = bounds.y0, r.width = bounds.Width(), r.height = bounds.Height();
+    const size_t n = size_t(r.width) * size_t(r.height);
+    r.raw.resize(n);
+    r.anyMissing = false;
     float highest = -INFINITY;
-    for (int32_t y = y0; y < y1; ++y) {
-        float* row = &r.values[size_t(y - y0) * size_t(r.width)];
-        ForEachSample(image, size_t(y) * size_t(image.width) + size_t(x0), r.width, [&](int32_t i, float v) {
-            highest = std::max(highest, v);
-            row[i] = v;
-        });
+    for (int32_t y = bounds.y0; y < bounds.y1; ++y) {
+        float* row = &r.raw[size_t(y - bounds.y0) * size_t(r.width)];
+        const size_t start = size_t(y) * size_t(image.width) + size_t(bounds.x0);
+        highest = std::max(highest, CopyRow(image, start, r.width, row));
+        if (image.missing)
+            for (int32_t i = 0; i < r.width; ++i)
+                if (image.missing[start + size_t(i)]) row[i] = NAN, r.anyMissing = true;
     }
-    size_t star = 0, clipped = 0;
-    for (int32_t y = y0; y < y1; ++y) {
-        float* row = &r.values[size_t(y - y0) * size_t(r.width)];
-        const double left = background.At(x0, y), step = background.slopeX;
+    if (r.anyMissing) {  // the highest value of the scene's pixels only (a max never takes a NaN)
+        highest = -INFINITY;
+        for (float v : r.raw) highest = std::max(highest, v);
+    }
+    int64_t star = 0, clipped = 0;
+    const auto threshold = float(starThreshold);
+    for (int32_t y = bounds.y0; y < bounds.y1; ++y) {
+        float* row = &r.raw[size_t(y - bounds.y0) * size_t(r.width)];
+        const auto left = float(background.At(bounds.x0, y)), step = float(background.slopeX);
+        int32_t rowStar = 0, rowClipped = 0;  // 32-bit counts keep the loop on vectors
         for (int32_t i = 0; i < r.width; ++i) {
-            clipped += row[i] == highest;
-            row[i] = float(row[i] - (left + step * i));
-            star += row[i] > starThreshold;
+            const float v = row[i], above = v - (left + step * float(i));
+            rowClipped += v == highest;
+            row[i] = above;
+            rowStar += above > threshold;
         }
+        star += rowStar, clipped += rowClipped;
     }
     r.saturated = star > 0 ? std::min(1.0, double(clipped) / double(star)) : 0;
-    Blur(r.values, r.width, r.height);
-    return r;
+
+    r.values = r.raw;
+    if (!r.anyMissing) {
+        Blur(r.values, r.width, r.height, k, buffers);
+        return;
+    }
+    // Missing pixels weigh nothing; a blurred value that they would weigh in is not a value.
+    buffers.weights.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        const bool known = !std::isnan(r.values[i]);
+        buffers.weights[i] = known ? 1.0f : 0.0f;
+        if (!known) r.values[i] = 0;
+    }
+    Blur(r.values, r.width, r.height, k, buffers);
+    Blur(buffers.weights, r.width, r.height, k, buffers);
+    for (size_t i = 0; i < n; ++i)
+        r.values[i] = 1 - buffers.weights[i] <= params.maxMissingWeight ? r.values[i] / buffers.weights[i] : NAN;
 }
 
 }  // namespace rz::measure
