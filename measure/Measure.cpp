@@ -107,7 +107,7 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     const double starX = (s.x0 + s.x1) / 2.0, starY = (s.y0 + s.y1) / 2.0, starR = std::max(s.Width(), s.Height()) / 2.0;
     auto reach = [&](Point from) { return int32_t(std::hypot(from.x - starX, from.y - starY) + starR + p.margin) + 1; };
     const Point start = Centroid(region, threshold);
-    CastRays(region, start, p.firstRays, reach(start), threshold, p.minBridge, p, edges, w.rays);
+    CastRays(region, start, p.firstRays, reach(start), threshold, p.minBridge, EdgeKind::Outer, p, edges, w.rays);
     Outcome<Circle> outer = FitCircle(edges.outer, why(Reason::TooNoisy, p.firstRays), p, w.fit);
     if (outer && !InsideRegion(*outer, region)) outer = why(Reason::TooNoisy, p.firstRays);
     if (!outer) return outer.Why();
@@ -115,7 +115,7 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     const double bridge = std::max(p.minBridge, p.bridgeShare * outer->r);
     const Outcome<Point> hole = DarkCentre(region, *outer, edges.threshold, noShadow, p);
     if (!hole) return hole.Why();
-    CastRays(region, *hole, p.firstRays, reach(*hole), threshold, bridge, p, edges, w.rays);
+    CastRays(region, *hole, p.firstRays, reach(*hole), threshold, bridge, EdgeKind::Inner, p, edges, w.rays);
     Outcome<Circle> inner = FitCircle(edges.inner, why(noShadow, p.firstRays), p, w.fit);
     if (inner && !InsideRegion(*inner, region)) inner = why(noShadow, p.firstRays);
     if (!inner) return inner.Why();
@@ -123,7 +123,8 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     // Again from the shadow's fitted centre, for both edges at once: from there every ray meets
     // each edge nearly square on, and a round edge's points lie on one circle from any centre.
     const int32_t rays = RayCount(std::max(s.Width(), s.Height()) / 2.0, p);
-    CastRays(region, {inner->x, inner->y}, rays, reach({inner->x, inner->y}), threshold, bridge, p, edges, w.rays);
+    CastRays(region, {inner->x, inner->y}, rays, reach({inner->x, inner->y}), threshold, bridge, EdgeKind::BothEdges, p, edges,
+             w.rays);
     const Outcome<Circle> o = FitCircle(edges.outer, Reason::TooNoisy, p, w.fit);
     const Outcome<Circle> i = FitCircle(edges.inner, noShadow, p, w.fit);
     Circles fitted{*outer, *inner};
@@ -132,7 +133,9 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     const double length = std::hypot(fitted.inner.x - fitted.outer.x, fitted.inner.y - fitted.outer.y);
     if (fitted.inner.r < p.minInnerRadius) return Reason::TooSmall;
     if (fitted.inner.r > p.maxInnerShare * fitted.outer.r || length + fitted.inner.r > fitted.outer.r) return noShadow;
-    if (std::min(fitted.outer.rays, fitted.inner.rays) < rays * p.minRayShare) return why(Reason::TooNoisy, rays);
+    // Too few rays gave an edge point: a ragged star. Edges left unplaced by choice do not count.
+    if (fitted.outer.rays < (rays - edges.skipped[0]) * p.minRayShare || fitted.inner.rays < (rays - edges.skipped[1]) * p.minRayShare)
+        return why(Reason::TooNoisy, rays);
     return fitted;
 }
 

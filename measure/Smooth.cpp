@@ -56,24 +56,6 @@ void Blur(std::vector<float>& values, int32_t width, int32_t height, const std::
     }
 }
 
-// Copies `count` samples from `start` as floats and gives the highest; per sample kind, so that
-// the integer kinds run on vectors.
-float CopyRow(const ImageView& image, size_t start, int32_t count, float* out) {
-    auto copy = [&](const auto* p) {
-        auto top = p[0];
-        for (int32_t i = 0; i < count; ++i) out[i] = float(p[i]), top = std::max(top, p[i]);
-        return float(top);
-    };
-    switch (image.sample) {
-        case Sample::U8: return copy(static_cast<const uint8_t*>(image.data) + start);
-        case Sample::U16: return copy(static_cast<const uint16_t*>(image.data) + start);
-        case Sample::F32: break;
-    }
-    float top = -INFINITY;
-    for (int32_t i = 0; i < count; ++i) out[i] = SampleAt(image, start + size_t(i)), top = std::max(top, out[i]);
-    return top;
-}
-
 }  // namespace
 
 void SmoothRegion(const ImageView& image, const Background& background, const Bounds& bounds, double starThreshold,
