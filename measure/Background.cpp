@@ -60,8 +60,10 @@ std::optional<Background> MeasureBackground(const ImageView& image, const Bounds
     for (const Bounds& side : sides)
         for (int32_t y = side.y0; y < side.y1; ++y) {
             const size_t row = size_t(y) * size_t(image.width) + size_t(side.x0);
+            // Every other pixel, as on a chessboard: thousands are plenty for a plane and its noise.
             ForEachSample(image, row, side.Width(), [&](int32_t i, float v) {
-                if (!image.missing || !image.missing[row + size_t(i)]) pixels.push_back({float(side.x0 + i), float(y), v});
+                if (((side.x0 + i + y) & 1) == 0 && (!image.missing || !image.missing[row + size_t(i)]))
+                    pixels.push_back({float(side.x0 + i), float(y), v});
             });
         }
     if (pixels.size() < std::max<size_t>(minSamples, 1)) return std::nullopt;

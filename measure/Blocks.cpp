@@ -22,14 +22,17 @@ void AverageBlocks(const ImageView& image, const Background& background, int32_t
         std::fill(counts.begin(), counts.end(), 0);
         for (int32_t y = gy * k; y < (gy + 1) * k; ++y) {
             const size_t start = size_t(y) * size_t(image.width);
+            if (!image.missing) {
+                float* out = sums.data();  // a plain pointer keeps the loop on vectors
+                ForEachSample(image, start, columns, [out](int32_t i, float v) { out[i] += v; });
+                continue;
+            }
             CopyRow(image, start, columns, row.data());
-            if (image.missing)
-                for (int32_t i = 0; i < columns; ++i) {
-                    const bool known = !image.missing[start + size_t(i)];
-                    row[size_t(i)] = known ? row[size_t(i)] : 0.0f;
-                    counts[size_t(i)] += known;
-                }
-            for (int32_t i = 0; i < columns; ++i) sums[size_t(i)] += row[size_t(i)];
+            for (int32_t i = 0; i < columns; ++i) {
+                const bool known = !image.missing[start + size_t(i)];
+                sums[size_t(i)] += known ? row[size_t(i)] : 0.0f;
+                counts[size_t(i)] += known;
+            }
         }
         for (int32_t gx = 0; gx < grid.width; ++gx) {
             double sum = 0;

@@ -37,11 +37,16 @@ int32_t RayCount(double radius, const MeasureParams& p) {
 // the blur left no pixel above the threshold (a star of single bright pixels, or one covered).
 std::optional<Point> Centroid(const Region& region, double threshold) {
     double sx = 0, sy = 0, sw = 0;
-    for (int32_t y = 0; y < region.height; ++y)
+    const auto t = float(threshold);
+    for (int32_t y = 0; y < region.height; ++y) {
+        const float* row = &region.values[size_t(y) * size_t(region.width)];
+        float rowSum = 0, rowX = 0;  // per row in floats, without branches, so the loop runs on vectors
         for (int32_t x = 0; x < region.width; ++x) {
-            const double v = region.values[size_t(y) * size_t(region.width) + size_t(x)];
-            if (v > threshold) sx += v * x, sy += v * y, sw += v;  // never an unknown value
+            const float w = row[x] > t ? row[x] : 0.0f;  // never an unknown value
+            rowSum += w, rowX += w * float(x);
         }
+        sx += rowX, sy += double(rowSum) * y, sw += rowSum;
+    }
     if (!(sw > 0) || !std::isfinite(sx + sy + sw)) return std::nullopt;
     return Point{region.x0 + sx / sw, region.y0 + sy / sw};
 }

@@ -38,18 +38,21 @@ void CastRays(const Region& region, Point from, int32_t rays, int32_t reach, dou
     const auto bridgeSamples = size_t(bridge);
     for (int32_t k = 0; k < rays; ++k) {
         const double angle = 2 * std::numbers::pi * k / rays, ux = std::cos(angle), uy = std::sin(angle);
-        profile.clear(), bright.clear();
         bool unknown = false;
-        const int32_t samples = std::min(region.SamplesAlong(from.x, from.y, ux, uy), reach);
+        const auto samples = size_t(std::max(0, std::min(region.SamplesAlong(from.x, from.y, ux, uy), reach)));
+        profile.resize(samples), bright.resize(samples);
+        size_t brights = 0;
         double fx = from.x - region.x0, fy = from.y - region.y0;
-        for (int32_t i = 0; i < samples; ++i, fx += ux, fy += uy) {
+        const auto starLevel = float(starThreshold);
+        for (size_t i = 0; i < samples; ++i, fx += ux, fy += uy) {
             const float value = region.Inside(region.values, fx, fy);
-            profile.push_back(value);
-            if (value > starThreshold) bright.push_back(value);
+            profile[i] = value;
+            bright[brights] = value;  // kept only when bright
+            brights += value > starLevel;
             unknown |= std::isnan(value);
         }
-        if (bright.size() < 3 || profile.size() < 3) continue;
-        const float t = Quantile(std::span(bright), params.brightLevel) / 2;
+        if (brights < 3 || samples < 3) continue;
+        const float t = Quantile(std::span(bright).first(brights), params.brightLevel) / 2;
         thresholds.push_back(t);
 
         const std::optional<Fall> outer = OuterFall(profile, t);
