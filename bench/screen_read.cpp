@@ -71,17 +71,19 @@ const char* Name(tk::ScreenReading how) {
 void Measure(Display* d, Window overlay, bool shared, const char* what, int runs) {
     tk::x11::ScreenReader reader(d, DefaultRootWindow(d), false, shared);
     const tk::Rect area{kLeft, kTop, kLeft + kSide, kTop + kSide};
+    const tk::Handle ours[] = {tk::Handle(overlay)};
+    tk::ScreenPicture picture;
     // The first read sets up the shared memory and takes the window beneath off screen.
-    tk::ScreenReading how = reader.Read(overlay, area).How;
+    reader.Read(ours, area, picture);
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
         const auto start = std::chrono::steady_clock::now();
-        how = reader.Read(overlay, area).How;
+        reader.Read(ours, area, picture);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
     }
     std::sort(ms.begin(), ms.end());
     std::printf("| %s | %s | %s | %.2f ms | %.2f ms |\n", what, shared && reader.SharedMemory() ? "MIT-SHM" : "socket",
-                Name(how), ms[ms.size() / 2], std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()));
+                Name(picture.How), ms[ms.size() / 2], std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()));
 }
 
 }  // namespace

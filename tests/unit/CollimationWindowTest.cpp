@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 #include <tuple>
 
@@ -197,38 +198,92 @@ TEST_F(CollimationWindow, UnderWaylandSaysTheScreenCannotBeRead) {
     for (const tk::headless::PaintOp& op : paint.Ops) EXPECT_NE(op.Kind, "Image");
 }
 
-// Where the overlay's own pixels could not be left out, they are marked and filled from beneath:
-// a bright outline lying right on the disc's edge then changes nothing.
-TEST_F(CollimationWindow, ReadingThroughTheCirclesFillsTheirPixelsFromBeneath) {
-    Show(Truth(1.4, 0.9));
-    const tk::Rect area = AreaRead();
-    const double cx = area.Width() / 2.0 - 0.3, cy = area.Height() / 2.0 + 0.2, r = area.Width() * 0.3;
-    tk::ScreenPicture picture{tk::ScreenReading::ThroughWindow,
-                              {area.Width(), area.Height(), std::vector<uint32_t>(size_t(area.Width()) * area.Height())},
-                              std::vector<uint8_t>(size_t(area.Width()) * area.Height())};
-    for (int32_t y = 0; y < area.Height(); ++y)
-        for (int32_t x = 0; x < area.Width(); ++x) {
-            const size_t i = size_t(y) * size_t(area.Width()) + size_t(x);
-            picture.Pixels.Pixels[i] = platform.Screen.At(area.Left + x, area.Top + y);
-            if (std::abs(std::hypot(x - cx, y - cy) - r) < 1.5) {
-                picture.Pixels.Pixels[i] = 0xFF0000;  // the overlay's red outline
-                picture.Ours[i] = 1;
-            }
-        }
-    const std::vector<uint8_t> grey = GreyOf(picture);
-    const rz::measure::Result filled = rz::measure::Measure({grey.data(), area.Width(), area.Height(), rz::measure::Sample::U8});
-    ASSERT_TRUE(filled.Found()) << rz::measure::ReasonText(filled.reason);
-    EXPECT_NEAR(filled.offset.dx, 1.4, 0.3);
-    EXPECT_NEAR(filled.offset.dy, 0.9, 0.3);
+// The outer circle's outline lying right on the disc's edge, as 1-pixel parts of the screen.
+std::vector<tk::headless::HeadlessPlatform::Shown> OutlineOnTheDisc(const tk::Rect& area) {
+    const double cx = area.Left + area.Width() / 2.0 - 0.3, cy = area.Top + area.Height() / 2.0 + 0.2,
+                 r = area.Width() * 0.3;
+    std::vector<tk::headless::HeadlessPlatform::Shown> outline;
+    for (int32_t y = area.Top; y < area.Bottom; ++y)
+        for (int32_t x = area.Left; x < area.Right; ++x)
+            if (std::abs(std::hypot(x - cx, y - cy) - r) < 1.5) outline.push_back({{x, y, x + 1, y + 1}, 0xFF0000});
+    return outline;
+}
 
+// Where the overlay's own pixels could not be left out, they are marked, and measured around: a
+// bright outline lying right on the disc's edge then changes nothing.
+TEST_F(CollimationWindow, ReadingThroughTheCirclesMeasuresAroundTheirPixels) {
+    Show(Truth(1.4, 0.9));
+    platform.Shows[program.Overlay()] = OutlineOnTheDisc(AreaRead());
     platform.ScreenHow = tk::ScreenReading::ThroughWindow;
     PressF2();
     platform.Advance(300);
     EXPECT_EQ(CollimationForm->lblReading->Caption(), "Reading through the circles.");
-    EXPECT_NEAR(FromCaption(CollimationForm->Caption()).first, std::hypot(1.4, 0.9), 0.3);
+    EXPECT_NEAR(FromCaption(CollimationForm->Caption()).first, std::hypot(1.4, 0.9), 0.3) << CollimationForm->Caption();
 }
 
-TEST(GreyPicture, FillsMarkedPixelsAcrossTheShorterGap) {
+// The program as it starts: the panel stands right of the circles' centre, over part of the area
+// read. Whether the platform reads beneath it or marks its pixels, the star is measured.
+TEST_F(CollimationWindow, ThePanelWhereItOpensIsLeftOutOfWhatIsMeasured) {
+    const tk::Rect panel = Form2->BoundsRect();
+    ASSERT_FALSE(panel.Intersect(AreaRead()).IsEmpty()) << "the panel opens clear of the area read";
+    platform.Shows[program.Panel()] = {{panel, 0xF0F0F0}};
+    for (const tk::ScreenReading how : {tk::ScreenReading::Beneath, tk::ScreenReading::ThroughWindow}) {
+        SCOPED_TRACE(how == tk::ScreenReading::Beneath ? "read beneath" : "read through");
+        platform.ScreenHow = how;
+        Show(Truth(1.4, 0.9));
+        PressF2();
+        platform.Advance(2100);
+        const auto [px, hour] = FromCaption(CollimationForm->Caption());
+        EXPECT_NEAR(px, std::hypot(1.4, 0.9), 0.3) << CollimationForm->lblResult->Caption();
+        EXPECT_EQ(hour, 4);
+        // What the window shows where the panel lies is the scene, not the panel's flat face.
+        const tk::Rect area = AreaRead(), covered = panel.Intersect(area).Offset(-area.Left, -area.Top);
+        std::set<uint32_t> levels;
+        for (const tk::headless::PaintOp& op : platform.Paint(CollimationForm->GetHandle()).Ops) {
+            if (op.Kind != "Image") continue;
+            const double scale = double(op.Picture.Width) / area.Width();
+            for (int32_t y = int32_t(covered.Top * scale); y < int32_t(covered.Bottom * scale); ++y)
+                for (int32_t x = int32_t(covered.Left * scale); x < int32_t(covered.Right * scale); ++x)
+                    levels.insert(op.Picture.At(x, y));
+        }
+        EXPECT_GT(levels.size(), 3u) << "the panel's face in the picture shown";
+        PressF2();
+    }
+}
+
+TEST_F(CollimationWindow, SaysWhichOfOurWindowsCoversTheStar) {
+    struct Case {
+        const char* name;
+        tk::Handle (*window)(const Program&);
+        const char* sentence;
+    } cases[] = {
+        {"the panel", [](const Program& p) { return p.Panel(); }, "The Control Panel covers the star: move it aside."},
+        {"this window", [](const Program&) { return CollimationForm->GetHandle(); },
+         "The Collimation window covers the star: move it aside."},
+    };
+    platform.ScreenHow = tk::ScreenReading::ThroughWindow;
+    Show(Truth(1.4, 0.9));
+    const tk::Rect area = AreaRead();
+    // Over the star's middle and most of its edges.
+    const tk::Rect over{area.Left + area.Width() / 6, area.Top + area.Height() / 6, area.Right - area.Width() / 6,
+                        area.Bottom - area.Height() / 6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.Shows.clear();
+        platform.Shows[c.window(program)] = {{over, 0xF0F0F0}};
+        PressF2();
+        platform.Advance(2100);
+        EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+        EXPECT_EQ(CollimationForm->lblResult->Caption(), c.sentence);
+        // Moved aside, it measures again.
+        platform.Shows.clear();
+        platform.Advance(2100);
+        EXPECT_NEAR(FromCaption(CollimationForm->Caption()).first, std::hypot(1.4, 0.9), 0.3);
+        PressF2();
+    }
+}
+
+TEST(GreyPicture, FillsMarkedPixelsAcrossTheShorterGapOnlyWhenAsked) {
     // A horizontal ramp with a marked stripe three pixels wide down its middle: filled along the rows.
     tk::ScreenPicture picture{tk::ScreenReading::ThroughWindow, {9, 4, {}}, std::vector<uint8_t>(36)};
     for (int32_t y = 0; y < 4; ++y)
@@ -237,12 +292,16 @@ TEST(GreyPicture, FillsMarkedPixelsAcrossTheShorterGap) {
             picture.Pixels.Pixels.push_back((v << 16) | (v << 8) | v);
             if (x >= 3 && x <= 5) {
                 picture.Pixels.Pixels.back() = 0x00FF00;
-                picture.Ours[size_t(y) * 9 + size_t(x)] = 1;
+                picture.Ours[size_t(y) * 9 + size_t(x)] = 2;
             }
         }
-    const std::vector<uint8_t> grey = GreyOf(picture);
+    GreyPicture grey;
+    grey.Read(picture);
+    // What the measurement reads: the marked pixels as they were, for the mask to leave out.
+    EXPECT_EQ(grey.Grey()[4], 149);
+    grey.FillOurs(picture.Ours);
     for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 9; ++x) EXPECT_EQ(grey[size_t(y) * 9 + size_t(x)], x * 20) << x << "," << y;
+        for (int32_t x = 0; x < 9; ++x) EXPECT_EQ(grey.Grey()[size_t(y) * 9 + size_t(x)], x * 20) << x << "," << y;
 }
 
 TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
