@@ -12,6 +12,7 @@ import subprocess
 import time
 
 from harness import cpu_seconds, wait_until
+from overlay_geometry import OUTER_SIZE, SCREENS
 from test_behaviours import OUTER_GROW
 
 # How close the measured offset must come to the truth, in px.
@@ -20,6 +21,13 @@ START, MOVED = (2.0, -1.5), (-3.0, 0.5)  # the shadow's offsets from the disc's 
 DONUT_SIDE = 190  # the donut's disc radius is 0.4 of it: 76, where the outer circle's outline lies
 WINDOW_TIMEOUT = 10
 MEASURE_TIMEOUT = 15  # two seconds of readings for the median, with room for a slow machine
+INNER_SHRINK = (216 + 8, 112 + 28)  # UpDown2's lower arrow
+# The Collimation window's picture of what it reads, in its client area.
+PICTURE = (8, 8, 256, 256)
+# A picture of the same scene may differ this much in this share of its pixels (the circles'
+# outlines, filled from around them where they cannot be left out); our panel's face in it would
+# make it differ far more.
+PICTURE_LEVELS, PICTURE_SHARE = 48, 0.03
 # The program's CPU time over this long, shown and then hidden: the idle program's own timer goes
 # on while hidden, the readings and measurements must not.
 CPU_SECONDS = 2.0
@@ -30,6 +38,30 @@ def reading(caption):
     """(px, hour) from the caption, or None when it gives no offset."""
     found = _CAPTION.match(caption or "")
     return found and (float(found.group(1)), int(found.group(2) or 0))
+
+
+def area_read(screen):
+    """The screen area the Collimation window reads at start-up: the outer circle's shape with a
+    quarter of its size around it, as (left, top, width, height)."""
+    expected = SCREENS[screen]
+    left, top = expected["overlay"][0] + expected["outer"][0], expected["overlay"][1] + expected["outer"][1]
+    width, height = OUTER_SIZE
+    return (left - width // 4, top - height // 4, width + 2 * (width // 4), height + 2 * (height // 4))
+
+
+def overlap(a, b):
+    """The area two rectangles (left, top, width, height) share, in pixels."""
+    width = min(a[0] + a[2], b[0] + b[2]) - max(a[0], b[0])
+    height = min(a[1] + a[3], b[1] + b[3]) - max(a[1], b[1])
+    return max(0, width) * max(0, height)
+
+
+def differing_share(a, b):
+    """The share of two pictures' pixels that differ by more than PICTURE_LEVELS in a channel."""
+    count = a.width * a.height
+    differing = sum(1 for i in range(count)
+                    if max(abs(a.rgb[3 * i + c] - b.rgb[3 * i + c]) for c in range(3)) > PICTURE_LEVELS)
+    return differing / count
 
 
 def clock_hour(dx, dy):
@@ -73,11 +105,10 @@ class DonutWindow:
         self.wait_shown()
 
 
-class LiveMeasurement:
-    """Mixed into a platform's test class (before unittest.TestCase) whose session runs the
-    program with its panel moved clear of the star and a DonutWindow `donut` at START beneath the
-    circles. The class says how to read the Collimation window's caption (None while it is
-    hidden), press F2 on the panel, click a point of the panel, and which process the program is."""
+class Readings:
+    """What the mixins below share. The class says how to read the Collimation window's caption
+    (None while it is hidden), press F2 on the panel, click a point of the panel, and which
+    process the program is."""
 
     def caption_agrees(self, dx, dy):
         """Waits until the window's caption gives that offset; returns the caption."""
@@ -91,6 +122,13 @@ class LiveMeasurement:
         before = cpu_seconds(self.program_pid())
         time.sleep(seconds)
         return cpu_seconds(self.program_pid()) - before
+
+
+
+class LiveMeasurement(Readings):
+    """Mixed into a platform's test class (before unittest.TestCase) whose session runs the
+    program with its panel moved clear of the star and a DonutWindow `donut` at START beneath the
+    circles."""
 
     def test_f2_opens_the_window_that_measures_the_star_and_hides_it_again(self):
         self.assertIsNone(self.collimation_caption())
@@ -113,3 +151,41 @@ class LiveMeasurement:
         time.sleep(0.5)  # the key's own events handled
         hidden = self.cpu_over(CPU_SECONDS)
         self.assertLess(3 * hidden, shown, f"CPU seconds: {shown:.3f} shown, {hidden:.3f} hidden")
+
+
+class StartUpLayout(Readings):
+    """Mixed into a platform's test class (before unittest.TestCase) whose session runs the
+    program as a new user finds it: every window where it opened, the panel over part of the
+    area read, and a DonutWindow `donut` at START centred beneath the circles. Beyond what
+    Readings asks, the class gives the panel's outer rectangle on the screen (panel_rect),
+    the Collimation window's client rectangle (collimation_client), moves the panel's outer corner
+    (move_panel), and takes a screenshot (screenshot)."""
+
+    def shown_picture(self):
+        left, top = self.collimation_client()[:2]
+        return self.screenshot().crop(left + PICTURE[0], top + PICTURE[1], PICTURE[2], PICTURE[3])
+
+    def test_with_the_panel_where_it_opened_the_star_is_measured_and_shown_without_it(self):
+        area = area_read(self.screen)
+        panel = self.panel_rect()
+        share = overlap(panel, area) / (area[2] * area[3])
+        self.assertGreater(share, 2 * PICTURE_SHARE, f"the panel {panel} opens clear of the area read {area}")
+        self.press_f2()
+        wait_until(lambda: self.collimation_caption() is not None, WINDOW_TIMEOUT, "the Collimation window")
+        self.caption_agrees(*START)
+        # The inner circle shrunk onto the shadow's edge with the panel's arrow, as a user would.
+        for _ in range(8):
+            self.click_panel(INNER_SHRINK)
+        self.caption_agrees(*START)
+        with_panel = self.shown_picture()
+
+        # The same scene with the panel moved clear of the area, to the screen's corner: the picture
+        # shown stays the same.
+        self.move_panel(10, 10)
+        wait_until(lambda: overlap(self.panel_rect(), area) == 0, WINDOW_TIMEOUT, "the panel to move")
+        time.sleep(1)  # ten readings
+        without_panel = self.shown_picture()
+        self.assertLess(differing_share(with_panel, without_panel), PICTURE_SHARE,
+                        "the picture shown changed when the panel moved away")
+        self.press_f2()
+        wait_until(lambda: self.collimation_caption() is None, WINDOW_TIMEOUT, "the Collimation window to hide")
