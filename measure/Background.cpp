@@ -2,63 +2,95 @@
 
 #include <algorithm>
 #include <cmath>
-#include <vector>
+#include <numbers>
 
 #include "measure/Samples.h"
+#include "measure/Stats.h"
 
 namespace rz::measure {
 namespace {
 
-struct Pixel {
-    int32_t x, y;
-    double v;
-};
+constexpr int kPasses = 4;
+constexpr double kKeepSigmas = 3;
 
-double Median(std::vector<double> v) {
-    auto mid = v.begin() + long(v.size() / 2);
-    std::nth_element(v.begin(), mid, v.end());
-    return *mid;
-}
-
-std::vector<Pixel> Band(const ImageView& image, int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
-    std::vector<Pixel> v;
-    v.reserve(size_t(x1 - x0) * size_t(y1 - y0));
-    for (int32_t y = y0; y < y1; ++y)
-        for (int32_t x = x0; x < x1; ++x) v.push_back({x, y, SampleAt(image, size_t(y) * size_t(image.width) + size_t(x))});
-    return v;
-}
-
-std::vector<double> Values(const std::vector<Pixel>& pixels) {
-    std::vector<double> v;
-    v.reserve(pixels.size());
-    for (const Pixel& p : pixels) v.push_back(p.v);
-    return v;
+// Least squares of v = level + slopeX (x - cx) + slopeY (y - cy) over the kept pixels; false when
+// they do not span a plane (then the level alone is kept).
+bool FitPlane(const std::vector<SkyPixel>& pixels, const std::vector<double>& residual, double limit, Background& b) {
+    double a[3][3] = {}, r[3] = {};
+    for (size_t i = 0; i < pixels.size(); ++i) {
+        if (std::abs(residual[i]) > limit) continue;
+        const double row[3] = {1, pixels[i].x - b.centreX, pixels[i].y - b.centreY};
+        for (int j = 0; j < 3; ++j) {
+            for (int k = 0; k < 3; ++k) a[j][k] += row[j] * row[k];
+            r[j] += row[j] * pixels[i].v;
+        }
+    }
+    // Gaussian elimination; the matrix is symmetric positive semi-definite.
+    for (int c = 0; c < 3; ++c) {
+        if (!(std::abs(a[c][c]) > 1e-9)) return false;
+        for (int j = c + 1; j < 3; ++j) {
+            const double f = a[j][c] / a[c][c];
+            for (int k = c; k < 3; ++k) a[j][k] -= f * a[c][k];
+            r[j] -= f * r[c];
+        }
+    }
+    double x[3];
+    for (int c = 2; c >= 0; --c) {
+        double sum = r[c];
+        for (int k = c + 1; k < 3; ++k) sum -= a[c][k] * x[k];
+        x[c] = sum / a[c][c];
+    }
+    if (!std::isfinite(x[0]) || !std::isfinite(x[1]) || !std::isfinite(x[2])) return false;
+    b.level = x[0], b.slopeX = x[1], b.slopeY = x[2];
+    return true;
 }
 
 }  // namespace
 
-Background MeasureBackground(const ImageView& image, int32_t band) {
-    const int32_t w = image.width, h = image.height;
-    const std::vector<Pixel> left = Band(image, 0, 0, band, h), right = Band(image, w - band, 0, w, h);
-    const std::vector<Pixel> top = Band(image, band, 0, w - band, band);
-    const std::vector<Pixel> bottom = Band(image, band, h - band, w - band, h);
-    std::vector<Pixel> all = left;
-    for (const auto* side : {&right, &top, &bottom}) all.insert(all.end(), side->begin(), side->end());
+std::optional<Background> MeasureBackground(const ImageView& image, const Bounds& outer, int32_t band,
+                                            size_t minSamples, std::vector<SkyPixel>& pixels,
+                                            std::vector<double>& scratch) {
+    const Bounds sides[] = {
+        {outer.x0, outer.y0, outer.x0 + band, outer.y1},                // left
+        {outer.x1 - band, outer.y0, outer.x1, outer.y1},                // right
+        {outer.x0 + band, outer.y0, outer.x1 - band, outer.y0 + band},  // top
+        {outer.x0 + band, outer.y1 - band, outer.x1 - band, outer.y1},  // bottom
+    };
+    pixels.clear();
+    for (const Bounds& side : sides)
+        for (int32_t y = side.y0; y < side.y1; ++y) {
+            const size_t row = size_t(y) * size_t(image.width) + size_t(side.x0);
+            ForEachSample(image, row, side.Width(), [&](int32_t i, float v) {
+                if (!image.missing || !image.missing[row + size_t(i)]) pixels.push_back({float(side.x0 + i), float(y), v});
+            });
+        }
+    if (pixels.size() < std::max<size_t>(minSamples, 1)) return std::nullopt;
 
     Background b;
-    b.centreX = (w - 1) / 2.0, b.centreY = (h - 1) / 2.0;
-    b.level = Median(Values(all));
-    b.slopeX = (Median(Values(right)) - Median(Values(left))) / double(w - band);
-    b.slopeY = (Median(Values(bottom)) - Median(Values(top))) / double(h - band);
-
-    std::vector<double> deviation;
-    deviation.reserve(all.size());
-    for (const Pixel& p : all) deviation.push_back(std::abs(p.v - b.At(p.x, p.y)));
-    double noise = 1.4826 * Median(deviation);
+    b.centreX = (outer.x0 + outer.x1 - 1) / 2.0, b.centreY = (outer.y0 + outer.y1 - 1) / 2.0;
+    scratch.resize(pixels.size());
+    std::transform(pixels.begin(), pixels.end(), scratch.begin(), [](const SkyPixel& p) { return double(p.v); });
+    b.level = Median(scratch);
+    // From a flat sky at the median, the plane through the pixels near it, again and again: a star
+    // or a window's bar in the band never pulls the plane, however bright.
+    std::vector<double>& residual = scratch;
+    double noise = 0;
+    for (int pass = 0;; ++pass) {
+        residual.resize(pixels.size());
+        for (size_t i = 0; i < pixels.size(); ++i) residual[i] = pixels[i].v - b.At(pixels[i].x, pixels[i].y);
+        // The residuals are needed in order for the fit: the spread from a copy's tail.
+        const size_t n = pixels.size();
+        residual.insert(residual.end(), residual.begin(), residual.end());
+        noise = RobustSigma(std::span(residual).subspan(n), 0);
+        residual.resize(n);
+        if (pass == kPasses) break;
+        const double limit = std::max(kKeepSigmas * noise, 1e-6 * std::max(1.0, std::abs(b.level)));
+        if (!FitPlane(pixels, residual, limit, b)) break;
+    }
     if (!(noise > 0)) {  // integer counts on a nearly constant sky: the mean deviation instead
         double sum = 0;
-        for (double d : deviation) sum += d;
-        noise = 1.2533 * sum / double(deviation.size());
+        for (double d : residual) sum += std::abs(d);
+        noise = std::sqrt(std::numbers::pi / 2) * sum / double(residual.size());  // E|x| = sigma sqrt(2 / pi)
     }
     b.noise = noise > 0 ? noise : 1e-6 * std::max(1.0, std::abs(b.level));
     return b;

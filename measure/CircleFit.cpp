@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
+#include "measure/Stats.h"
+
 namespace rz::measure {
 namespace {
-
-constexpr size_t kMinPoints = 8;
 
 // Solves the 3x3 system a x = b by Cramer's rule; false when it is singular.
 bool Solve3(const double a[3][3], const double b[3], double x[3]) {
@@ -26,7 +26,7 @@ bool Solve3(const double a[3][3], const double b[3], double x[3]) {
 }
 
 // Kasa's fit: least squares of x^2 + y^2 + D x + E y + F around the points' mean, for conditioning.
-bool Algebraic(const std::vector<Point>& p, const std::vector<bool>& keep, Circle& c) {
+bool Algebraic(const std::vector<Point>& p, const std::vector<uint8_t>& keep, Circle& c) {
     double mx = 0, my = 0, n = 0;
     for (size_t i = 0; i < p.size(); ++i)
         if (keep[i]) mx += p[i].x, my += p[i].y, ++n;
@@ -50,7 +50,7 @@ bool Algebraic(const std::vector<Point>& p, const std::vector<bool>& keep, Circl
 }
 
 // Gauss-Newton on the distances of the points from the circle.
-void Geometric(const std::vector<Point>& p, const std::vector<bool>& keep, Circle& c) {
+void Geometric(const std::vector<Point>& p, const std::vector<uint8_t>& keep, Circle& c) {
     for (int iteration = 0; iteration < 10; ++iteration) {
         double a[3][3] = {}, b[3] = {};
         for (size_t i = 0; i < p.size(); ++i) {
@@ -72,26 +72,27 @@ void Geometric(const std::vector<Point>& p, const std::vector<bool>& keep, Circl
 
 }  // namespace
 
-Circle FitCircle(const std::vector<Point>& points) {
-    std::vector<bool> keep(points.size(), true);
+Outcome<Circle> FitCircle(const std::vector<Point>& points, Reason whyNot, const MeasureParams& params,
+                          FitBuffers& buffers) {
+    auto& [keep, residuals, absolute] = buffers;
+    keep.assign(points.size(), 1);
+    residuals.resize(points.size());
+    const auto minPoints = size_t(params.minPoints);
     Circle c;
-    std::vector<double> residuals(points.size());
-    for (int pass = 0; pass < 6; ++pass) {
-        const auto kept = static_cast<size_t>(std::count(keep.begin(), keep.end(), true));
-        if (kept < kMinPoints || !Algebraic(points, keep, c)) return {};
+    for (int pass = 0; pass < params.fitPasses; ++pass) {
+        const auto kept = static_cast<size_t>(std::count(keep.begin(), keep.end(), 1));
+        if (kept < minPoints || !Algebraic(points, keep, c)) return whyNot;
         Geometric(points, keep, c);
-        // Points further than three robust deviations (and a third of a pixel) are dropped.
-        std::vector<double> absolute;
+        // Points further than a few robust deviations (and a third of a pixel) are dropped.
+        absolute.clear();
         for (size_t i = 0; i < points.size(); ++i) {
             residuals[i] = std::hypot(points[i].x - c.x, points[i].y - c.y) - c.r;
-            if (keep[i]) absolute.push_back(std::abs(residuals[i]));
+            if (keep[i]) absolute.push_back(residuals[i]);
         }
-        auto mid = absolute.begin() + long(absolute.size() / 2);
-        std::nth_element(absolute.begin(), mid, absolute.end());
-        const double limit = std::max(3 * 1.4826 * *mid, 0.33);
+        const double limit = std::max(params.outlierSigmas * RobustSigma(absolute, 0), params.minOutlierLimit);
         bool changed = false;
         for (size_t i = 0; i < points.size(); ++i) {
-            const bool k = std::abs(residuals[i]) <= limit;
+            const uint8_t k = std::abs(residuals[i]) <= limit;
             changed |= k != keep[i];
             keep[i] = k;
         }
@@ -101,8 +102,8 @@ Circle FitCircle(const std::vector<Point>& points) {
     int32_t n = 0;
     for (size_t i = 0; i < points.size(); ++i)
         if (keep[i]) sum += residuals[i] * residuals[i], ++n;
-    if (size_t(n) < kMinPoints || !std::isfinite(c.x) || !std::isfinite(c.y) || !(c.r > 0) || !std::isfinite(c.r))
-        return {};
+    if (size_t(n) < minPoints || !std::isfinite(c.x) || !std::isfinite(c.y) || !(c.r > 0) || !std::isfinite(c.r))
+        return whyNot;
     c.residual = std::sqrt(sum / n);
     c.rays = n;
     return c;

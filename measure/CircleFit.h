@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "measure/Measure.h"
+#include "measure/Outcome.h"
+#include "measure/Params.h"
 
 namespace rz::measure {
 
@@ -11,8 +13,15 @@ struct Point {
     double x, y;
 };
 
-// Fits `points` and returns the circle with the RMS residual and the count of points kept;
-// rays == 0 when fewer than 8 points remain or the points do not define a circle.
-Circle FitCircle(const std::vector<Point>& points);
+// Buffers kept between frames.
+struct FitBuffers {
+    std::vector<uint8_t> keep;
+    std::vector<double> residuals, absolute;
+};
+
+// Fits `points` and returns the circle with the RMS residual and the count of points kept; `whyNot`
+// when too few points remain or the points do not define a circle.
+Outcome<Circle> FitCircle(const std::vector<Point>& points, Reason whyNot, const MeasureParams& params,
+                          FitBuffers& buffers);
 
 }  // namespace rz::measure

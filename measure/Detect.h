@@ -1,17 +1,33 @@
 #pragma once
-// Finding the star: the frame shrunk to blocks (which averages noise down and closes thin gaps
-// such as spider vanes), the blocks above a threshold grouped into blobs.
+// Finding the star: the frame in blocks, the blocks above a threshold grouped into blobs, the
+// blobs judged.
+#include <vector>
+
 #include "measure/Background.h"
-#include "measure/Measure.h"
+#include "measure/Blobs.h"
+#include "measure/Blocks.h"
+#include "measure/Outcome.h"
+#include "measure/Params.h"
 
 namespace rz::measure {
 
 struct Detection {
-    Reason reason = Reason::None;  // NoStar, TwoStars or CutByEdge when no single whole star
-    int32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the star's pixel bounds, x1 and y1 exclusive
-    double threshold = 0;                     // above the background, per pixel
+    Bounds bounds;           // the star's pixels, and the missing ones beside them that may hide more of it
+    double threshold = 0;    // above the background, per pixel
 };
 
-Detection DetectStar(const ImageView& image, const Background& background);
+// Buffers kept between frames.
+struct DetectBuffers {
+    Grid grid;
+    std::vector<float> sums, values;
+    std::vector<int32_t> counts, parent, blobOf;
+    std::vector<Blob> blobs, groups;
+};
+
+Outcome<Detection> DetectStar(const ImageView& image, const Background& background, const MeasureParams& params,
+                              DetectBuffers& buffers);
+
+// The bounds (in blocks) grown over the missing blocks beside them, by at most their own size.
+Bounds GrowIntoMissing(const Grid& grid, Bounds bounds);
 
 }  // namespace rz::measure

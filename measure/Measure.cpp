@@ -12,25 +12,26 @@
 #include "measure/Smooth.h"
 
 namespace rz::measure {
+
+struct Measurer::Workspace {
+    MeasureParams params;
+    std::vector<SkyPixel> sky;
+    std::vector<double> scratch;
+    DetectBuffers detect;
+    Region region;
+    SmoothBuffers smooth;
+    Edges edges;
+    RayBuffers rays;
+    FitBuffers fit;
+};
+
 namespace {
 
-constexpr int32_t kMinSide = 16;
-constexpr double kMinOuterRadius = 8, kMinInnerRadius = 2;
-constexpr double kMaxSigma = 1.0;        // px; a rougher result is no measurement
-constexpr double kSaturatedBeyond = 0.3;  // share of clipped star pixels that explains a lost hole
-constexpr int32_t kRefinements = 1;
-constexpr int32_t kFirstRays = 64;  // enough for first circles, which the rays cast again refine
-
-Result Fail(Reason reason) {
-    Result r;
-    r.reason = reason;
-    return r;
-}
-
-// About one ray per 3 px of the disc's rim: closer rays would share the blur's noise.
-int32_t RayCount(double radius) {
-    const auto n = int32_t(std::ceil(2 * std::numbers::pi * radius / 24)) * 8;
-    return std::clamp(n, kFirstRays, 512);
+// About one ray per few px of the disc's rim: closer rays would share the blur's noise. A multiple
+// of 8, so rotated and mirrored frames keep the same rays.
+int32_t RayCount(double radius, const MeasureParams& p) {
+    const auto n = int32_t(std::ceil(2 * std::numbers::pi * radius / (8 * p.rimPerRay))) * 8;
+    return std::clamp(n, p.firstRays, p.maxRays);
 }
 
 // The brightness-weighted centre of the star pixels: a first point inside the shadow.
@@ -39,15 +40,15 @@ Point Centroid(const Region& region, double threshold) {
     for (int32_t y = 0; y < region.height; ++y)
         for (int32_t x = 0; x < region.width; ++x) {
             const double v = region.values[size_t(y) * size_t(region.width) + size_t(x)];
-            if (v > threshold) sx += v * x, sy += v * y, sw += v;
+            if (v > threshold) sx += v * x, sy += v * y, sw += v;  // never an unknown value
         }
     return {region.x0 + sx / sw, region.y0 + sy / sw};
 }
 
 // The centre of the dark pixels well inside the fitted disc: a point inside the shadow even when
-// the shadow lies off the disc's centre. False when there are too few.
-bool DarkCentre(const Region& region, const Circle& disc, double threshold, Point& centre) {
-    const double reach = 0.85 * disc.r;
+// the shadow lies off the disc's centre. None when there are too few.
+std::optional<Point> DarkCentre(const Region& region, const Circle& disc, double threshold, const MeasureParams& p) {
+    const double reach = p.hintReach * disc.r;
     double sx = 0, sy = 0, n = 0;
     const auto ya = std::max(0, int32_t(disc.y - reach) - region.y0), yb = std::min(region.height - 1, int32_t(disc.y + reach) - region.y0 + 1);
     const auto xa = std::max(0, int32_t(disc.x - reach) - region.x0), xb = std::min(region.width - 1, int32_t(disc.x + reach) - region.x0 + 1);
@@ -57,21 +58,76 @@ bool DarkCentre(const Region& region, const Circle& disc, double threshold, Poin
             if (fx * fx + fy * fy <= reach * reach && region.values[size_t(y) * size_t(region.width) + size_t(x)] < threshold)
                 sx += region.x0 + x, sy += region.y0 + y, ++n;
         }
-    if (n < std::numbers::pi * kMinInnerRadius * kMinInnerRadius) return false;
-    centre = {sx / n, sy / n};
-    return true;
+    if (n < std::numbers::pi * p.minInnerRadius * p.minInnerRadius) return std::nullopt;
+    return Point{sx / n, sy / n};
 }
 
 // A fitted circle that leaves the region around the star came from edge points that were not edges.
 bool InsideRegion(const Circle& c, const Region& region) {
-    return c.rays > 0 && c.x - c.r >= region.x0 - 2 && c.y - c.r >= region.y0 - 2 &&
-           c.x + c.r <= region.x0 + region.width + 1 && c.y + c.r <= region.y0 + region.height + 1;
+    return c.x - c.r >= region.x0 - 2 && c.y - c.r >= region.y0 - 2 && c.x + c.r <= region.x0 + region.width + 1 &&
+           c.y + c.r <= region.y0 + region.height + 1;
 }
 
-// Standard error of a fitted centre: edge points one blur width apart are not independent.
-double CentreError(const Circle& c) {
-    const double independent = std::clamp(2 * std::numbers::pi * c.r / 3, 1.0, double(c.rays));
+// Standard error of a fitted centre along either axis: edge points closer than the blur's noise
+// correlation are not independent.
+double CentreError(const Circle& c, const MeasureParams& p) {
+    const double independent = std::clamp(2 * std::numbers::pi * c.r / p.independentEvery, 1.0, double(c.rays));
     return c.residual * std::sqrt(2 / independent);
+}
+
+struct Circles {
+    Circle outer, inner;
+};
+
+Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
+    const MeasureParams& p = w.params;
+    if (image.width < 0 || image.height < 0 || int64_t(image.width) * image.height > kMaxPixels) return Reason::ImageTooLarge;
+    if (image.data == nullptr || image.width < p.minSide || image.height < p.minSide) return Reason::TooSmall;
+
+    const int32_t band = std::clamp(std::min(image.width, image.height) / p.bandCells, 1, p.maxBand);
+    const auto sky = MeasureBackground(image, {0, 0, image.width, image.height}, band, 1, w.sky, w.scratch);
+    if (!sky) return Reason::Covered;  // the whole border is missing
+    const Outcome<Detection> star = DetectStar(image, *sky, p, w.detect);
+    if (!star) return star.Why();
+    const Bounds& s = star->bounds;
+    const Bounds around{std::max(0, s.x0 - p.margin), std::max(0, s.y0 - p.margin), std::min(image.width, s.x1 + p.margin),
+                        std::min(image.height, s.y1 + p.margin)};
+    const double threshold = star->threshold;
+    Region& region = w.region;
+    SmoothRegion(image, *sky, around, threshold, p, region, w.smooth);
+    Edges& edges = w.edges;
+    // Rays that missing pixels left without an edge explain a failure when they are many.
+    auto why = [&](Reason otherwise, int32_t rays) { return edges.unseen * 4 >= rays ? Reason::Covered : otherwise; };
+    // A hole lost in a clipped frame is blamed on the clipping.
+    const Reason noShadow = region.saturated > p.saturatedBeyond ? Reason::Saturated : Reason::NoShadow;
+
+    CastRays(region, Centroid(region, threshold), p.firstRays, threshold, p.minBridge, p, edges, w.rays);
+    Outcome<Circle> outer = FitCircle(edges.outer, why(Reason::TooNoisy, p.firstRays), p, w.fit);
+    if (outer && !InsideRegion(*outer, region)) outer = why(Reason::TooNoisy, p.firstRays);
+    if (!outer) return outer.Why();
+    if (outer->r < p.minOuterRadius) return Reason::TooSmall;
+    const double bridge = std::max(p.minBridge, p.bridgeShare * outer->r);
+    const std::optional<Point> hole = DarkCentre(region, *outer, edges.threshold, p);
+    if (!hole) return noShadow;
+    CastRays(region, *hole, p.firstRays, threshold, bridge, p, edges, w.rays);
+    Outcome<Circle> inner = FitCircle(edges.inner, why(noShadow, p.firstRays), p, w.fit);
+    if (inner && !InsideRegion(*inner, region)) inner = why(noShadow, p.firstRays);
+    if (!inner) return inner.Why();
+
+    // Again from the shadow's fitted centre, for both edges at once: from there every ray meets
+    // each edge nearly square on, and a round edge's points lie on one circle from any centre.
+    const int32_t rays = RayCount(std::max(s.Width(), s.Height()) / 2.0, p);
+    CastRays(region, {inner->x, inner->y}, rays, threshold, bridge, p, edges, w.rays);
+    const Outcome<Circle> o = FitCircle(edges.outer, Reason::TooNoisy, p, w.fit);
+    const Outcome<Circle> i = FitCircle(edges.inner, noShadow, p, w.fit);
+    Circles fitted{*outer, *inner};
+    if (o && i && InsideRegion(*o, region) && InsideRegion(*i, region)) fitted = {*o, *i};
+
+    const double length = std::hypot(fitted.inner.x - fitted.outer.x, fitted.inner.y - fitted.outer.y);
+    if (fitted.inner.r < p.minInnerRadius) return Reason::TooSmall;
+    if (fitted.inner.r > p.maxInnerShare * fitted.outer.r || length + fitted.inner.r > fitted.outer.r) return noShadow;
+    if (std::min(fitted.outer.rays, fitted.inner.rays) < rays * p.minRayShare) return why(Reason::TooNoisy, rays);
+    return fitted;
 }
 
 }  // namespace
@@ -92,64 +148,36 @@ std::string_view ReasonText(Reason reason) {
     return "";
 }
 
-Result Measure(const ImageView& image, int32_t markerPosition) {
-    if (image.width < 0 || image.height < 0 || int64_t(image.width) * image.height > kMaxPixels)
-        return Fail(Reason::ImageTooLarge);
-    if (image.data == nullptr || image.width < kMinSide || image.height < kMinSide) return Fail(Reason::TooSmall);
+Measurer::Measurer(const MeasureParams& params) : work_(std::make_unique<Workspace>()) { work_->params = params; }
+Measurer::~Measurer() = default;
 
-    const Background background = MeasureBackground(image, std::clamp(std::min(image.width, image.height) / 128, 1, 4));
-    const Detection star = DetectStar(image, background);
-    if (star.reason != Reason::None) return Fail(star.reason);
-
-    const int32_t margin = 8;
-    const Region region = SmoothRegion(image, background, std::max(0, star.x0 - margin), std::max(0, star.y0 - margin),
-                                       std::min(image.width, star.x1 + margin), std::min(image.height, star.y1 + margin),
-                                       star.threshold);
-    const int32_t rays = RayCount(std::max(star.x1 - star.x0, star.y1 - star.y0) / 2.0);
-    // A hole lost in a clipped frame is blamed on the clipping.
-    const Reason noShadow = region.saturated > kSaturatedBeyond ? Reason::Saturated : Reason::NoShadow;
-
-    const Point start = Centroid(region, star.threshold);
-    Edges edges = CastRays(region, start.x, start.y, kFirstRays, star.threshold, 3);
-    Circle outer = FitCircle(edges.outer), inner;
-    if (!InsideRegion(outer, region)) return Fail(Reason::TooNoisy);
-    if (outer.r < kMinOuterRadius) return Fail(Reason::TooSmall);
-    const double bridge = std::max(3.0, 0.1 * outer.r);
-    Point hole;
-    if (!DarkCentre(region, outer, edges.threshold, hole)) return Fail(noShadow);
-    inner = FitCircle(CastRays(region, hole.x, hole.y, kFirstRays, star.threshold, bridge).inner);
-    if (!InsideRegion(inner, region)) return Fail(noShadow);
-
-    // Again from the fitted centres: rays then meet each edge square on.
-    for (int32_t pass = 0; pass < kRefinements; ++pass) {
-        const Circle o = FitCircle(CastRays(region, outer.x, outer.y, rays, star.threshold, bridge).outer);
-        const Circle i = FitCircle(CastRays(region, inner.x, inner.y, rays, star.threshold, bridge).inner);
-        if (!InsideRegion(o, region) || !InsideRegion(i, region)) break;
-        outer = o, inner = i;
-    }
-
-    const double dx = inner.x - outer.x, dy = inner.y - outer.y, length = std::hypot(dx, dy);
-    if (inner.r < kMinInnerRadius) return Fail(Reason::TooSmall);
-    if (inner.r > 0.95 * outer.r || length + inner.r > outer.r) return Fail(noShadow);
-    const double sigma = std::hypot(CentreError(outer), CentreError(inner));
-    if (!std::isfinite(sigma) || sigma > kMaxSigma || std::min(outer.rays, inner.rays) < rays / 4)
-        return Fail(Reason::TooNoisy);
-
+Result Measurer::Measure(const ImageView& image, int32_t markerPosition) {
+    const MeasureParams& p = work_->params;
+    const Outcome<Circles> circles = FitEdges(image, *work_);
     Result r;
+    if (!circles) {
+        r.reason = circles.Why();
+        return r;
+    }
+    const Circle &outer = circles->outer, &inner = circles->inner;
+    const double dx = inner.x - outer.x, dy = inner.y - outer.y, length = std::hypot(dx, dy);
+    const double sigma = std::hypot(CentreError(outer, p), CentreError(inner, p));
+    if (!std::isfinite(sigma) || sigma > p.maxSigma) {
+        r.reason = Reason::TooNoisy;
+        return r;
+    }
+    const int32_t rays = RayCount(std::max(outer.r, inner.r), p);
     r.reason = Reason::None;
     r.outer = outer, r.inner = inner;
     r.offset = {dx, dy, length, 100 * length / outer.r, ClockHour(dx, dy)};
     r.screw = ScrewFor(dx, dy, markerPosition);
     r.sigma = sigma;
-    r.quality = std::clamp(double(std::min(outer.rays, inner.rays)) / rays * 0.3 / (0.3 + sigma), 0.0, 1.0);
+    r.quality = std::clamp(double(std::min(outer.rays, inner.rays)) / rays * p.qualitySigma / (p.qualitySigma + sigma), 0.0, 1.0);
     return r;
 }
 
-struct Measurer::Workspace {};
-
-Measurer::Measurer() : work_(std::make_unique<Workspace>()) {}
-Measurer::~Measurer() = default;
-
-Result Measurer::Measure(const ImageView& image, int32_t markerPosition) { return measure::Measure(image, markerPosition); }
+Result Measure(const ImageView& image, int32_t markerPosition, const MeasureParams& params) {
+    return Measurer(params).Measure(image, markerPosition);
+}
 
 }  // namespace rz::measure

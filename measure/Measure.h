@@ -9,6 +9,7 @@
 #include <string_view>
 
 #include "measure/Image.h"
+#include "measure/Params.h"
 
 namespace rz::measure {
 
@@ -51,7 +52,7 @@ struct Result {
     Circle outer, inner;
     Offset offset;
     Screw screw;
-    double sigma = 0;    // estimated standard error of the offset's length, px
+    double sigma = 0;    // estimated standard error of the offset's dx, and likewise of its dy, px
     double quality = 0;  // 0..1: share of rays kept times how small sigma is against 0.3 px
 
     bool Found() const { return reason == Reason::None; }
@@ -67,20 +68,21 @@ inline constexpr double kArrowScale = 10;
 
 // Measures one frame. `markerPosition` is the overlay's screw-marker rotation (0..120 degrees)
 // that tells which marker stands where.
-Result Measure(const ImageView& image, int32_t markerPosition = 0);
+Result Measure(const ImageView& image, int32_t markerPosition = 0, const MeasureParams& params = {});
 
 // The same for a stream of frames: the buffers a measurement works in are kept from one frame to
 // the next, so a live measurement allocates nothing once it runs.
 class Measurer {
 public:
-    Measurer();
+    explicit Measurer(const MeasureParams& params = {});
     ~Measurer();
     Measurer(const Measurer&) = delete;
     Measurer& operator=(const Measurer&) = delete;
     Result Measure(const ImageView& image, int32_t markerPosition = 0);
 
-private:
     struct Workspace;
+
+private:
     std::unique_ptr<Workspace> work_;
 };
 

@@ -1,26 +1,38 @@
 #pragma once
-// Edge points of the disc and of its shadow along rays cast from a point inside the shadow.
-//
-// On each ray the threshold lies halfway between the background and the ray's own bright level
-// (its 90th percentile among star pixels), so a ring brighter on one side, a gamma curve or a
-// gradient moves no edge. The outer edge is the outermost fall below it; walking inward from
-// there, short dips (diffraction fringes, a vane crossed at an angle) are bridged, and the first
-// long one, or one reaching the ray's start, is the hole: the inner edge is where it begins.
-// Whatever lies beyond that (the bright spot in the shadow's middle) is never looked at.
+// Edge points of the disc and of its shadow along rays cast from a point inside the shadow (the
+// stages of each ray in Profile.h). An edge that missing pixels hide is placed by fitting the
+// blurred step to the samples on both sides of the gap (StepFit.h), at the same threshold.
 #include <vector>
 
 #include "measure/CircleFit.h"
+#include "measure/Params.h"
+#include "measure/Profile.h"
 #include "measure/Smooth.h"
+#include "measure/StepFit.h"
 
 namespace rz::measure {
 
 struct Edges {
     std::vector<Point> outer, inner;
     double threshold = 0;  // median of the rays' thresholds, above the background
+    int32_t unseen = 0;    // edges that missing pixels hid beyond placing
+};
+
+// Buffers kept between frames.
+struct RayBuffers {
+    std::vector<float> profile, bright, thresholds;
+    std::vector<double> r, v, widths;
+    struct Hidden {
+        double ux, uy, threshold;
+        Fall fall;
+        bool inner;
+    };
+    std::vector<Hidden> hidden;
 };
 
 // `rays` rays from (cx, cy), the first pointing right; a multiple of 4 keeps rotated and mirrored
 // frames on the same rays. `bridge` is the longest dip (px) taken for a fringe.
-Edges CastRays(const Region& region, double cx, double cy, int32_t rays, double starThreshold, double bridge);
+void CastRays(const Region& region, Point from, int32_t rays, double starThreshold, double bridge,
+              const MeasureParams& params, Edges& edges, RayBuffers& buffers);
 
 }  // namespace rz::measure

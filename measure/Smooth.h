@@ -1,34 +1,44 @@
 #pragma once
-// The part of the frame around the star, less its background and lightly blurred (sigma 1.5 px),
-// so that one noisy pixel cannot make an edge; the blur moves a round edge's centre not at all.
+// The part of the frame around the star, less its background, as it is and lightly blurred, so that
+// one noisy pixel cannot make an edge; the blur moves a round edge's centre not at all. Missing
+// pixels are NaN, and so is every blurred value that missing pixels weigh in.
 #include <vector>
 
 #include "measure/Background.h"
-#include "measure/Measure.h"
+#include "measure/Image.h"
+#include "measure/Params.h"
 
 namespace rz::measure {
 
 struct Region {
     int32_t x0 = 0, y0 = 0, width = 0, height = 0;  // in the frame
-    std::vector<float> values;                       // row by row, background taken off
-    double saturated = 0;  // share of the star's pixels at the frame's highest value, 0..1
+    std::vector<float> raw;     // row by row, background taken off
+    std::vector<float> values;  // the same blurred
+    double saturated = 0;       // share of the star's pixels at the frame's highest value, 0..1
+    bool anyMissing = false;
 
-    // Bilinear value at frame coordinates; false outside the region. Inline: rays call it for
-    // every sample.
-    bool At(double x, double y, float& value) const {
+    // Bilinear value of `plane` (raw or values) at frame coordinates, NaN where a missing pixel
+    // weighs in; false outside the region. Inline: rays call it for every sample.
+    bool At(const std::vector<float>& plane, double x, double y, float& value) const {
         const double fx = x - x0, fy = y - y0;
         if (!(fx >= 0 && fy >= 0 && fx <= width - 1.000001 && fy <= height - 1.000001)) return false;
         const auto ix = int32_t(fx), iy = int32_t(fy);
         const auto ax = float(fx - ix), ay = float(fy - iy);
-        const float* p = &values[size_t(iy) * size_t(width) + size_t(ix)];
+        const float* p = &plane[size_t(iy) * size_t(width) + size_t(ix)];
         const float top = p[0] + ax * (p[1] - p[0]), bottom = p[width] + ax * (p[width + 1] - p[width]);
         value = top + ay * (bottom - top);
         return true;
     }
+    bool At(double x, double y, float& value) const { return At(values, x, y, value); }
+};
+
+// Buffers kept between frames, with the blur's kernel made once for the parameters.
+struct SmoothBuffers {
+    std::vector<float> kernel, across, padded, weights;
 };
 
 // `starThreshold` (above the background) tells star pixels for the saturated share.
-Region SmoothRegion(const ImageView& image, const Background& background, int32_t x0, int32_t y0, int32_t x1,
-                    int32_t y1, double starThreshold);
+void SmoothRegion(const ImageView& image, const Background& background, const Bounds& bounds, double starThreshold,
+                  const MeasureParams& params, Region& region, SmoothBuffers& buffers);
 
 }  // namespace rz::measure

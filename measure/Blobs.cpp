@@ -1,0 +1,88 @@
+#include "measure/Blobs.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numeric>
+
+namespace rz::measure {
+namespace {
+
+int32_t Root(std::vector<int32_t>& parent, int32_t i) {
+    while (parent[size_t(i)] != i) i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
+    return i;
+}
+
+bool Overlap(const Bounds& a, const Bounds& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+
+Bounds Union(const Bounds& a, const Bounds& b) {
+    return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
+}
+
+// Below this many blocks across, a blob's shape says nothing.
+constexpr int32_t kShapeBlocks = 6;
+
+}  // namespace
+
+void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<Blob>& blobs,
+                std::vector<int32_t>& parent, std::vector<int32_t>& blobOf) {
+    const int32_t gw = grid.width, gh = grid.height;
+    parent.resize(grid.values.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto above = [&](int32_t gx, int32_t gy) { return grid.At(gx, gy) > threshold; };  // never a missing block
+    for (int32_t gy = 0; gy < gh; ++gy)
+        for (int32_t gx = 0; gx < gw; ++gx) {
+            if (!above(gx, gy)) continue;
+            for (int32_t ny = gy; ny <= std::min(gh - 1, gy + reach); ++ny)
+                for (int32_t nx = std::max(0, gx - reach); nx <= std::min(gw - 1, gx + reach); ++nx)
+                    if ((ny > gy || nx > gx) && above(nx, ny))
+                        parent[size_t(Root(parent, ny * gw + nx))] = Root(parent, gy * gw + gx);
+        }
+    blobs.clear();
+    blobOf.assign(grid.values.size(), -1);  // by root block
+    for (int32_t gy = 0; gy < gh; ++gy)
+        for (int32_t gx = 0; gx < gw; ++gx) {
+            if (!above(gx, gy)) continue;
+            int32_t& index = blobOf[size_t(Root(parent, gy * gw + gx))];
+            if (index < 0) index = int32_t(blobs.size()), blobs.push_back({0, {gx, gy, gx + 1, gy + 1}});
+            Blob& b = blobs[size_t(index)];
+            ++b.blocks;
+            b.bounds = Union(b.bounds, {gx, gy, gx + 1, gy + 1});
+        }
+    std::stable_sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) { return a.blocks > b.blocks; });
+}
+
+void MergeParts(const std::vector<Blob>& blobs, int32_t minBlocks, std::vector<Blob>& groups) {
+    groups.clear();
+    for (const Blob& b : blobs) {
+        const auto holder = std::find_if(groups.begin(), groups.end(), [&](const Blob& g) { return Overlap(g.bounds, b.bounds); });
+        if (holder != groups.end()) {
+            holder->blocks += b.blocks;
+            holder->bounds = Union(holder->bounds, b.bounds);
+        } else if (b.blocks >= minBlocks) {
+            groups.push_back(b);
+        }
+    }
+}
+
+bool StarLike(const Blob& group, int32_t width, int32_t height, const MeasureParams& params) {
+    // The edge may cut a disc down to a sliver: its extent across the edge counts twice.
+    const Bounds& b = group.bounds;
+    const int32_t w = b.Width() * (b.x0 == 0 || b.x1 == width ? 2 : 1);
+    const int32_t h = b.Height() * (b.y0 == 0 || b.y1 == height ? 2 : 1);
+    if (std::min(w, h) < kShapeBlocks) return std::max(w, h) < kShapeBlocks * params.maxAspect;
+    return std::max(w, h) <= params.maxAspect * std::min(w, h) && group.blocks <= params.maxFill * b.Width() * b.Height();
+}
+
+Outcome<Blob> ChooseStar(const std::vector<Blob>& groups, int32_t width, int32_t height, bool faint,
+                         const MeasureParams& params) {
+    const auto star = std::find_if(groups.begin(), groups.end(), [&](const Blob& g) { return StarLike(g, width, height, params); });
+    if (star == groups.end()) return Reason::NoStar;
+    const double rival = std::max<double>(params.minBlocks, params.secondStar * star->blocks);
+    for (const Blob& g : groups)
+        if (&g != &*star && g.blocks >= rival && (faint || StarLike(g, width, height, params))) return faint ? Reason::TooNoisy : Reason::TwoStars;
+    const Bounds& b = star->bounds;
+    if (b.x0 == 0 || b.y0 == 0 || b.x1 == width || b.y1 == height) return Reason::CutByEdge;
+    return *star;
+}
+
+}  // namespace rz::measure

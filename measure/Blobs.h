@@ -1,0 +1,36 @@
+#pragma once
+// The blocks above the threshold grouped into blobs, and the blobs judged: which one is the star,
+// or why there is none to measure.
+#include <vector>
+
+#include "measure/Background.h"
+#include "measure/Blocks.h"
+#include "measure/Outcome.h"
+
+namespace rz::measure {
+
+struct Blob {
+    int32_t blocks = 0;
+    Bounds bounds;  // in blocks, x1 and y1 exclusive
+};
+
+// Blocks above `threshold` closer than `reach` blocks (Chebyshev) join one blob; largest first.
+// `parent` and `blobOf` are the caller's buffers.
+void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<Blob>& blobs,
+                std::vector<int32_t>& parent, std::vector<int32_t>& blobOf);
+
+// Blobs within a larger one's bounds are parts of it (a faint ring breaks up in noise); each
+// blob of at least `minBlocks` that no larger one holds starts a group. `blobs` largest first.
+void MergeParts(const std::vector<Blob>& blobs, int32_t minBlocks, std::vector<Blob>& groups);
+
+// Whether a group can be a star's disc: round enough (a window's bar, a line of text or a filled
+// panel is not). Groups too small to tell count as round. `width` and `height`: the grid's.
+bool StarLike(const Blob& group, int32_t width, int32_t height, const MeasureParams& params);
+
+// The star among the groups (largest first) of a grid `width` x `height` blocks: the largest
+// star-like group, unless another star-like one rivals it (TwoStars; TooNoisy when `faint`, for a
+// faint star falls apart in noise), it touches the grid's edge (CutByEdge), or there is none (NoStar).
+Outcome<Blob> ChooseStar(const std::vector<Blob>& groups, int32_t width, int32_t height, bool faint,
+                         const MeasureParams& params);
+
+}  // namespace rz::measure

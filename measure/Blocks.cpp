@@ -1,0 +1,59 @@
+#include "measure/Blocks.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "measure/Samples.h"
+#include "measure/Stats.h"
+
+namespace rz::measure {
+
+void AverageBlocks(const ImageView& image, const Background& background, int32_t k, Grid& grid,
+                   std::vector<float>& sums, std::vector<int32_t>& counts) {
+    grid.k = k, grid.width = image.width / k, grid.height = image.height / k;
+    const int32_t columns = grid.width * k;
+    grid.values.resize(size_t(grid.width) * size_t(grid.height));
+    sums.resize(size_t(columns));
+    counts.resize(image.missing ? size_t(columns) : 0);
+    for (int32_t gy = 0; gy < grid.height; ++gy) {
+        // Column sums over the block's rows first: one pass in memory order.
+        std::fill(sums.begin(), sums.end(), 0.0f);
+        std::fill(counts.begin(), counts.end(), 0);
+        for (int32_t y = gy * k; y < (gy + 1) * k; ++y) {
+            const size_t row = size_t(y) * size_t(image.width);
+            if (!image.missing) {
+                ForEachSample(image, row, columns, [&](int32_t i, float v) { sums[size_t(i)] += v; });
+                continue;
+            }
+            ForEachSample(image, row, columns, [&](int32_t i, float v) {
+                const bool known = !image.missing[row + size_t(i)];
+                sums[size_t(i)] += known ? v : 0.0f;
+                counts[size_t(i)] += known;
+            });
+        }
+        for (int32_t gx = 0; gx < grid.width; ++gx) {
+            double sum = 0;
+            int32_t known = k * k;
+            for (int32_t i = gx * k; i < (gx + 1) * k; ++i) sum += sums[size_t(i)];
+            if (image.missing) {
+                known = 0;
+                for (int32_t i = gx * k; i < (gx + 1) * k; ++i) known += counts[size_t(i)];
+            }
+            grid.values[size_t(gy) * size_t(grid.width) + size_t(gx)] =
+                2 * known < k * k ? NAN
+                                  : float(sum / known - background.At((gx + 0.5) * k - 0.5, (gy + 0.5) * k - 0.5));
+        }
+    }
+}
+
+BlockThreshold ThresholdOf(const Grid& grid, double pixelNoise, const MeasureParams& params,
+                           std::vector<float>& scratch) {
+    scratch.clear();
+    for (float v : grid.values)
+        if (!std::isnan(v)) scratch.push_back(v);
+    const double noiseFloor = params.blockNoiseFloor * pixelNoise / grid.k;
+    const double bright = params.brightShare * Quantile(std::span(scratch), params.brightQuantile);
+    return {std::max(noiseFloor, bright), noiseFloor >= bright};
+}
+
+}  // namespace rz::measure

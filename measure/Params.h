@@ -1,0 +1,58 @@
+#pragma once
+// Every tunable number of the measurement in one place, with its unit and why it has its value.
+#include <cstdint>
+
+namespace rz::measure {
+
+struct MeasureParams {
+    // The frame.
+    int32_t minSide = 16;             // px; a smaller frame cannot hold a disc with a shadow
+    // The sky, from a band along the frame's border.
+    int32_t bandCells = 128;          // the band is the shorter side / this, 1 to 4 px: thin enough to miss the star
+    int32_t maxBand = 4;              // px
+    // Finding the star in blocks: averaging k x k pixels lowers the noise k times and closes thin gaps (vanes).
+    int32_t gridCells = 128;          // blocks across the shorter side
+    double blockNoiseFloor = 6;       // a star block stands this many block-noise sigmas above the sky
+    double brightShare = 0.25;        // ... and above this share of the brightest percent of blocks
+    double brightQuantile = 0.99;     // that percent
+    int32_t reach = 2;                // blocks; closer blocks (Chebyshev) join one blob
+    int32_t minBlocks = 6;            // fewer is a hot pixel or a cosmic ray, not a star
+    double secondStar = 0.2;          // a second round blob this large against the first is a star
+    double maxAspect = 2.0;           // a blob's bounds longer than this against their width are not a star (a bar, a line of text)
+    double maxFill = 0.9;             // a blob filling more of its bounds is a rectangle (a panel, a histogram), not a disc
+    // The region measured: the star's bounds and this much around them, px.
+    int32_t margin = 8;
+    // The blur before edges are placed: one noisy pixel cannot make an edge, and a round edge's centre does not move.
+    double blurSigma = 1.5;           // px
+    int32_t blurRadius = 4;           // px; the kernel's half-width, beyond it the weights are below 1 %
+    // A blurred sample is a value only when the missing pixels under its kernel weigh less than this.
+    double maxMissingWeight = 0.001;
+    // Rays.
+    int32_t firstRays = 64;           // enough for first circles, which the rays cast again refine
+    int32_t maxRays = 512;
+    double rimPerRay = 3;             // px of the disc's rim per ray: closer rays would share the blur's noise
+    double brightLevel = 0.9;         // a ray's bright level is this quantile of its star samples
+    double minBridge = 3;             // px; the longest dip taken for a fringe, at least,
+    double bridgeShare = 0.1;         // ... or this share of the disc's radius
+    double hintReach = 0.85;          // share of the disc's radius searched for the shadow's dark pixels
+    // Edges hidden by missing pixels: the blurred step is fitted to the samples on both sides of the gap.
+    double stepWindow = 6;            // px of samples taken on each side of the gap
+    double maxGapWidths = 3;          // a gap wider than this many edge widths hides the edge: no point
+    // Circle fits.
+    int32_t minPoints = 8;            // fewer points define no circle worth keeping
+    double outlierSigmas = 3;         // points further than this many robust deviations are dropped
+    double minOutlierLimit = 0.33;    // px; ... but never closer than this
+    int32_t fitPasses = 6;
+    // Accepting a result.
+    double minOuterRadius = 8, minInnerRadius = 2;  // px
+    double maxInnerShare = 0.95;      // a "shadow" this large against the disc is the disc's own edge
+    double minRayShare = 0.25;        // fewer rays with both edges than this share is too ragged a star
+    double maxSigma = 1.0;            // px; a rougher result is no measurement
+    double saturatedBeyond = 0.3;     // share of clipped star pixels that explains a lost shadow
+    // How far apart the errors of neighbouring edge points are independent, px: the blur makes the
+    // noise along an edge correlated as a Gaussian of sigma * sqrt(2), whose integral is 2 sqrt(pi) sigma.
+    double independentEvery = 5.3;
+    double qualitySigma = 0.3;        // px; a result this rough scores half on quality
+};
+
+}  // namespace rz::measure

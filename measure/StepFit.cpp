@@ -1,0 +1,105 @@
+#include "measure/StepFit.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+namespace rz::measure {
+namespace {
+
+constexpr double kMinWidth = 0.3, kMaxWidth = 6;  // px: sharper than a pixel's blur, or a blur wider than a fringe
+constexpr int kIterations = 40;
+
+double Phi(double u) { return 0.5 * std::erfc(-u / std::numbers::sqrt2); }
+double Density(double u) { return std::exp(-u * u / 2) / std::sqrt(2 * std::numbers::pi); }
+
+// Solves the n x n system a x = b (n <= 4) by Gaussian elimination with pivoting; false when singular.
+bool Solve(int n, double a[4][4], double b[4], double x[4]) {
+    for (int c = 0; c < n; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < n; ++r)
+            if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
+        if (!(std::abs(a[pivot][c]) > 1e-12)) return false;
+        std::swap(a[c], a[pivot]);
+        std::swap(b[c], b[pivot]);
+        for (int r = c + 1; r < n; ++r) {
+            const double f = a[r][c] / a[c][c];
+            for (int k = c; k < n; ++k) a[r][k] -= f * a[c][k];
+            b[r] -= f * b[c];
+        }
+    }
+    for (int c = n - 1; c >= 0; --c) {
+        double sum = b[c];
+        for (int k = c + 1; k < n; ++k) sum -= a[c][k] * x[k];
+        x[c] = sum / a[c][c];
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<Step> FitStep(std::span<const double> r, std::span<const double> v, bool brightBeyond, double guess,
+                            std::optional<double> width) {
+    const double d = brightBeyond ? -1 : 1;
+    // Parameters: dark, bright - dark, at, width.
+    double p[4] = {0, 0, guess, width.value_or(1.5)};
+    double darkSum = 0, brightSum = 0;
+    int darkCount = 0, brightCount = 0;
+    for (size_t i = 0; i < r.size(); ++i) {
+        if (d * (guess - r[i]) > 0) brightSum += v[i], ++brightCount;
+        else darkSum += v[i], ++darkCount;
+    }
+    if (brightCount < 3 || darkCount < 3) return std::nullopt;
+    p[0] = darkSum / darkCount, p[1] = brightSum / brightCount - p[0];
+    const int n = width ? 3 : 4;
+    auto cost = [&](const double q[4]) {
+        double sum = 0;
+        for (size_t i = 0; i < r.size(); ++i) {
+            const double e = v[i] - (q[0] + q[1] * Phi(d * (q[2] - r[i]) / q[3]));
+            sum += e * e;
+        }
+        return sum;
+    };
+    double lambda = 1e-3, current = cost(p);
+    for (int iteration = 0; iteration < kIterations; ++iteration) {
+        double jtj[4][4] = {}, jte[4] = {};
+        for (size_t i = 0; i < r.size(); ++i) {
+            const double u = d * (p[2] - r[i]) / p[3], phi = Phi(u), density = Density(u);
+            const double j[4] = {1, phi, p[1] * density * d / p[3], -p[1] * density * u / p[3]};
+            const double e = v[i] - (p[0] + p[1] * phi);
+            for (int a = 0; a < n; ++a) {
+                for (int b = 0; b < n; ++b) jtj[a][b] += j[a] * j[b];
+                jte[a] += j[a] * e;
+            }
+        }
+        for (int a = 0; a < n; ++a) jtj[a][a] *= 1 + lambda;
+        double step[4] = {};
+        if (!Solve(n, jtj, jte, step)) return std::nullopt;
+        double next[4] = {p[0] + step[0], p[1] + step[1], p[2] + step[2], n == 4 ? std::clamp(p[3] + step[3], kMinWidth, kMaxWidth) : p[3]};
+        const double after = cost(next);
+        if (after <= current) {
+            const bool settled = std::abs(next[2] - p[2]) < 1e-4 && std::abs(next[3] - p[3]) < 1e-4;
+            std::copy(next, next + 4, p);
+            current = after;
+            lambda = std::max(1e-7, lambda / 3);
+            if (settled) break;
+        } else {
+            lambda *= 4;
+        }
+    }
+    // The step must lie among the samples, and be a fall toward the dark side.
+    const auto [lo, hi] = std::minmax_element(r.begin(), r.end());
+    if (!(p[1] > 0) || !(p[2] > *lo && p[2] < *hi) || !std::isfinite(current)) return std::nullopt;
+    return Step{p[0], p[0] + p[1], p[2], p[3]};
+}
+
+std::optional<double> StepCrossing(const Step& step, bool brightBeyond, double blur, double level) {
+    const double q = (level - step.dark) / (step.bright - step.dark);
+    if (!(q > 0.02 && q < 0.98)) return std::nullopt;
+    double u = 0;  // Phi(u) = q by Newton's method, from the middle
+    for (int i = 0; i < 8; ++i) u -= (Phi(u) - q) / Density(u);
+    const double blurred = std::hypot(step.width, blur);
+    return brightBeyond ? step.at + blurred * u : step.at - blurred * u;
+}
+
+}  // namespace rz::measure
