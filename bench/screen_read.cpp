@@ -2,7 +2,14 @@
 // read for an outer circle of 305 px (a quarter of that on each side: 458 px square, about twice
 // the start-up circle's), through MIT-SHM and through the socket, with another program's window beneath the
 // circles (each pixel under them read from that window's pixmap) and with only the root beneath.
-// Prints the median and the mean of `runs` reads (an argument; 200).
+// Prints the median and the mean of `runs` reads (an argument; 200). Then the same for a whole
+// reading of the Collimation window with a star beneath: the read, its grey picture, the
+// measurement (missing pixels masked) and the picture shown, in the buffers the window keeps.
+#include "collimation/GreyPicture.h"
+#include "collimation/Views.h"
+#include "measure/Measure.h"
+#include "tests/e2e/x11/DonutPicture.h"
+
 #include <X11/Xlib.h>
 #include <X11/extensions/shape.h>
 
@@ -12,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <numeric>
+#include <string>
 #include <vector>
 
 #include "toolkit/x11/Errors.h"
@@ -86,6 +94,33 @@ void Measure(Display* d, Window overlay, bool shared, const char* what, int runs
                 Name(picture.How), ms[ms.size() / 2], std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()));
 }
 
+// Each reading as the Collimation window makes it, once the first has set up what it keeps.
+void MeasureReadings(Display* d, Window overlay, int runs) {
+    tk::x11::ScreenReader reader(d, DefaultRootWindow(d), false, true);
+    const tk::Rect area{kLeft, kTop, kLeft + kSide, kTop + kSide};
+    const tk::Handle ours[] = {tk::Handle(overlay)};
+    tk::ScreenPicture picture;
+    GreyPicture grey;
+    rz::measure::Measurer measurer;
+    ShownPicture shown;
+    rz::measure::Result result;
+    std::vector<double> ms;
+    for (int i = 0; i <= runs; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        reader.Read(ours, area, picture);
+        grey.Read(picture);
+        result = measurer.Measure({grey.Grey().data(), grey.Width(), grey.Height(), rz::measure::Sample::U8,
+                                   picture.Ours.empty() ? nullptr : picture.Ours.data()});
+        grey.FillOurs(picture.Ours);
+        ShowInBox(grey.Grey(), grey.Width(), grey.Height(), {0, 0, 256, 256}, shown);
+        if (i > 0) ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    }
+    std::sort(ms.begin(), ms.end());
+    std::printf("| a star's window | read, measured (%s), shown | %s | %.2f ms | %.2f ms |\n",
+                result.Found() ? "found" : std::string(rz::measure::ReasonText(result.reason)).c_str(), Name(picture.How),
+                ms[ms.size() / 2], std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -107,6 +142,18 @@ int main(int argc, char** argv) {
     XUnmapWindow(d, beneath);
     XSync(d, False);
     for (const bool shared : {true, false}) Measure(d, overlay, shared, "the root only", runs);
+
+    // A star beneath the circles, as the end-to-end tests' probe shows it: its disc's edge where
+    // the outer circle lies, its window reaching beyond the markers.
+    constexpr int starSide = 380;
+    XMoveResizeWindow(d, beneath, kLeft + (kSide - starSide) / 2, kTop + (kSide - starSide) / 2, starSide, starSide);
+    XMapWindow(d, beneath);
+    const Pixmap star = DonutPicture(d, beneath, starSide, starSide, 1.4, 0.9);
+    XSetWindowBackgroundPixmap(d, beneath, star);
+    XFreePixmap(d, star);
+    XClearWindow(d, beneath);
+    XSync(d, False);
+    MeasureReadings(d, overlay, runs);
     XCloseDisplay(d);
     return 0;
 }
