@@ -104,9 +104,9 @@ tk::Rect TCollimationForm::AreaRead() const {
 }
 
 // Below the panel, else to its right, else to its left: the first place on the screen that leaves
-// the star under the circles uncovered (where the system cannot read beneath it, a window there hides
-// part of the star), else the
-// first on the screen, else the screen's corner. Below and left, it moves aside from the star.
+// the star under the circles uncovered (where the system cannot read beneath a window, the window
+// hides part of the star), else the first on the screen, else the screen's corner. Below and left,
+// it moves aside from the star.
 void TCollimationForm::PlaceBesidePanel() {
     tk::Platform& screen = tk::CurrentPlatform();
     const tk::Point panel = screen.ClientToScreen(Form2->GetHandle(), {0, 0});
