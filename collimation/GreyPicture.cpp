@@ -1,5 +1,6 @@
 #include "GreyPicture.h"
 
+#include <algorithm>
 #include <cstddef>
 
 namespace {
@@ -33,6 +34,11 @@ void GapsAlong(const std::vector<uint8_t>& ours, int32_t count, size_t step, int
     }
 }
 
+// Our circles' outlines are a few pixels wide: across such a gap the scene is filled in. A window's
+// wide gap is shown as the darkest of the scene, as nothing read: smeared in from its edges it
+// would take a shape that looks like the window.
+constexpr int32_t kWidestFilled = 8;
+
 uint8_t Between(uint8_t a, uint8_t b, int32_t at, int32_t length) {
     return uint8_t((int32_t(a) * (length - at) + int32_t(b) * at + length / 2) / length);
 }
@@ -51,7 +57,11 @@ void GreyPicture::FillOurs(const std::vector<uint8_t>& ours) {
     const int32_t w = width_, h = height_;
     GapsAlong(ours, h, size_t(w), w, 1, across_);
     GapsAlong(ours, w, 1, h, size_t(w), down_);
+    uint8_t darkest = 255;
+    for (size_t i = 0; i < grey_.size(); ++i)
+        if (!ours[i]) darkest = std::min(darkest, grey_[i]);
     beneath_ = grey_;
+    auto narrow = [](const Gap& gap) { return gap.Closed() && gap.Length() <= kWidestFilled; };
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
             const size_t i = size_t(y) * size_t(w) + size_t(x);
@@ -60,15 +70,11 @@ void GreyPicture::FillOurs(const std::vector<uint8_t>& ours) {
             const Gap& d = down_[i];
             auto row = [&](int32_t col) { return beneath_[size_t(y) * size_t(w) + size_t(col)]; };
             auto column = [&](int32_t r) { return beneath_[size_t(r) * size_t(w) + size_t(x)]; };
-            if (a.Closed() && (!d.Closed() || a.Length() <= d.Length()))
+            if (narrow(a) && (!narrow(d) || a.Length() <= d.Length()))
                 grey_[i] = Between(row(a.before), row(a.after), x - a.before, a.Length());
-            else if (d.Closed())
+            else if (narrow(d))
                 grey_[i] = Between(column(d.before), column(d.after), y - d.before, d.Length());
-            else if (a.before >= 0 || a.after >= 0)
-                grey_[i] = row(a.before >= 0 ? a.before : a.after);
-            else if (d.before >= 0 || d.after >= 0)
-                grey_[i] = column(d.before >= 0 ? d.before : d.after);
             else
-                grey_[i] = 0;
+                grey_[i] = darkest;
         }
 }

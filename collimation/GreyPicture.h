@@ -13,7 +13,8 @@ public:
     // there: the measurement is told they are missing, never given values for them.
     void Read(const tk::ScreenPicture& picture);
     // For the picture shown: pixels marked as ours filled from their nearest pixels beneath, across
-    // the shorter of the row and the column gap, so that the user sees the star, not our windows.
+    // the shorter of the row and the column gap where one is narrow (an outline's), else shown as
+    // the darkest of the scene, so that the user sees the star, not our windows.
     void FillOurs(const std::vector<uint8_t>& ours);
     const std::vector<uint8_t>& Grey() const { return grey_; }
     int32_t Width() const { return width_; }

@@ -12,7 +12,7 @@ import subprocess
 import time
 
 from harness import cpu_seconds, wait_until
-from overlay_geometry import OUTER_SIZE, SCREENS
+from overlay_geometry import OUTER_SIZE, SCREENS, inside
 from test_behaviours import OUTER_GROW
 
 # How close the measured offset must come to the truth, in px.
@@ -24,9 +24,8 @@ MEASURE_TIMEOUT = 15  # two seconds of readings for the median, with room for a 
 INNER_SHRINK = (216 + 8, 112 + 28)  # UpDown2's lower arrow
 # The Collimation window's picture of what it reads, in its client area.
 PICTURE = (8, 8, 256, 256)
-# A picture of the same scene may differ this much in this share of its pixels (the circles'
-# outlines, filled from around them where they cannot be left out); our panel's face in it would
-# make it differ far more.
+# Two pictures of the same scene may differ this much in this share of their pixels (the circles'
+# outlines, filled from around them where they cannot be left out).
 PICTURE_LEVELS, PICTURE_SHARE = 48, 0.03
 # The program's CPU time over this long, shown and then hidden: the idle program's own timer goes
 # on while hidden, the readings and measurements must not.
@@ -56,12 +55,18 @@ def overlap(a, b):
     return max(0, width) * max(0, height)
 
 
-def differing_share(a, b):
-    """The share of two pictures' pixels that differ by more than PICTURE_LEVELS in a channel."""
-    count = a.width * a.height
-    differing = sum(1 for i in range(count)
-                    if max(abs(a.rgb[3 * i + c] - b.rgb[3 * i + c]) for c in range(3)) > PICTURE_LEVELS)
-    return differing / count
+def picture_changes(before, after, hidden):
+    """How the picture shown changed from `before` to `after`: the share of its pixels that became
+    brighter by more than PICTURE_LEVELS, and the share that changed so much outside `hidden`
+    (left, top, width, height in the picture), where the system may have had to fill it in."""
+    count = before.width * before.height
+    brighter = beside = 0
+    for y in range(before.height):
+        for x in range(before.width):
+            a, b = before.pixel(x, y), after.pixel(x, y)
+            brighter += max(b[c] - a[c] for c in range(3)) > PICTURE_LEVELS
+            beside += (not inside(hidden, (x, y))) and max(abs(b[c] - a[c]) for c in range(3)) > PICTURE_LEVELS
+    return brighter / count, beside / count
 
 
 def clock_hour(dx, dy):
@@ -157,12 +162,12 @@ class StartUpLayout(Readings):
     """Mixed into a platform's test class (before unittest.TestCase) whose session runs the
     program as a new user finds it: every window where it opened, the panel over part of the
     area read, and a DonutWindow `donut` at START centred beneath the circles. Beyond what
-    Readings asks, the class gives the panel's outer rectangle on the screen (panel_rect),
-    the Collimation window's client rectangle (collimation_client), moves the panel's outer corner
-    (move_panel), and takes a screenshot (screenshot)."""
+    Readings asks, the class gives the panel's outer rectangle on the screen (panel_rect) and the
+    Collimation window's client area's corner (collimation_corner), both as (left, top, width,
+    height), moves the panel's outer corner (move_panel), and takes a screenshot (screenshot)."""
 
     def shown_picture(self):
-        left, top = self.collimation_client()[:2]
+        left, top = self.collimation_corner()
         return self.screenshot().crop(left + PICTURE[0], top + PICTURE[1], PICTURE[2], PICTURE[3])
 
     def test_with_the_panel_where_it_opened_the_star_is_measured_and_shown_without_it(self):
@@ -179,13 +184,20 @@ class StartUpLayout(Readings):
         self.caption_agrees(*START)
         with_panel = self.shown_picture()
 
-        # The same scene with the panel moved clear of the area, to the screen's corner: the picture
-        # shown stays the same.
+        # The same scene with the panel moved to the screen's corner, clear of the area: the
+        # picture shown stays the same beside where the panel lay, and where it lay the panel's
+        # face does not show (the scene as read beneath it, or filled in where it cannot be).
         self.move_panel(10, 10)
         wait_until(lambda: overlap(self.panel_rect(), area) == 0, WINDOW_TIMEOUT, "the panel to move")
         time.sleep(1)  # ten readings
         without_panel = self.shown_picture()
-        self.assertLess(differing_share(with_panel, without_panel), PICTURE_SHARE,
-                        "the picture shown changed when the panel moved away")
+        # The picture is the area scaled to fit, centred.
+        scale = min(PICTURE[2] / area[2], PICTURE[3] / area[3])
+        at = ((PICTURE[2] - int(area[2] * scale)) // 2, (PICTURE[3] - int(area[3] * scale)) // 2)
+        hidden = [at[0] + int((panel[0] - area[0]) * scale) - 2, at[1] + int((panel[1] - area[1]) * scale) - 2,
+                  int(panel[2] * scale) + 4, int(panel[3] * scale) + 4]
+        brighter, beside = picture_changes(without_panel, with_panel, hidden)
+        self.assertLess(brighter, PICTURE_SHARE, "the panel's face in the picture shown")
+        self.assertLess(beside, PICTURE_SHARE, "the picture shown changed beside the panel when it moved away")
         self.press_f2()
         wait_until(lambda: self.collimation_caption() is None, WINDOW_TIMEOUT, "the Collimation window to hide")

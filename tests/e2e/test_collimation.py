@@ -83,7 +83,8 @@ class AtStartUp(StartUpLayout, harness.SessionPerClass, unittest.TestCase):
         session.start_program(windows=2)
 
     def panel(self):
-        return harness.panel_window(self.session.visible_windows())
+        # The Collimation window is captioned too, once shown.
+        return [w for w in self.session.visible_windows() if w["caption"] == "Control Panel"][0]
 
     collimation_caption = Collimation.collimation_caption
     press_f2 = Collimation.press_f2
@@ -94,10 +95,11 @@ class AtStartUp(StartUpLayout, harness.SessionPerClass, unittest.TestCase):
         self.session.click(left + point[0], top + point[1])
 
     def panel_rect(self):
-        return self.panel()["rect"]
+        left, top, right, bottom = self.panel()["rect"]
+        return [left, top, right - left, bottom - top]
 
-    def collimation_client(self):
-        return collimation_window(self.session)["client"]
+    def collimation_corner(self):
+        return collimation_window(self.session)["client"][:2]
 
     def move_panel(self, left, top):
         self.session.move_window(self.panel(), left, top)

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <set>
 #include <string>
 #include <tuple>
 
@@ -222,31 +221,46 @@ TEST_F(CollimationWindow, ReadingThroughTheCirclesMeasuresAroundTheirPixels) {
 }
 
 // The program as it starts: the panel stands right of the circles' centre, over part of the area
-// read. Whether the platform reads beneath it or marks its pixels, the star is measured.
-TEST_F(CollimationWindow, ThePanelWhereItOpensIsLeftOutOfWhatIsMeasured) {
-    const tk::Rect panel = Form2->BoundsRect();
-    ASSERT_FALSE(panel.Intersect(AreaRead()).IsEmpty()) << "the panel opens clear of the area read";
-    platform.Shows[program.Panel()] = {{panel, 0xF0F0F0}};
+// read. Whether the platform reads beneath it or marks its pixels, the star is measured, and the
+// picture shown does not show the panel: nowhere brighter than the same scene without it, and the
+// same beside it.
+TEST_F(CollimationWindow, ThePanelWhereItOpensIsLeftOutOfWhatIsMeasuredAndShown) {
+    const tk::Rect panel = Form2->BoundsRect(), area = AreaRead();
+    ASSERT_FALSE(panel.Intersect(area).IsEmpty()) << "the panel opens clear of the area read";
+    auto shown = [&] {
+        for (const tk::headless::PaintOp& op : platform.Paint(CollimationForm->GetHandle()).Ops)
+            if (op.Kind == "Image") return op.Picture;
+        return tk::Bitmap{};
+    };
     for (const tk::ScreenReading how : {tk::ScreenReading::Beneath, tk::ScreenReading::ThroughWindow}) {
         SCOPED_TRACE(how == tk::ScreenReading::Beneath ? "read beneath" : "read through");
         platform.ScreenHow = how;
+        platform.Shows[program.Panel()] = {{panel, 0xF0F0F0}};
         Show(Truth(1.4, 0.9));
         PressF2();
         platform.Advance(2100);
         const auto [px, hour] = FromCaption(CollimationForm->Caption());
         EXPECT_NEAR(px, std::hypot(1.4, 0.9), 0.3) << CollimationForm->lblResult->Caption();
         EXPECT_EQ(hour, 4);
-        // What the window shows where the panel lies is the scene, not the panel's flat face.
-        const tk::Rect area = AreaRead(), covered = panel.Intersect(area).Offset(-area.Left, -area.Top);
-        std::set<uint32_t> levels;
-        for (const tk::headless::PaintOp& op : platform.Paint(CollimationForm->GetHandle()).Ops) {
-            if (op.Kind != "Image") continue;
-            const double scale = double(op.Picture.Width) / area.Width();
-            for (int32_t y = int32_t(covered.Top * scale); y < int32_t(covered.Bottom * scale); ++y)
-                for (int32_t x = int32_t(covered.Left * scale); x < int32_t(covered.Right * scale); ++x)
-                    levels.insert(op.Picture.At(x, y));
-        }
-        EXPECT_GT(levels.size(), 3u) << "the panel's face in the picture shown";
+        const tk::Bitmap withPanel = shown();
+        platform.Shows.clear();
+        platform.Advance(200);
+        const tk::Bitmap withoutPanel = shown();
+        ASSERT_EQ(withPanel.Pixels.size(), withoutPanel.Pixels.size());
+        ASSERT_FALSE(withPanel.Pixels.empty());
+        const double scale = double(withPanel.Width) / area.Width();
+        const tk::Rect covered = panel.Intersect(area).Offset(-area.Left, -area.Top);
+        const tk::Rect under{int32_t(covered.Left * scale) - 1, int32_t(covered.Top * scale) - 1,
+                             int32_t(covered.Right * scale) + 1, int32_t(covered.Bottom * scale) + 1};
+        int brighter = 0, changedBeside = 0;
+        for (int32_t y = 0; y < withPanel.Height; ++y)
+            for (int32_t x = 0; x < withPanel.Width; ++x) {
+                const int with = int(withPanel.At(x, y) & 0xFF), without = int(withoutPanel.At(x, y) & 0xFF);
+                brighter += with > without + 48;
+                changedBeside += !under.Contains({x, y}) && std::abs(with - without) > 48;
+            }
+        EXPECT_EQ(brighter, 0) << "the panel's face in the picture shown";
+        EXPECT_EQ(changedBeside, 0);
         PressF2();
     }
 }
@@ -283,25 +297,35 @@ TEST_F(CollimationWindow, SaysWhichOfOurWindowsCoversTheStar) {
     }
 }
 
-TEST(GreyPicture, FillsMarkedPixelsAcrossTheShorterGapOnlyWhenAsked) {
-    // A horizontal ramp with a marked stripe three pixels wide down its middle: filled along the rows.
-    tk::ScreenPicture picture{tk::ScreenReading::ThroughWindow, {9, 4, {}}, std::vector<uint8_t>(36)};
-    for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 9; ++x) {
-            const uint32_t v = uint32_t(x * 20);
-            picture.Pixels.Pixels.push_back((v << 16) | (v << 8) | v);
-            if (x >= 3 && x <= 5) {
-                picture.Pixels.Pixels.back() = 0x00FF00;
-                picture.Ours[size_t(y) * 9 + size_t(x)] = 2;
+TEST(GreyPicture, FillsAnOutlinesNarrowGapAndShowsAWindowsWideOneAsTheDarkestOnlyWhenAsked) {
+    // A horizontal ramp (10 to 170) with a marked stripe down its middle: three pixels wide it is
+    // filled along the rows; twelve wide, as a window would be, it is not smeared from its edges.
+    struct Case {
+        int32_t from, to;  // the stripe's columns
+        bool filled;
+    } cases[] = {{3, 5, true}, {2, 13, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to - c.from + 1) + " wide");
+        constexpr int32_t w = 17, h = 4;
+        tk::ScreenPicture picture{tk::ScreenReading::ThroughWindow, {w, h, {}}, std::vector<uint8_t>(w * h)};
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t v = uint32_t(10 + x * 10);
+                picture.Pixels.Pixels.push_back((v << 16) | (v << 8) | v);
+                if (x >= c.from && x <= c.to) {
+                    picture.Pixels.Pixels.back() = 0x00FF00;
+                    picture.Ours[size_t(y) * w + size_t(x)] = 2;
+                }
             }
-        }
-    GreyPicture grey;
-    grey.Read(picture);
-    // What the measurement reads: the marked pixels as they were, for the mask to leave out.
-    EXPECT_EQ(grey.Grey()[4], 149);
-    grey.FillOurs(picture.Ours);
-    for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 9; ++x) EXPECT_EQ(grey.Grey()[size_t(y) * 9 + size_t(x)], x * 20) << x << "," << y;
+        GreyPicture grey;
+        grey.Read(picture);
+        // What the measurement reads: the marked pixels as they were, for the mask to leave out.
+        EXPECT_EQ(grey.Grey()[size_t(c.from)], 149);
+        grey.FillOurs(picture.Ours);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = c.from; x <= c.to; ++x)
+                EXPECT_EQ(grey.Grey()[size_t(y) * w + size_t(x)], c.filled ? 10 + x * 10 : 10) << x << "," << y;
+    }
 }
 
 TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {

@@ -107,8 +107,8 @@ class AtStartUp(StartUpLayout, x11_session.ProgramPerClass, unittest.TestCase):
     def panel_rect(self):
         return self.session.panel()["rect"]
 
-    def collimation_client(self):
-        return client_rect(self.session, collimation_window(self.session))
+    def collimation_corner(self):
+        return client_rect(self.session, collimation_window(self.session))[:2]
 
     def move_panel(self, left, top):
         self.session.x_command("xdotool", "windowmove", str(self.session.panel()["client"]), str(left), str(top))
