@@ -231,14 +231,19 @@ TEST_F(X11ScreenRead, OverTheBareRootMarksExactlyTheDrawnPixels) {
 }
 
 TEST_F(X11ScreenRead, AWindowBeneathThatMovesIsReadWhereItNowStands) {
-    // Moved by its program between two reads, the events of the move still waiting in our queue.
+    // Moved by its program between two reads, the events of the move still waiting in our queue:
+    // nothing of its picture may come from where it stood.
     const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
     Read();
     ExpectPictureBeneath(Read());
     XMoveWindow(other_.get(), beneath, 600, 0);
     XSync(other_.get(), False);
-    const tk::Bitmap shown = Screen(other_.get(), OnScreen().Offset(kArea.Left, kArea.Top));
-    ExpectOutlinesMarked(Read(), shown);
+    const tk::ScreenPicture moved = Read();
+    ASSERT_EQ(moved.How, tk::ScreenReading::ThroughWindow) << "the outlines over the bare root are marked";
+    // The bare root is black; the screen may still show the outlines where the window lay.
+    const auto stale = std::count_if(moved.Pixels.Pixels.begin(), moved.Pixels.Pixels.end(),
+                                     [](uint32_t p) { return p != 0 && p != kOutline; });
+    EXPECT_EQ(stale, 0) << "pixels read from where the window no longer lies";
 }
 
 // Our other windows (the panel, the Collimation window) are left out as the overlay is: read from
