@@ -67,6 +67,16 @@ Window Overlay(Display* d) {
     return w;
 }
 
+// What the program's loop does between two reads: takes the events that came, showing each to
+// the reader, which keeps what it knows of the windows until one changes them.
+void TakeEvents(Display* d, tk::x11::ScreenReader& reader) {
+    while (XPending(d)) {
+        XEvent event;
+        XNextEvent(d, &event);
+        reader.Notice(event);
+    }
+}
+
 const char* Name(tk::ScreenReading how) {
     switch (how) {
     case tk::ScreenReading::Beneath: return "beneath";
@@ -85,6 +95,7 @@ void Measure(Display* d, Window overlay, bool shared, const char* what, int runs
     reader.Read(ours, area, picture);
     std::vector<double> ms;
     for (int i = 0; i < runs; ++i) {
+        TakeEvents(d, reader);
         const auto start = std::chrono::steady_clock::now();
         reader.Read(ours, area, picture);
         ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
@@ -94,7 +105,13 @@ void Measure(Display* d, Window overlay, bool shared, const char* what, int runs
                 Name(picture.How), ms[ms.size() / 2], std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()));
 }
 
-// Each reading as the Collimation window makes it, once the first has set up what it keeps.
+double Median(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    return ms[ms.size() / 2];
+}
+
+// Each reading as the Collimation window makes it, once the first has set up what it keeps: the
+// whole, and its read and its measurement alone.
 void MeasureReadings(Display* d, Window overlay, int runs) {
     tk::x11::ScreenReader reader(d, DefaultRootWindow(d), false, true);
     const tk::Rect area{kLeft, kTop, kLeft + kSide, kTop + kSide};
@@ -104,21 +121,32 @@ void MeasureReadings(Display* d, Window overlay, int runs) {
     rz::measure::Measurer measurer;
     ShownPicture shown;
     rz::measure::Result result;
-    std::vector<double> ms;
+    std::vector<double> whole, read, measured;
+    using Clock = std::chrono::steady_clock;
+    auto ms = [](Clock::time_point from, Clock::time_point to) {
+        return std::chrono::duration<double, std::milli>(to - from).count();
+    };
     for (int i = 0; i <= runs; ++i) {
-        const auto start = std::chrono::steady_clock::now();
+        TakeEvents(d, reader);
+        const auto start = Clock::now();
         reader.Read(ours, area, picture);
         grey.Read(picture);
+        const auto beforeMeasuring = Clock::now();
         result = measurer.Measure({grey.Grey().data(), grey.Width(), grey.Height(), rz::measure::Sample::U8,
                                    picture.Ours.empty() ? nullptr : picture.Ours.data()});
+        const auto afterMeasuring = Clock::now();
         grey.FillOurs(picture.Ours);
         ShowInBox(grey.Grey(), grey.Width(), grey.Height(), {0, 0, 256, 256}, shown);
-        if (i > 0) ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        if (i == 0) continue;
+        whole.push_back(ms(start, Clock::now()));
+        read.push_back(ms(start, beforeMeasuring));
+        measured.push_back(ms(beforeMeasuring, afterMeasuring));
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("| a star's window | read, measured (%s), shown | %s | %.2f ms | %.2f ms |\n",
+    std::printf("\nA whole reading of the Collimation window, a star's window beneath (%s, %s), medians:\n"
+                "read and grey %.2f ms, measurement %.2f ms, all with the picture shown %.2f ms (mean %.2f ms)\n",
                 result.Found() ? "found" : std::string(rz::measure::ReasonText(result.reason)).c_str(), Name(picture.How),
-                ms[ms.size() / 2], std::accumulate(ms.begin(), ms.end(), 0.0) / double(ms.size()));
+                Median(read), Median(measured), Median(whole),
+                std::accumulate(whole.begin(), whole.end(), 0.0) / double(whole.size()));
 }
 
 }  // namespace
