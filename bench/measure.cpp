@@ -38,12 +38,13 @@ int main(int argc, char** argv) {
         s.cx = side / 2.0 + 0.3, s.cy = side / 2.0 - 0.4, s.radius = side / 4.0;
         s.dx = 2.5, s.dy = -1.5, s.vanes = 3, s.photonNoise = true, s.peak = 2000, s.background = 100;
         const rz::test::Frame frame = rz::test::MakeDonut(s);
-        rz::measure::Result r = rz::measure::Measure(frame.View());  // warm-up: caches, first allocations
+        rz::measure::Measurer measurer;  // as the live window and the tool measure: buffers kept
+        rz::measure::Result r = measurer.Measure(frame.View());  // warm-up: caches, first allocations
         std::vector<double> cpu, wall;
         for (int i = 0; i < runs; ++i) {
             const double cpu0 = ThreadCpuMs();
             const auto start = std::chrono::steady_clock::now();
-            r = rz::measure::Measure(frame.View());
+            r = measurer.Measure(frame.View());
             wall.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
             cpu.push_back(ThreadCpuMs() - cpu0);
         }

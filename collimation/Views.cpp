@@ -5,41 +5,20 @@
 #include <string>
 
 #include "Steadiness.h"
+#include "measure/Drawing.h"
 
 namespace {
 
-// As in the measurement tool's annotated frames.
-constexpr tk::TColor kDisc = tk::clRed, kShadow = tk::clLime, kArrow = tk::clYellow, kPlot = tk::clLime;
-using rz::measure::kArrowScale;
+constexpr tk::TColor kPlot = tk::clLime;
 
 // Where a picture point lands in the box.
 struct Fit {
     double scale = 1;
     double left = 0, top = 0;
-    tk::Point At(double x, double y) const {
-        return {int32_t(std::lround(left + (x + 0.5) * scale - 0.5)), int32_t(std::lround(top + (y + 0.5) * scale - 0.5))};
+    tk::Point At(const rz::measure::ImagePoint& p) const {
+        return {int32_t(std::lround(left + (p.x + 0.5) * scale - 0.5)), int32_t(std::lround(top + (p.y + 0.5) * scale - 0.5))};
     }
 };
-
-void Circle(tk::TCanvas& canvas, const Fit& fit, const rz::measure::Circle& c, tk::TColor color) {
-    const tk::Point centre = fit.At(c.x, c.y);
-    const int32_t r = int32_t(std::lround(c.r * fit.scale));
-    canvas.Ellipse({centre.X - r, centre.Y - r, centre.X + r + 1, centre.Y + r + 1}, color, 1);
-}
-
-// From the disc's centre through the shadow's, with a head of fixed size.
-void Arrow(tk::TCanvas& canvas, const Fit& fit, const rz::measure::Result& result) {
-    const tk::Point from = fit.At(result.outer.x, result.outer.y);
-    const tk::Point to = fit.At(result.outer.x + kArrowScale * result.offset.dx, result.outer.y + kArrowScale * result.offset.dy);
-    canvas.Line(from, to, kArrow);
-    const double angle = std::atan2(result.offset.dy, result.offset.dx);
-    if (result.offset.px <= 0) return;
-    for (double side : {2.6, -2.6}) {
-        const tk::Point end{int32_t(std::lround(to.X + 6 * std::cos(angle + side))),
-                            int32_t(std::lround(to.Y + 6 * std::sin(angle + side)))};
-        canvas.Line(to, end, kArrow);
-    }
-}
 
 }  // namespace
 
@@ -53,13 +32,9 @@ void ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, 
     const int32_t w = std::max(1, int32_t(width * shown.Scale)), h = std::max(1, int32_t(height * shown.Scale));
     shown.At = {box.Left + (box.Width() - w) / 2, box.Top + (box.Height() - h) / 2};
 
-    const auto [darkest, brightest] = std::minmax_element(grey.begin(), grey.end());
-    const int32_t low = *darkest, range = std::max(1, int32_t(*brightest) - low);
-    uint32_t stretched[256] = {};
-    for (int32_t v = low; v <= *brightest; ++v) {
-        const uint32_t level = uint32_t((v - low) * 255 / range);
-        stretched[v] = (level << 16) | (level << 8) | level;
-    }
+    const rz::measure::Levels levels = rz::measure::StretchLevels({grey.data(), width, height, rz::measure::Sample::U8});
+    uint32_t stretched[256];
+    for (int32_t v = 0; v < 256; ++v) stretched[v] = levels.Grey(v) * 0x010101u;
     shown.Columns.resize(size_t(w));
     for (int32_t x = 0; x < w; ++x) shown.Columns[size_t(x)] = size_t(std::min(width - 1, int32_t(x / shown.Scale)));
     shown.Pixels.Width = w;
@@ -77,11 +52,14 @@ void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& 
     canvas.FillRect(box, tk::clBlack);
     if (shown.Pixels.Pixels.empty()) return;
     canvas.Image(shown.At, shown.Pixels);
-    if (!result.Found()) return;
     const Fit fit{shown.Scale, double(shown.At.X), double(shown.At.Y)};
-    Circle(canvas, fit, result.outer, kDisc);
-    Circle(canvas, fit, result.inner, kShadow);
-    Arrow(canvas, fit, result);
+    const rz::measure::Drawing drawing = rz::measure::DrawingOf(result);
+    for (const rz::measure::DrawnCircle& c : drawing.circles) {
+        const tk::Point centre = fit.At(c.centre);
+        const int32_t r = int32_t(std::lround(c.r * fit.scale));
+        canvas.Ellipse({centre.X - r, centre.Y - r, centre.X + r + 1, centre.Y + r + 1}, tk::ColorOfRgb(c.colour), 1);
+    }
+    for (const rz::measure::Stroke& s : drawing.strokes) canvas.Line(fit.At(s.from), fit.At(s.to), tk::ColorOfRgb(s.colour));
 }
 
 void PaintPlot(tk::TCanvas& canvas, const tk::Rect& box, const std::deque<std::optional<double>>& minute,

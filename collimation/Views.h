@@ -8,8 +8,8 @@
 #include "measure/Measure.h"
 #include "toolkit/Canvas.h"
 
-// The grey picture read, scaled to fit a box and its contrast stretched from its darkest to its
-// brightest pixel. Made once a reading: a window is painted band by band, and each band would
+// The grey picture read, scaled to fit a box and its contrast stretched as every picture of a
+// measured result is. Made once a reading: a window is painted band by band, and each band would
 // otherwise make it again. Made again in the same buffers, so that one of the same size allocates
 // nothing.
 struct ShownPicture {
@@ -21,8 +21,8 @@ struct ShownPicture {
 void ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, const tk::Rect& box,
                ShownPicture& shown);
 
-// The picture on black, with the fitted disc and shadow drawn over it and an arrow from the disc's
-// centre toward the shadow's.
+// The picture on black, with the result's drawing (the fitted disc and shadow, and the offset's
+// arrow) mapped from the picture into the box.
 void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& shown,
                   const rz::measure::Result& result);
 

@@ -15,7 +15,7 @@ constexpr double kKeepSigmas = 3;
 
 // Least squares of v = level + slopeX (x - cx) + slopeY (y - cy) over the kept pixels; false when
 // they do not span a plane (then the level alone is kept).
-bool FitPlane(const std::vector<SkyPixel>& pixels, const std::vector<double>& residual, double limit, Background& b) {
+bool FitPlane(const std::vector<SkyBuffers::Pixel>& pixels, const std::vector<double>& residual, double limit, Background& b) {
     double a[3][3] = {}, r[3] = {};
     for (size_t i = 0; i < pixels.size(); ++i) {
         if (std::abs(residual[i]) > limit) continue;
@@ -48,8 +48,8 @@ bool FitPlane(const std::vector<SkyPixel>& pixels, const std::vector<double>& re
 }  // namespace
 
 std::optional<Background> MeasureBackground(const ImageView& image, const Bounds& outer, int32_t band,
-                                            size_t minSamples, std::vector<SkyPixel>& pixels,
-                                            std::vector<double>& scratch) {
+                                            size_t minSamples, SkyBuffers& buffers) {
+    auto& [pixels, residual, spread] = buffers;
     const Bounds sides[] = {
         {outer.x0, outer.y0, outer.x0 + band, outer.y1},                // left
         {outer.x1 - band, outer.y0, outer.x1, outer.y1},                // right
@@ -68,24 +68,23 @@ std::optional<Background> MeasureBackground(const ImageView& image, const Bounds
 
     Background b;
     b.centreX = (outer.x0 + outer.x1 - 1) / 2.0, b.centreY = (outer.y0 + outer.y1 - 1) / 2.0;
-    scratch.resize(pixels.size());
-    std::transform(pixels.begin(), pixels.end(), scratch.begin(), [](const SkyPixel& p) { return double(p.v); });
-    b.level = Median(scratch);
-    // From a flat sky at the median, the plane through the pixels near it, again and again: a star
-    // or a window's bar in the band never pulls the plane, however bright.
-    std::vector<double>& residual = scratch;
+    spread.resize(pixels.size());
+    std::transform(pixels.begin(), pixels.end(), spread.begin(), [](const SkyBuffers::Pixel& p) { return double(p.v); });
+    b.level = Median(spread);
+    // From a flat sky at the median, the plane through the pixels near it, again until it settles:
+    // a star or a window's bar in the band never pulls the plane, however bright.
     double noise = 0;
+    residual.resize(pixels.size());
     for (int pass = 0;; ++pass) {
-        residual.resize(pixels.size());
         for (size_t i = 0; i < pixels.size(); ++i) residual[i] = pixels[i].v - b.At(pixels[i].x, pixels[i].y);
-        // The residuals are needed in order for the fit: the spread from a copy's tail.
-        const size_t n = pixels.size();
-        residual.insert(residual.end(), residual.begin(), residual.end());
-        noise = RobustSigma(std::span(residual).subspan(n), 0);
-        residual.resize(n);
+        spread.assign(residual.begin(), residual.end());
+        noise = RobustSigma(spread, 0);
         if (pass == kPasses) break;
+        const Background before = b;
         const double limit = std::max(kKeepSigmas * noise, 1e-6 * std::max(1.0, std::abs(b.level)));
         if (!FitPlane(pixels, residual, limit, b)) break;
+        const double moved = std::abs(b.level - before.level) + (std::abs(b.slopeX - before.slopeX) + std::abs(b.slopeY - before.slopeY)) * (b.centreX + b.centreY);
+        if (moved <= 1e-2 * noise) break;  // a hundredth of the noise moves no edge
     }
     if (!(noise > 0)) {  // integer counts on a nearly constant sky: the mean deviation instead
         double sum = 0;

@@ -26,14 +26,18 @@ struct Bounds {
     int32_t Height() const { return y1 - y0; }
 };
 
-struct SkyPixel {
-    float x, y, v;
+// Buffers kept between frames.
+struct SkyBuffers {
+    struct Pixel {
+        float x, y, v;
+    };
+    std::vector<Pixel> pixels;
+    std::vector<double> residual, spread;
 };
 
 // The sky in the band `band` pixels wide just inside `outer` (at least 4 * band on each side).
 // Fewer than `minSamples` pixels that are not missing give no plane: nothing is returned.
 std::optional<Background> MeasureBackground(const ImageView& image, const Bounds& outer, int32_t band,
-                                            size_t minSamples, std::vector<SkyPixel>& pixels,
-                                            std::vector<double>& scratch);
+                                            size_t minSamples, SkyBuffers& buffers);
 
 }  // namespace rz::measure

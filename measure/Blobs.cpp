@@ -23,25 +23,30 @@ constexpr int32_t kShapeBlocks = 6;
 
 }  // namespace
 
-void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<Blob>& blobs,
+void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<Blob>& blobs, std::vector<uint8_t>& above,
                 std::vector<int32_t>& parent, std::vector<int32_t>& blobOf) {
     const int32_t gw = grid.width, gh = grid.height;
+    above.resize(grid.values.size());
+    for (size_t i = 0; i < above.size(); ++i) above[i] = grid.values[i] > threshold;  // never a missing block
     parent.resize(grid.values.size());
     std::iota(parent.begin(), parent.end(), 0);
-    auto above = [&](int32_t gx, int32_t gy) { return grid.At(gx, gy) > threshold; };  // never a missing block
     for (int32_t gy = 0; gy < gh; ++gy)
         for (int32_t gx = 0; gx < gw; ++gx) {
-            if (!above(gx, gy)) continue;
+            const int32_t at = gy * gw + gx;
+            if (!above[size_t(at)]) continue;
+            int32_t root = Root(parent, at);
             for (int32_t ny = gy; ny <= std::min(gh - 1, gy + reach); ++ny)
-                for (int32_t nx = std::max(0, gx - reach); nx <= std::min(gw - 1, gx + reach); ++nx)
-                    if ((ny > gy || nx > gx) && above(nx, ny))
-                        parent[size_t(Root(parent, ny * gw + nx))] = Root(parent, gy * gw + gx);
+                for (int32_t nx = std::max(0, gx - reach); nx <= std::min(gw - 1, gx + reach); ++nx) {
+                    const int32_t n = ny * gw + nx;
+                    if ((ny > gy || nx > gx) && above[size_t(n)])
+                        if (const int32_t other = Root(parent, n); other != root) parent[size_t(other)] = root;
+                }
         }
     blobs.clear();
     blobOf.assign(grid.values.size(), -1);  // by root block
     for (int32_t gy = 0; gy < gh; ++gy)
         for (int32_t gx = 0; gx < gw; ++gx) {
-            if (!above(gx, gy)) continue;
+            if (!above[size_t(gy * gw + gx)]) continue;
             int32_t& index = blobOf[size_t(Root(parent, gy * gw + gx))];
             if (index < 0) index = int32_t(blobs.size()), blobs.push_back({0, {gx, gy, gx + 1, gy + 1}});
             Blob& b = blobs[size_t(index)];

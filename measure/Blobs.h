@@ -15,8 +15,8 @@ struct Blob {
 };
 
 // Blocks above `threshold` closer than `reach` blocks (Chebyshev) join one blob; largest first.
-// `parent` and `blobOf` are the caller's buffers.
-void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<Blob>& blobs,
+// `above`, `parent` and `blobOf` are the caller's buffers.
+void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<Blob>& blobs, std::vector<uint8_t>& above,
                 std::vector<int32_t>& parent, std::vector<int32_t>& blobOf);
 
 // Blobs within a larger one's bounds are parts of it (a faint ring breaks up in noise); each

@@ -9,27 +9,27 @@
 namespace rz::measure {
 
 void AverageBlocks(const ImageView& image, const Background& background, int32_t k, Grid& grid,
-                   std::vector<float>& sums, std::vector<int32_t>& counts) {
+                   std::vector<float>& sums, std::vector<float>& row, std::vector<int32_t>& counts) {
     grid.k = k, grid.width = image.width / k, grid.height = image.height / k;
     const int32_t columns = grid.width * k;
     grid.values.resize(size_t(grid.width) * size_t(grid.height));
     sums.resize(size_t(columns));
+    row.resize(size_t(columns));
     counts.resize(image.missing ? size_t(columns) : 0);
     for (int32_t gy = 0; gy < grid.height; ++gy) {
         // Column sums over the block's rows first: one pass in memory order.
         std::fill(sums.begin(), sums.end(), 0.0f);
         std::fill(counts.begin(), counts.end(), 0);
         for (int32_t y = gy * k; y < (gy + 1) * k; ++y) {
-            const size_t row = size_t(y) * size_t(image.width);
-            if (!image.missing) {
-                ForEachSample(image, row, columns, [&](int32_t i, float v) { sums[size_t(i)] += v; });
-                continue;
-            }
-            ForEachSample(image, row, columns, [&](int32_t i, float v) {
-                const bool known = !image.missing[row + size_t(i)];
-                sums[size_t(i)] += known ? v : 0.0f;
-                counts[size_t(i)] += known;
-            });
+            const size_t start = size_t(y) * size_t(image.width);
+            CopyRow(image, start, columns, row.data());
+            if (image.missing)
+                for (int32_t i = 0; i < columns; ++i) {
+                    const bool known = !image.missing[start + size_t(i)];
+                    row[size_t(i)] = known ? row[size_t(i)] : 0.0f;
+                    counts[size_t(i)] += known;
+                }
+            for (int32_t i = 0; i < columns; ++i) sums[size_t(i)] += row[size_t(i)];
         }
         for (int32_t gx = 0; gx < grid.width; ++gx) {
             double sum = 0;

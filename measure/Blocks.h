@@ -17,9 +17,9 @@ struct Grid {
     float At(int32_t x, int32_t y) const { return values[size_t(y) * size_t(width) + size_t(x)]; }
 };
 
-// `sums` and `counts` are the caller's buffers, kept between frames.
+// `sums`, `row` and `counts` are the caller's buffers, kept between frames.
 void AverageBlocks(const ImageView& image, const Background& background, int32_t k, Grid& grid,
-                   std::vector<float>& sums, std::vector<int32_t>& counts);
+                   std::vector<float>& sums, std::vector<float>& row, std::vector<int32_t>& counts);
 
 struct BlockThreshold {
     double level = 0;    // a star block lies above it

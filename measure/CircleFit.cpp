@@ -8,6 +8,10 @@
 namespace rz::measure {
 namespace {
 
+// Coordinates of a frame are far from overflow: the plain root, which is several times cheaper
+// than std::hypot's careful one in the fits' inner loops.
+double Distance(double dx, double dy) { return std::sqrt(dx * dx + dy * dy); }
+
 // Solves the 3x3 system a x = b by Cramer's rule; false when it is singular.
 bool Solve3(const double a[3][3], const double b[3], double x[3]) {
     auto det = [](const double m[3][3]) {
@@ -55,7 +59,7 @@ void Geometric(const std::vector<Point>& p, const std::vector<uint8_t>& keep, Ci
         double a[3][3] = {}, b[3] = {};
         for (size_t i = 0; i < p.size(); ++i) {
             if (!keep[i]) continue;
-            const double ux = p[i].x - c.x, uy = p[i].y - c.y, d = std::hypot(ux, uy);
+            const double ux = p[i].x - c.x, uy = p[i].y - c.y, d = Distance(ux, uy);
             if (d < 1e-9) continue;
             const double j[3] = {-ux / d, -uy / d, -1}, e = d - c.r;
             for (int r = 0; r < 3; ++r) {
@@ -86,7 +90,7 @@ Outcome<Circle> FitCircle(const std::vector<Point>& points, Reason whyNot, const
         // Points further than a few robust deviations (and a third of a pixel) are dropped.
         absolute.clear();
         for (size_t i = 0; i < points.size(); ++i) {
-            residuals[i] = std::hypot(points[i].x - c.x, points[i].y - c.y) - c.r;
+            residuals[i] = Distance(points[i].x - c.x, points[i].y - c.y) - c.r;
             if (keep[i]) absolute.push_back(residuals[i]);
         }
         const double limit = std::max(params.outlierSigmas * RobustSigma(absolute, 0), params.minOutlierLimit);

@@ -32,9 +32,9 @@ Outcome<Detection> DetectStar(const ImageView& image, const Background& backgrou
                               DetectBuffers& buffers) {
     const int32_t k = std::max(1, std::min(image.width, image.height) / params.gridCells);
     Grid& grid = buffers.grid;
-    AverageBlocks(image, background, k, grid, buffers.sums, buffers.counts);
+    AverageBlocks(image, background, k, grid, buffers.sums, buffers.row, buffers.counts);
     const BlockThreshold threshold = ThresholdOf(grid, background.noise, params, buffers.values);
-    LabelBlobs(grid, threshold.level, params.reach, buffers.blobs, buffers.parent, buffers.blobOf);
+    LabelBlobs(grid, threshold.level, params.reach, buffers.blobs, buffers.above, buffers.parent, buffers.blobOf);
     MergeParts(buffers.blobs, params.minBlocks, buffers.groups);
     const Outcome<Blob> star = ChooseStar(buffers.groups, grid.width, grid.height, threshold.faint, params);
     if (!star) return star.Why();

@@ -19,8 +19,9 @@ struct Detection {
 // Buffers kept between frames.
 struct DetectBuffers {
     Grid grid;
-    std::vector<float> sums, values;
+    std::vector<float> sums, row, values;
     std::vector<int32_t> counts, parent, blobOf;
+    std::vector<uint8_t> above;
     std::vector<Blob> blobs, groups;
 };
 

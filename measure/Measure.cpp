@@ -15,8 +15,7 @@ namespace rz::measure {
 
 struct Measurer::Workspace {
     MeasureParams params;
-    std::vector<SkyPixel> sky;
-    std::vector<double> scratch;
+    SkyBuffers sky;
     DetectBuffers detect;
     Region region;
     SmoothBuffers smooth;
@@ -46,19 +45,22 @@ Point Centroid(const Region& region, double threshold) {
 }
 
 // The centre of the dark pixels well inside the fitted disc: a point inside the shadow even when
-// the shadow lies off the disc's centre. None when there are too few.
-std::optional<Point> DarkCentre(const Region& region, const Circle& disc, double threshold, const MeasureParams& p) {
+// the shadow lies off the disc's centre. `noShadow` when there are too few, Covered when missing
+// pixels hide much of where they were looked for.
+Outcome<Point> DarkCentre(const Region& region, const Circle& disc, double threshold, Reason noShadow, const MeasureParams& p) {
     const double reach = p.hintReach * disc.r;
-    double sx = 0, sy = 0, n = 0;
+    double sx = 0, sy = 0, n = 0, unknown = 0, all = 0;
     const auto ya = std::max(0, int32_t(disc.y - reach) - region.y0), yb = std::min(region.height - 1, int32_t(disc.y + reach) - region.y0 + 1);
     const auto xa = std::max(0, int32_t(disc.x - reach) - region.x0), xb = std::min(region.width - 1, int32_t(disc.x + reach) - region.x0 + 1);
     for (int32_t y = ya; y <= yb; ++y)
         for (int32_t x = xa; x <= xb; ++x) {
             const double fx = region.x0 + x - disc.x, fy = region.y0 + y - disc.y;
-            if (fx * fx + fy * fy <= reach * reach && region.values[size_t(y) * size_t(region.width) + size_t(x)] < threshold)
-                sx += region.x0 + x, sy += region.y0 + y, ++n;
+            if (fx * fx + fy * fy > reach * reach) continue;
+            const float v = region.values[size_t(y) * size_t(region.width) + size_t(x)];
+            ++all, unknown += std::isnan(v);
+            if (v < threshold) sx += region.x0 + x, sy += region.y0 + y, ++n;
         }
-    if (n < std::numbers::pi * p.minInnerRadius * p.minInnerRadius) return std::nullopt;
+    if (n < std::numbers::pi * p.minInnerRadius * p.minInnerRadius) return unknown * 4 >= all ? Reason::Covered : noShadow;
     return Point{sx / n, sy / n};
 }
 
@@ -85,7 +87,7 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     if (image.data == nullptr || image.width < p.minSide || image.height < p.minSide) return Reason::TooSmall;
 
     const int32_t band = std::clamp(std::min(image.width, image.height) / p.bandCells, 1, p.maxBand);
-    const auto sky = MeasureBackground(image, {0, 0, image.width, image.height}, band, 1, w.sky, w.scratch);
+    const auto sky = MeasureBackground(image, {0, 0, image.width, image.height}, band, 1, w.sky);
     if (!sky) return Reason::Covered;  // the whole border is missing
     const Outcome<Detection> star = DetectStar(image, *sky, p, w.detect);
     if (!star) return star.Why();
@@ -101,15 +103,19 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     // A hole lost in a clipped frame is blamed on the clipping.
     const Reason noShadow = region.saturated > p.saturatedBeyond ? Reason::Saturated : Reason::NoShadow;
 
-    CastRays(region, Centroid(region, threshold), p.firstRays, threshold, p.minBridge, p, edges, w.rays);
+    // Rays end where nothing of the star can lie: beyond its bounds' circle and the margin.
+    const double starX = (s.x0 + s.x1) / 2.0, starY = (s.y0 + s.y1) / 2.0, starR = std::max(s.Width(), s.Height()) / 2.0;
+    auto reach = [&](Point from) { return int32_t(std::hypot(from.x - starX, from.y - starY) + starR + p.margin) + 1; };
+    const Point start = Centroid(region, threshold);
+    CastRays(region, start, p.firstRays, reach(start), threshold, p.minBridge, EdgeKind::Outer, p, edges, w.rays);
     Outcome<Circle> outer = FitCircle(edges.outer, why(Reason::TooNoisy, p.firstRays), p, w.fit);
     if (outer && !InsideRegion(*outer, region)) outer = why(Reason::TooNoisy, p.firstRays);
     if (!outer) return outer.Why();
     if (outer->r < p.minOuterRadius) return Reason::TooSmall;
     const double bridge = std::max(p.minBridge, p.bridgeShare * outer->r);
-    const std::optional<Point> hole = DarkCentre(region, *outer, edges.threshold, p);
-    if (!hole) return noShadow;
-    CastRays(region, *hole, p.firstRays, threshold, bridge, p, edges, w.rays);
+    const Outcome<Point> hole = DarkCentre(region, *outer, edges.threshold, noShadow, p);
+    if (!hole) return hole.Why();
+    CastRays(region, *hole, p.firstRays, reach(*hole), threshold, bridge, EdgeKind::Inner, p, edges, w.rays);
     Outcome<Circle> inner = FitCircle(edges.inner, why(noShadow, p.firstRays), p, w.fit);
     if (inner && !InsideRegion(*inner, region)) inner = why(noShadow, p.firstRays);
     if (!inner) return inner.Why();
@@ -117,7 +123,8 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     // Again from the shadow's fitted centre, for both edges at once: from there every ray meets
     // each edge nearly square on, and a round edge's points lie on one circle from any centre.
     const int32_t rays = RayCount(std::max(s.Width(), s.Height()) / 2.0, p);
-    CastRays(region, {inner->x, inner->y}, rays, threshold, bridge, p, edges, w.rays);
+    CastRays(region, {inner->x, inner->y}, rays, reach({inner->x, inner->y}), threshold, bridge, EdgeKind::BothEdges, p, edges,
+             w.rays);
     const Outcome<Circle> o = FitCircle(edges.outer, Reason::TooNoisy, p, w.fit);
     const Outcome<Circle> i = FitCircle(edges.inner, noShadow, p, w.fit);
     Circles fitted{*outer, *inner};
@@ -126,7 +133,9 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     const double length = std::hypot(fitted.inner.x - fitted.outer.x, fitted.inner.y - fitted.outer.y);
     if (fitted.inner.r < p.minInnerRadius) return Reason::TooSmall;
     if (fitted.inner.r > p.maxInnerShare * fitted.outer.r || length + fitted.inner.r > fitted.outer.r) return noShadow;
-    if (std::min(fitted.outer.rays, fitted.inner.rays) < rays * p.minRayShare) return why(Reason::TooNoisy, rays);
+    // Too few rays gave an edge point: a ragged star. Edges left unplaced by choice do not count.
+    if (fitted.outer.rays < (rays - edges.skipped[0]) * p.minRayShare || fitted.inner.rays < (rays - edges.skipped[1]) * p.minRayShare)
+        return why(Reason::TooNoisy, rays);
     return fitted;
 }
 

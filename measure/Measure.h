@@ -62,10 +62,6 @@ struct Result {
 // camera makes them, and the time a measurement takes stays bounded.
 inline constexpr int64_t kMaxPixels = int64_t(1) << 26;  // 67 megapixels
 
-// Pictures of a result draw the offset's arrow this many times its length: a few pixels would
-// hardly show.
-inline constexpr double kArrowScale = 10;
-
 // Measures one frame. `markerPosition` is the overlay's screw-marker rotation (0..120 degrees)
 // that tells which marker stands where.
 Result Measure(const ImageView& image, int32_t markerPosition = 0, const MeasureParams& params = {});

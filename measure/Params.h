@@ -38,6 +38,8 @@ struct MeasureParams {
     // Edges hidden by missing pixels: the blurred step is fitted to the samples on both sides of the gap.
     double stepWindow = 6;            // px of samples taken on each side of the gap
     double maxGapWidths = 3;          // a gap wider than this many edge widths hides the edge: no point
+    int32_t widthSamples = 12;        // hidden edges of a kind whose fitted widths set the width held for all
+    double hiddenShare = 0.25;        // of the rays, at most this many hidden edges of a kind are fitted: each costs a fit
     // Circle fits.
     int32_t minPoints = 8;            // fewer points define no circle worth keeping
     double outlierSigmas = 3;         // points further than this many robust deviations are dropped

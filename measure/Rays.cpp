@@ -30,18 +30,20 @@ double RawAround(const Region& region, Point from, double ux, double uy, const F
 
 }  // namespace
 
-void CastRays(const Region& region, Point from, int32_t rays, double starThreshold, double bridge,
-              const MeasureParams& params, Edges& edges, RayBuffers& buffers) {
-    edges.outer.clear(), edges.inner.clear(), edges.unseen = 0;
+void CastRays(const Region& region, Point from, int32_t rays, int32_t reach, double starThreshold, double bridge,
+              EdgeKind want, const MeasureParams& params, Edges& edges, RayBuffers& buffers) {
+    edges.outer.clear(), edges.inner.clear(), edges.unseen = 0, edges.skipped[0] = edges.skipped[1] = 0;
     auto& [profile, bright, thresholds, r, v, widths, hidden] = buffers;
     thresholds.clear(), hidden.clear();
     const auto bridgeSamples = size_t(bridge);
     for (int32_t k = 0; k < rays; ++k) {
         const double angle = 2 * std::numbers::pi * k / rays, ux = std::cos(angle), uy = std::sin(angle);
         profile.clear(), bright.clear();
-        float value;
         bool unknown = false;
-        while (region.At(from.x + ux * double(profile.size()), from.y + uy * double(profile.size()), value)) {
+        const int32_t samples = std::min(region.SamplesAlong(from.x, from.y, ux, uy), reach);
+        double fx = from.x - region.x0, fy = from.y - region.y0;
+        for (int32_t i = 0; i < samples; ++i, fx += ux, fy += uy) {
+            const float value = region.Inside(region.values, fx, fy);
             profile.push_back(value);
             if (value > starThreshold) bright.push_back(value);
             unknown |= std::isnan(value);
@@ -55,7 +57,7 @@ void CastRays(const Region& region, Point from, int32_t rays, double starThresho
         edges.unseen += unknown && !outer;
         edges.unseen += unknown && outer && !inner;
         for (const auto& [fall, isInner] : {std::pair{outer, false}, std::pair{inner, true}}) {
-            if (!fall) continue;
+            if (!fall || !(want & (isInner ? EdgeKind::Inner : EdgeKind::Outer))) continue;
             if (!fall->Seen()) {
                 hidden.push_back({ux, uy, t, *fall, isInner});
                 continue;
@@ -65,31 +67,42 @@ void CastRays(const Region& region, Point from, int32_t rays, double starThresho
         }
     }
     if (!thresholds.empty()) edges.threshold = Quantile(std::span(thresholds), 0.5);
-    if (hidden.empty()) return;
 
-    // Hidden edges: first each step's width fitted too, then every step again with the median width
-    // of its kind, which one ray's few samples would set poorly.
-    for (const bool inner : {false, true}) {
+    // Hidden edges: a few steps with their width fitted too give the median width of their kind,
+    // which one ray's few samples set poorly; then the steps with that width held. Every ray is
+    // fitted while the hidden ones are few; beyond that, evenly chosen ones, since edge points
+    // closer than the blur's noise correlation add little.
+    for (const EdgeKind kind : {EdgeKind::Outer, EdgeKind::Inner}) {
+        if (!(want & kind)) continue;
+        const bool inner = kind == EdgeKind::Inner;
+        const auto count = size_t(std::count_if(hidden.begin(), hidden.end(), [&](const auto& h) { return h.inner == inner; }));
+        if (count == 0) continue;
+        // Calls f for at most `most` of them, evenly spread; gives how many it left.
+        auto each = [&](size_t most, auto f) {
+            const size_t every = (count + most - 1) / most;
+            size_t seen = 0, left = 0;
+            for (const auto& h : hidden) {
+                if (h.inner != inner) continue;
+                if (seen++ % every == 0) f(h);
+                else ++left;
+            }
+            return int32_t(left);
+        };
         widths.clear();
-        for (const auto& h : hidden) {
-            if (h.inner != inner) continue;
+        each(size_t(params.widthSamples), [&](const auto& h) {
             RawAround(region, from, h.ux, h.uy, h.fall, params.stepWindow, r, v);
             if (const auto step = FitStep(r, v, inner, (h.fall.bright + h.fall.dark) / 2.0, std::nullopt)) widths.push_back(step->width);
-        }
+        });
         const double width = widths.empty() ? params.blurSigma : Median(widths);
-        for (const auto& h : hidden) {
-            if (h.inner != inner) continue;
+        edges.skipped[inner] = each(size_t(std::max(1.0, params.hiddenShare * rays)), [&](const auto& h) {
             const double gap = RawAround(region, from, h.ux, h.uy, h.fall, params.stepWindow, r, v);
             const auto step = gap <= params.maxGapWidths * std::hypot(width, params.blurSigma)
                                   ? FitStep(r, v, inner, (h.fall.bright + h.fall.dark) / 2.0, width)
                                   : std::nullopt;
             const auto at = step ? StepCrossing(*step, inner, params.blurSigma, h.threshold) : std::nullopt;
-            if (!at) {
-                ++edges.unseen;
-                continue;
-            }
-            (inner ? edges.inner : edges.outer).push_back({from.x + h.ux * *at, from.y + h.uy * *at});
-        }
+            if (at) (inner ? edges.inner : edges.outer).push_back({from.x + h.ux * *at, from.y + h.uy * *at});
+            else ++edges.unseen;
+        });
     }
 }
 

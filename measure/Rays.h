@@ -12,10 +12,13 @@
 
 namespace rz::measure {
 
+enum EdgeKind { Outer = 1, Inner = 2, BothEdges = 3 };
+
 struct Edges {
     std::vector<Point> outer, inner;
     double threshold = 0;  // median of the rays' thresholds, above the background
     int32_t unseen = 0;    // edges that missing pixels hid beyond placing
+    int32_t skipped[2] = {};  // hidden edges of each kind (outer, inner) left unplaced to bound the time
 };
 
 // Buffers kept between frames.
@@ -31,8 +34,9 @@ struct RayBuffers {
 };
 
 // `rays` rays from (cx, cy), the first pointing right; a multiple of 4 keeps rotated and mirrored
-// frames on the same rays. `bridge` is the longest dip (px) taken for a fringe.
-void CastRays(const Region& region, Point from, int32_t rays, double starThreshold, double bridge,
-              const MeasureParams& params, Edges& edges, RayBuffers& buffers);
+// frames on the same rays; each at most `reach` px long. `bridge` is the longest dip (px) taken for
+// a fringe. Only the edges `want` asks for are placed.
+void CastRays(const Region& region, Point from, int32_t rays, int32_t reach, double starThreshold, double bridge,
+              EdgeKind want, const MeasureParams& params, Edges& edges, RayBuffers& buffers);
 
 }  // namespace rz::measure

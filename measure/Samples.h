@@ -1,5 +1,6 @@
 #pragma once
 // Reading one sample of any supported kind as a finite float.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -39,6 +40,24 @@ void ForEachSample(const ImageView& image, size_t start, int32_t count, F f) {
             for (int32_t i = 0; i < count; ++i) f(i, SampleAt(image, start + size_t(i)));
             return;
     }
+}
+
+// Copies `count` samples from `start` as floats and gives the highest; per sample kind, so that the
+// integer kinds run on vectors.
+inline float CopyRow(const ImageView& image, size_t start, int32_t count, float* out) {
+    auto copy = [&](const auto* p) {
+        auto top = p[0];
+        for (int32_t i = 0; i < count; ++i) out[i] = float(p[i]), top = std::max(top, p[i]);
+        return float(top);
+    };
+    switch (image.sample) {
+        case Sample::U8: return copy(static_cast<const uint8_t*>(image.data) + start);
+        case Sample::U16: return copy(static_cast<const uint16_t*>(image.data) + start);
+        case Sample::F32: break;
+    }
+    float top = -INFINITY;
+    for (int32_t i = 0; i < count; ++i) out[i] = SampleAt(image, start + size_t(i)), top = std::max(top, out[i]);
+    return top;
 }
 
 }  // namespace rz::measure

@@ -7,9 +7,8 @@
 namespace rz::measure {
 
 // Angle of screw marker `number` (1..3), degrees counter-clockwise from the right with y up, at
-// marker rotation p: the overlay places marker 1, 2, 3 at 90 - p, -30 - p and -150 - p degrees.
-// The overlay's placement code sits with its toolkit handlers, so the rule is stated again here
-// for a library that must not depend on the toolkit.
+// marker rotation p: marker 1, 2, 3 stands at 90 - p, -30 - p and -150 - p degrees. The panel
+// places the markers by this rule and the guidance names them by it, so the two always agree.
 int32_t MarkerDegrees(int32_t number, int32_t p);
 
 // The marker i that maximises |cos(phi - theta_i)|, where phi is the offset's direction; toward

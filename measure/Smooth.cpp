@@ -17,31 +17,42 @@ std::vector<float> Kernel(const MeasureParams& params) {
     return k;
 }
 
-// The Gaussian along rows, then along columns a whole row at a time, each tap over a whole row so
-// that the loops run in memory order; samples beyond the region repeat its edge.
+// Each output sample as the whole kernel's sum, the taps known when compiled, so that the loop over
+// a row runs on vectors of samples with the weights held in registers.
+template <size_t Taps>
+void PassOf(const float* k, const float* const* rows, float* dst, int32_t width, size_t taps) {
+    for (int32_t x = 0; x < width; ++x) {
+        float sum = 0;
+        for (size_t t = 0; t < (Taps ? Taps : taps); ++t) sum += k[t] * rows[t][x];
+        dst[x] = sum;
+    }
+}
+
+// dst[x] = sum over t of k[t] * rows[t][x].
+void Pass(const std::vector<float>& k, const float* const* rows, float* dst, int32_t width) {
+    if (k.size() == 9) return PassOf<9>(k.data(), rows, dst, width, 9);  // the default blur
+    PassOf<0>(k.data(), rows, dst, width, k.size());
+}
+
+// The Gaussian along rows, then along columns a whole row at a time (so memory is read in order);
+// samples beyond the region repeat its edge.
 void Blur(std::vector<float>& values, int32_t width, int32_t height, const std::vector<float>& k,
-          std::vector<float>& across, std::vector<float>& padded) {
+          SmoothBuffers& buffers) {
+    auto& [kernel, across, padded, weights, rows] = buffers;
     const auto radius = int32_t(k.size() / 2);
     across.resize(values.size());
     padded.resize(size_t(width + 2 * radius));
+    rows.resize(k.size());
     for (int32_t y = 0; y < height; ++y) {
         const float* src = &values[size_t(y) * size_t(width)];
         for (int32_t i = -radius; i < width + radius; ++i) padded[size_t(i + radius)] = src[std::clamp(i, 0, width - 1)];
-        float* dst = &across[size_t(y) * size_t(width)];
-        std::fill(dst, dst + width, 0.0f);
-        for (size_t t = 0; t < k.size(); ++t) {
-            const float weight = k[t], *from = &padded[t];
-            for (int32_t x = 0; x < width; ++x) dst[x] += weight * from[x];
-        }
+        for (size_t t = 0; t < k.size(); ++t) rows[t] = &padded[t];
+        Pass(k, rows.data(), &across[size_t(y) * size_t(width)], width);
     }
     for (int32_t y = 0; y < height; ++y) {
-        float* dst = &values[size_t(y) * size_t(width)];
-        std::fill(dst, dst + width, 0.0f);
-        for (int32_t t = -radius; t <= radius; ++t) {
-            const float* src = &across[size_t(std::clamp(y + t, 0, height - 1)) * size_t(width)];
-            const float weight = k[size_t(t + radius)];
-            for (int32_t x = 0; x < width; ++x) dst[x] += weight * src[x];
-        }
+        for (int32_t t = -radius; t <= radius; ++t)
+            rows[size_t(t + radius)] = &across[size_t(std::clamp(y + t, 0, height - 1)) * size_t(width)];
+        Pass(k, rows.data(), &values[size_t(y) * size_t(width)], width);
     }
 }
 
@@ -59,27 +70,34 @@ void SmoothRegion(const ImageView& image, const Background& background, const Bo
     for (int32_t y = bounds.y0; y < bounds.y1; ++y) {
         float* row = &r.raw[size_t(y - bounds.y0) * size_t(r.width)];
         const size_t start = size_t(y) * size_t(image.width) + size_t(bounds.x0);
-        ForEachSample(image, start, r.width, [&](int32_t i, float v) { row[i] = v; });
+        highest = std::max(highest, CopyRow(image, start, r.width, row));
         if (image.missing)
             for (int32_t i = 0; i < r.width; ++i)
                 if (image.missing[start + size_t(i)]) row[i] = NAN, r.anyMissing = true;
-        for (int32_t i = 0; i < r.width; ++i) highest = std::max(highest, row[i]);  // NaN never wins
     }
-    size_t star = 0, clipped = 0;
+    if (r.anyMissing) {  // the highest value of the scene's pixels only (a max never takes a NaN)
+        highest = -INFINITY;
+        for (float v : r.raw) highest = std::max(highest, v);
+    }
+    int64_t star = 0, clipped = 0;
+    const auto threshold = float(starThreshold);
     for (int32_t y = bounds.y0; y < bounds.y1; ++y) {
         float* row = &r.raw[size_t(y - bounds.y0) * size_t(r.width)];
-        const double left = background.At(bounds.x0, y), step = background.slopeX;
+        const auto left = float(background.At(bounds.x0, y)), step = float(background.slopeX);
+        int32_t rowStar = 0, rowClipped = 0;  // 32-bit counts keep the loop on vectors
         for (int32_t i = 0; i < r.width; ++i) {
-            clipped += row[i] == highest;
-            row[i] = float(row[i] - (left + step * i));
-            star += row[i] > starThreshold;
+            const float v = row[i], above = v - (left + step * float(i));
+            rowClipped += v == highest;
+            row[i] = above;
+            rowStar += above > threshold;
         }
+        star += rowStar, clipped += rowClipped;
     }
     r.saturated = star > 0 ? std::min(1.0, double(clipped) / double(star)) : 0;
 
     r.values = r.raw;
     if (!r.anyMissing) {
-        Blur(r.values, r.width, r.height, k, buffers.across, buffers.padded);
+        Blur(r.values, r.width, r.height, k, buffers);
         return;
     }
     // Missing pixels weigh nothing; a blurred value that they would weigh in is not a value.
@@ -89,8 +107,8 @@ void SmoothRegion(const ImageView& image, const Background& background, const Bo
         buffers.weights[i] = known ? 1.0f : 0.0f;
         if (!known) r.values[i] = 0;
     }
-    Blur(r.values, r.width, r.height, k, buffers.across, buffers.padded);
-    Blur(buffers.weights, r.width, r.height, k, buffers.across, buffers.padded);
+    Blur(r.values, r.width, r.height, k, buffers);
+    Blur(buffers.weights, r.width, r.height, k, buffers);
     for (size_t i = 0; i < n; ++i)
         r.values[i] = 1 - buffers.weights[i] <= params.maxMissingWeight ? r.values[i] / buffers.weights[i] : NAN;
 }

@@ -2,6 +2,7 @@
 // The part of the frame around the star, less its background, as it is and lightly blurred, so that
 // one noisy pixel cannot make an edge; the blur moves a round edge's centre not at all. Missing
 // pixels are NaN, and so is every blurred value that missing pixels weigh in.
+#include <algorithm>
 #include <vector>
 
 #include "measure/Background.h"
@@ -22,19 +23,36 @@ struct Region {
     bool At(const std::vector<float>& plane, double x, double y, float& value) const {
         const double fx = x - x0, fy = y - y0;
         if (!(fx >= 0 && fy >= 0 && fx <= width - 1.000001 && fy <= height - 1.000001)) return false;
+        value = Inside(plane, fx, fy);
+        return true;
+    }
+    bool At(double x, double y, float& value) const { return At(values, x, y, value); }
+
+    // How many samples a step apart from (x, y) along (ux, uy) lie inside, the first included.
+    int32_t SamplesAlong(double x, double y, double ux, double uy) const {
+        const double fx = x - x0, fy = y - y0, w = width - 1.000001, h = height - 1.000001;
+        if (!(fx >= 0 && fy >= 0 && fx <= w && fy <= h)) return 0;
+        double reach = 1e9;  // to the first side the ray leaves by
+        if (ux > 0) reach = std::min(reach, (w - fx) / ux);
+        if (ux < 0) reach = std::min(reach, -fx / ux);
+        if (uy > 0) reach = std::min(reach, (h - fy) / uy);
+        if (uy < 0) reach = std::min(reach, -fy / uy);
+        return int32_t(reach) + 1;
+    }
+    // The bilinear value at region coordinates known to lie inside.
+    float Inside(const std::vector<float>& plane, double fx, double fy) const {
         const auto ix = int32_t(fx), iy = int32_t(fy);
         const auto ax = float(fx - ix), ay = float(fy - iy);
         const float* p = &plane[size_t(iy) * size_t(width) + size_t(ix)];
         const float top = p[0] + ax * (p[1] - p[0]), bottom = p[width] + ax * (p[width + 1] - p[width]);
-        value = top + ay * (bottom - top);
-        return true;
+        return top + ay * (bottom - top);
     }
-    bool At(double x, double y, float& value) const { return At(values, x, y, value); }
 };
 
 // Buffers kept between frames, with the blur's kernel made once for the parameters.
 struct SmoothBuffers {
     std::vector<float> kernel, across, padded, weights;
+    std::vector<const float*> rows;
 };
 
 // `starThreshold` (above the background) tells star pixels for the saturated share.

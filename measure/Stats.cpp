@@ -4,12 +4,15 @@
 #include <cmath>
 
 namespace rz::measure {
+
+size_t QuantileRank(size_t count, double q) { return size_t(std::clamp(q, 0.0, 1.0) * double(count - 1) + 0.5); }
+
 namespace {
 
 template <class T>
 T QuantileOf(std::span<T> values, double q) {
     if (values.empty()) return 0;
-    const auto at = values.begin() + std::ptrdiff_t(std::clamp(q, 0.0, 1.0) * double(values.size() - 1) + 0.5);
+    const auto at = values.begin() + std::ptrdiff_t(QuantileRank(values.size(), q));
     std::nth_element(values.begin(), at, values.end());
     return *at;
 }

@@ -1,6 +1,7 @@
 #include "measure/StepFit.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -8,10 +9,34 @@ namespace rz::measure {
 namespace {
 
 constexpr double kMinWidth = 0.3, kMaxWidth = 6;  // px: sharper than a pixel's blur, or a blur wider than a fringe
-constexpr int kIterations = 40;
+constexpr int kIterations = 20;
+constexpr double kSettled = 1e-3;  // px: far below what a centre fitted from many edges can show
 
-double Phi(double u) { return 0.5 * std::erfc(-u / std::numbers::sqrt2); }
-double Density(double u) { return std::exp(-u * u / 2) / std::sqrt(2 * std::numbers::pi); }
+// The normal distribution and its density from tables with linear interpolation (error below 1e-5):
+// a fit evaluates them thousands of times a frame, several times faster than erfc and exp.
+constexpr double kTableReach = 8, kTableStep = 1.0 / 64;
+constexpr auto kTableSize = size_t(2 * kTableReach / kTableStep) + 2;
+
+struct Tables {
+    std::array<double, kTableSize> phi{}, density{};
+    Tables() {
+        for (size_t i = 0; i < kTableSize; ++i) {
+            const double u = -kTableReach + double(i) * kTableStep;
+            phi[i] = 0.5 * std::erfc(-u / std::numbers::sqrt2);
+            density[i] = std::exp(-u * u / 2) / std::sqrt(2 * std::numbers::pi);
+        }
+    }
+};
+const Tables kTables;
+
+double Lookup(const std::array<double, kTableSize>& table, double u) {
+    const double at = (std::clamp(u, -kTableReach, kTableReach) + kTableReach) / kTableStep;
+    const auto i = std::min(size_t(at), kTableSize - 2);
+    return table[i] + (at - double(i)) * (table[i + 1] - table[i]);
+}
+
+double Phi(double u) { return Lookup(kTables.phi, u); }
+double Density(double u) { return Lookup(kTables.density, u); }
 
 // Solves the n x n system a x = b (n <= 4) by Gaussian elimination with pivoting; false when singular.
 bool Solve(int n, double a[4][4], double b[4], double x[4]) {
@@ -78,7 +103,7 @@ std::optional<Step> FitStep(std::span<const double> r, std::span<const double> v
         double next[4] = {p[0] + step[0], p[1] + step[1], p[2] + step[2], n == 4 ? std::clamp(p[3] + step[3], kMinWidth, kMaxWidth) : p[3]};
         const double after = cost(next);
         if (after <= current) {
-            const bool settled = std::abs(next[2] - p[2]) < 1e-4 && std::abs(next[3] - p[3]) < 1e-4;
+            const bool settled = std::abs(next[2] - p[2]) < kSettled && std::abs(next[3] - p[3]) < kSettled;
             std::copy(next, next + 4, p);
             current = after;
             lambda = std::max(1e-7, lambda / 3);

@@ -1,6 +1,7 @@
 #include <string>
 
 #include "TelColControls.h"
+#include "measure/Screw.h"
 #include "overlay/Overlay.h"
 #include "overlay/ScrewPlacement.h"
 
@@ -8,9 +9,9 @@ void TForm2::PlaceScrews() {
     lblColScrewPosn->SetCaption(std::to_string(TrackBar1->Position()));
     const int32_t r = ScrewRadius(Form1->Shape1->Width(), Form1->Shape1->Height(), HStretch, VStretch,
                                   Form1->pnlA->Width());
-    const std::pair<tk::TPanel*, int32_t> markers[] = {{Form1->pnlA, 0}, {Form1->pnlB, 120}, {Form1->pnlC, 240}};
-    for (auto [panel, offset] : markers) {
-        const tk::Point xy = ScrewOffset(r, 90 - (TrackBar1->Position() + offset));
+    const std::pair<tk::TPanel*, int32_t> markers[] = {{Form1->pnlA, 1}, {Form1->pnlB, 2}, {Form1->pnlC, 3}};
+    for (auto [panel, number] : markers) {
+        const tk::Point xy = ScrewOffset(r, rz::measure::MarkerDegrees(number, TrackBar1->Position()));
         panel->SetLeft((xy.X - panel->Width() / 2) + Form1->Width() / 2);
         panel->SetTop(Form1->Height() / 2 - (panel->Height() / 2 + xy.Y));
     }

@@ -42,6 +42,8 @@ constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clYellow = 0x00FFFF;
 constexpr TColor clBlack = 0x000000;
 constexpr TColor clWhite = 0xFFFFFF;
+// The colour of a picture's 0x00RRGGBB pixel.
+constexpr TColor ColorOfRgb(uint32_t rgb) { return ((rgb & 0xFF) << 16) | (rgb & 0xFF00) | ((rgb >> 16) & 0xFF); }
 // A system colour, resolved when painting: the low byte is its index among the system's colours
 // (Windows numbers them so; other platforms use the classic values of ClassicSystemColor).
 constexpr TColor clWindow = 0x80000005;

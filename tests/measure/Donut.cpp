@@ -170,4 +170,18 @@ Frame Mirror(const Frame& f) {
     return Remap(f, f.width, f.height, [&](int32_t x, int32_t y) { return std::pair{f.width - 1 - x, y}; });
 }
 
+void DrawOutline(Frame& f, std::vector<uint8_t>& missing, double cx, double cy, double r, double width, double value) {
+    missing.resize(size_t(f.width) * size_t(f.height));
+    const int32_t reach = int32_t(r + width) + 2;
+    for (int32_t y = std::max(0, int32_t(cy) - reach); y <= std::min(f.height - 1, int32_t(cy) + reach); ++y)
+        for (int32_t x = std::max(0, int32_t(cx) - reach); x <= std::min(f.width - 1, int32_t(cx) + reach); ++x) {
+            if (std::abs(std::hypot(x - cx, y - cy) - r) >= width / 2) continue;
+            const size_t i = size_t(y) * size_t(f.width) + size_t(x);
+            missing[i] = 1;
+            if (f.sample == measure::Sample::U8) f.u8[i] = uint8_t(std::clamp(value, 0.0, 255.0));
+            else if (f.sample == measure::Sample::U16) f.u16[i] = uint16_t(std::clamp(value, 0.0, 65535.0));
+            else f.f32[i] = float(value);
+        }
+}
+
 }  // namespace rz::test

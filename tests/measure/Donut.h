@@ -40,6 +40,11 @@ using Frame = measure::Image;
 
 Frame MakeDonut(const DonutParams& params);
 
+// One of our own outlines drawn over a frame, as the overlay's circles lie over the star on the
+// screen: the pixels whose centres lie within width / 2 of the circle (cx, cy, r) take `value`,
+// and are marked in `missing` (one byte per pixel, made as large as the frame).
+void DrawOutline(Frame& frame, std::vector<uint8_t>& missing, double cx, double cy, double r, double width, double value);
+
 // The same frame turned a quarter clockwise on the screen (x' = H-1-y, y' = x), or mirrored
 // left to right (x' = W-1-x).
 Frame Rotate90(const Frame& frame);

@@ -7,43 +7,16 @@
 #include <string>
 
 #include "measure/Measure.h"
-#include "tests/measure/Donut.h"
+#include "tests/measure/Evaluation.h"
 
 namespace rz::test {
-namespace {
-
-using measure::Measure;
-
-// Offsets to find, px: none, small, typical of poor collimation, along an axis and a diagonal.
-const std::pair<double, double> kOffsets[] = {{0, 0}, {0.8, -0.5}, {3.1, 1.7}, {-4.6, 2.2}, {0, -5}};
-
-double Error(const measure::Result& r, const DonutParams& s) {
-    return std::hypot(r.offset.dx - s.dx, r.offset.dy - s.dy);
-}
-
-struct Condition {
-    const char* name;
-    std::function<void(DonutParams&)> apply;
-    int seeds;     // frames per offset; the limit is on the RMS over them
-    double limit;  // px
-};
-
-const Condition kConditions[] = {
-    {"Clean", [](DonutParams&) {}, 1, 0.1},
-    {"CleanSmallObstructionOffGrid", [](DonutParams& s) { s.obstruction = 0.22, s.cx = 187.71, s.cy = 211.45; }, 1, 0.1},
-    {"CleanStrongSeeing", [](DonutParams& s) { s.seeing = 3; }, 1, 0.1},
-    {"PhotonNoisePeak50", [](DonutParams& s) { s.photonNoise = true, s.peak = 50, s.background = 5; }, 8, 0.3},
-    {"FourVanes", [](DonutParams& s) { s.vanes = 4, s.vaneDeg = 10 + 7 * s.seed; }, 4, 0.3},
-    {"Gamma8Bit", [](DonutParams& s) { s.gamma8 = true, s.cx += 0.37 * s.seed; }, 4, 0.3},
-    {"FringesAndCentralSpot", [](DonutParams& s) { s.fringes = 0.25, s.spot = 0.8; }, 1, 0.3},
-    {"SkyGradient", [](DonutParams& s) { s.gradientX = 0.05, s.gradientY = -0.03; }, 1, 0.3},
-    {"RingBrighterOnOneSide", [](DonutParams& s) { s.tilt = 0.3, s.tiltDeg = 40; }, 1, 0.3},
-    {"HotPixels", [](DonutParams& s) { s.hotPixels = 40, s.photonNoise = true; }, 4, 0.3},
-    {"ThreeVanesNoiseGamma", [](DonutParams& s) { s.vanes = 3, s.photonNoise = true, s.peak = 80, s.gamma8 = true; }, 4, 0.3},
-};
 
 // Test names and failures show the condition's name, not its bytes.
 void PrintTo(const Condition& c, std::ostream* os) { *os << c.name; }
+
+namespace {
+
+using measure::Measure;
 
 class MeasureAccuracy : public testing::TestWithParam<Condition> {};
 
@@ -60,7 +33,7 @@ TEST_P(MeasureAccuracy, OffsetErrorWithinLimit) {
             SCOPED_TRACE("offset " + std::to_string(dx) + ", " + std::to_string(dy) + " seed " + std::to_string(seed));
             const measure::Result r = Measure(MakeDonut(s).View());
             ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
-            sum += Error(r, s) * Error(r, s);
+            sum += OffsetError(r, s) * OffsetError(r, s);
         }
         const double rms = std::sqrt(sum / c.seeds);
         worst = std::max(worst, rms);
@@ -71,6 +44,57 @@ TEST_P(MeasureAccuracy, OffsetErrorWithinLimit) {
 
 INSTANTIATE_TEST_SUITE_P(Conditions, MeasureAccuracy, testing::ValuesIn(kConditions),
                          [](const testing::TestParamInfo<Condition>& info) { return std::string(info.param.name); });
+
+// Our own outlines lying on the star's edges are missing data, not values: the offset comes out as
+// if they were not there.
+TEST(MeasureMissing, OutlinesOnTheEdgesMoveNoCentre) {
+    for (const bool noisy : {false, true}) {
+        const double limit = noisy ? 0.3 : 0.1;
+        double worst = 0;
+        for (auto [dx, dy] : kOutlineOffsets) {
+            DonutParams s;
+            s.dx = dx, s.dy = dy;
+            if (noisy) ScreenNoise(s);
+            const Frame frame = MakeDonut(s);
+            for (const Outline& o : OutlineCases()) {
+                SCOPED_TRACE(std::string(noisy ? "noisy, " : "clean, ") + OnName(o.on) + " width " + std::to_string(o.width) +
+                             " off " + std::to_string(o.off) + " offset " + std::to_string(dx) + ", " + std::to_string(dy));
+                std::vector<uint8_t> missing;
+                const Frame f = WithOutline(frame, s, o, missing);
+                measure::ImageView view = f.View();
+                view.missing = missing.data();
+                const measure::Result r = Measure(view);
+                ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
+                EXPECT_LE(OffsetError(r, s), limit);
+                worst = std::max(worst, OffsetError(r, s));
+            }
+        }
+        std::printf("%-30s worst offset error %.3f px (limit %.2f)\n", noisy ? "OutlinesNoisy" : "OutlinesClean", worst, limit);
+    }
+}
+
+// sigma is the standard error of dx and of dy: over many noise realisations the RMS error along
+// each axis matches the RMS sigma.
+TEST(MeasureSigma, MatchesTheScatterOfNoisyFrames) {
+    for (const Condition& c : kConditions) {
+        if (!c.noisy) continue;
+        SCOPED_TRACE(c.name);
+        double error2 = 0, sigma2 = 0;
+        for (int seed = 1; seed <= 50; ++seed) {
+            DonutParams s;
+            s.dx = 0.8 + 0.1 * (seed % 5), s.dy = -0.5, s.cx += 0.13 * seed, s.seed = uint32_t(seed);
+            c.apply(s);
+            const measure::Result r = Measure(MakeDonut(s).View());
+            ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
+            error2 += (std::pow(r.offset.dx - s.dx, 2) + std::pow(r.offset.dy - s.dy, 2)) / 2;
+            sigma2 += r.sigma * r.sigma;
+        }
+        const double ratio = std::sqrt(error2 / sigma2);
+        std::printf("%-30s RMS error per axis / RMS sigma %.2f\n", c.name, ratio);
+        EXPECT_GE(ratio, 0.8);
+        EXPECT_LE(ratio, 1.25);
+    }
+}
 
 }  // namespace
 }  // namespace rz::test

@@ -168,6 +168,17 @@ TEST(MeasureScrew, MarkerWithTheClosestLineOfTheOffsetAndItsSide) {
         {0, -2, 0, 1, true},    {0, 2, 0, 1, false},   {1.7, 1, 0, 2, true},    {-1.7, -1, 0, 2, false},
         {-1.7, 1, 0, 3, true},  {1, -0.2, 0, 3, false}, {1, -0.4, 40, 1, true}, {-1, 0.4, 40, 1, false},
         {0, -1, 120, 3, true},  {0, 1, 120, 3, false},
+        // Between two markers' lines, 20 degrees from one and 40 from the other: the nearer one.
+        // At p = 0: 70 degrees (y up) is nearer marker 1 (90) than marker 3's far side (30); 50 the
+        // other way round; -10 nearer marker 2 (-30); -110 marker 1's far side (-90); -130 marker 3.
+        {0.342, -0.940, 0, 1, true}, {0.643, -0.766, 0, 3, false}, {0.985, 0.174, 0, 2, true},
+        {-0.342, 0.940, 0, 1, false}, {-0.643, 0.766, 0, 3, true},
+        // At p = 45 (marker 1 at 45, marker 3's far side at -15): 25 and 5 degrees.
+        {0.906, -0.423, 45, 1, true}, {0.996, -0.087, 45, 3, false},
+        // Circles stretched sideways: the markers stay on the unstretched circle (at p = 40, at 50,
+        // -70 and 170 degrees), so an offset toward the stretched side (right, left) and one toward
+        // the smaller side (up, down) name the markers nearest those directions, whatever the stretch.
+        {1, 0, 40, 3, false}, {-1, 0, 40, 3, true}, {0, -1, 40, 2, false}, {0, 1, 40, 2, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy) + " at p " + std::to_string(c.p));

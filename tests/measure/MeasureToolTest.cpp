@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "measure/Drawing.h"
 #include "measure/Measure.h"
 #include "measure/tool/MeasureTool.h"
 #include "tests/measure/Donut.h"
@@ -167,9 +168,12 @@ TEST(MeasureTool, BadFilesAndBadUsageGiveExitCodeTwoAndTheOthersAreStillMeasured
     }
 }
 
-TEST(MeasureTool, AnnotatedPictureShowsTheFittedCircles) {
+// The written picture is the result's drawing: each circle, the arrow's shaft from the disc's
+// centre to its tip and its two head strokes in their colours at the places the drawing gives,
+// and the frame's own pixels in the grey the shared stretch gives them.
+TEST(MeasureTool, AnnotatedPictureIsTheResultsDrawingOverTheStretchedFrame) {
     const std::string in = TempPath("annotate-in.png"), out = TempPath("annotate-out.png");
-    const Frame f = Gamma();
+    const Frame f = Gamma();  // 8 bits: the file holds the frame's samples exactly
     WritePng8(in, f, 1);
     ASSERT_EQ(Tool({"--annotate", out, in}).code, 0);
     int w = 0, h = 0, n = 0;
@@ -177,13 +181,27 @@ TEST(MeasureTool, AnnotatedPictureShowsTheFittedCircles) {
     ASSERT_NE(rgb, nullptr);
     EXPECT_EQ(w, f.width);
     EXPECT_EQ(h, f.height);
-    const measure::Result r = measure::Measure(f.View());
     auto pixel = [&](double x, double y) {
         const uint8_t* p = rgb + (size_t(std::lround(y)) * size_t(w) + size_t(std::lround(x))) * 3;
         return uint32_t(p[0]) << 16 | uint32_t(p[1]) << 8 | p[2];
     };
-    EXPECT_EQ(pixel(r.outer.x + r.outer.r, r.outer.y), 0xFF0000u);  // the disc in red
-    EXPECT_EQ(pixel(r.inner.x, r.inner.y - r.inner.r), 0x00FF00u);  // the shadow in lime
+    const measure::Result r = measure::Measure(f.View());
+    ASSERT_TRUE(r.Found());
+    const measure::Drawing drawing = measure::DrawingOf(r);
+    ASSERT_EQ(drawing.strokes.size(), 3u);
+    // The circles at their right-hand points, away from the arrow (which points down and left).
+    for (const measure::DrawnCircle& c : drawing.circles) EXPECT_EQ(pixel(c.centre.x + c.r, c.centre.y), c.colour);
+    for (const measure::Stroke& s : drawing.strokes) {
+        EXPECT_EQ(pixel(s.from.x, s.from.y), s.colour);
+        EXPECT_EQ(pixel(s.to.x, s.to.y), s.colour);
+    }
+    const measure::Levels levels = measure::StretchLevels(f.View());
+    const double towardUpRight = (r.outer.r + r.inner.r) / 2 / std::sqrt(2.0);
+    for (auto [x, y] : {std::pair{0.0, 0.0}, {r.outer.x + towardUpRight, r.outer.y - towardUpRight}, {r.outer.x, r.outer.y - 3}}) {
+        SCOPED_TRACE(std::to_string(x) + ", " + std::to_string(y));
+        const uint32_t grey = levels.Grey(f.At(int32_t(std::lround(x)), int32_t(std::lround(y))));
+        EXPECT_EQ(pixel(x, y), grey * 0x010101u);
+    }
     stbi_image_free(rgb);
 }
 

@@ -11,6 +11,7 @@
 #include "ProgramFixture.h"
 #include "collimation/GreyPicture.h"
 #include "collimation/Steadiness.h"
+#include "measure/Drawing.h"
 #include "measure/Screw.h"
 #include "tests/measure/Donut.h"
 
@@ -143,6 +144,62 @@ TEST_F(CollimationWindow, ThePlotRisesWithTheOffsetAtItsRightEdge) {
     EXPECT_GT(points.front().X, plot.Left + plot.Width() * 8 / 10);
     EXPECT_EQ(points.back().X, plot.Right - 2);
     EXPECT_LT(points.back().Y, points.front().Y - plot.Height() / 3);
+}
+
+// The picture is the result's drawing mapped into its box, as the tool's annotated frames are the
+// drawing over the frame: the frame in the shared stretch's greys, the disc and the shadow where the
+// drawing puts them, in its colours, and the arrow's shaft and head strokes.
+TEST_F(CollimationWindow, ThePictureIsTheResultsDrawingMappedIntoItsBox) {
+    Show(Truth(1.4, 0.9));
+    PressF2();
+    platform.Advance(300);
+    // What the window reads and measures: the same screen every time.
+    const tk::ScreenPicture read = platform.ReadScreenBeneath(Form1->GetHandle(), AreaRead());
+    const std::vector<uint8_t> grey = GreyOf(read);
+    const int32_t width = read.Pixels.Width, height = read.Pixels.Height;
+    const rz::measure::ImageView frame{grey.data(), width, height, rz::measure::Sample::U8};
+    const rz::measure::Result result = rz::measure::Measure(frame);
+    ASSERT_TRUE(result.Found());
+    const rz::measure::Drawing drawing = rz::measure::DrawingOf(result);
+    const rz::measure::Levels levels = rz::measure::StretchLevels(frame);
+
+    const tk::Rect box = CollimationForm->pbPicture->BoundsRect();
+    const double scale = std::min(double(box.Width()) / width, double(box.Height()) / height);
+    std::vector<tk::headless::PaintOp> images, circles, strokes;
+    for (const tk::headless::PaintOp& op : platform.Paint(CollimationForm->GetHandle()).Ops) {
+        if (op.Kind == "Image" && box.Contains({op.Box.Left, op.Box.Top})) images.push_back(op);
+        if (op.Kind == "Ellipse" && box.Contains({op.Box.Left, op.Box.Top})) circles.push_back(op);
+        if (op.Kind == "Line" && box.Contains(op.Points[0])) strokes.push_back(op);
+    }
+    ASSERT_EQ(images.size(), 1u);
+    const tk::Bitmap& shown = images[0].Picture;
+    for (auto [x, y] : {std::pair{0, 0}, {shown.Width / 2, shown.Height / 2}, {shown.Width / 3, shown.Height * 2 / 3}}) {
+        const size_t source = size_t(int32_t(y / scale)) * size_t(width) + size_t(int32_t(x / scale));
+        EXPECT_EQ(shown.At(x, y), levels.Grey(grey[source]) * 0x010101u) << x << "," << y;
+    }
+
+    // A picture point's place in the window: pixel centres scale about the image's corner.
+    const auto near = [&](tk::Point at, rz::measure::ImagePoint p) {
+        return std::abs(at.X - (images[0].Box.Left + (p.x + 0.5) * scale - 0.5)) <= 1 &&
+               std::abs(at.Y - (images[0].Box.Top + (p.y + 0.5) * scale - 0.5)) <= 1;
+    };
+    ASSERT_EQ(circles.size(), drawing.circles.size());
+    for (size_t i = 0; i < circles.size(); ++i) {
+        SCOPED_TRACE("circle " + std::to_string(i));
+        const tk::Rect& b = circles[i].Box;
+        EXPECT_EQ(circles[i].Pen, tk::ColorOfRgb(drawing.circles[i].colour));
+        EXPECT_TRUE(near({(b.Left + b.Right - 1) / 2, (b.Top + b.Bottom - 1) / 2}, drawing.circles[i].centre));
+        EXPECT_NEAR((b.Width() - 1) / 2.0, drawing.circles[i].r * scale, 1);
+    }
+    EXPECT_EQ(circles[0].Pen, tk::clRed);
+    EXPECT_EQ(circles[1].Pen, tk::clLime);
+    ASSERT_EQ(strokes.size(), drawing.strokes.size());
+    for (size_t i = 0; i < strokes.size(); ++i) {
+        SCOPED_TRACE("stroke " + std::to_string(i));
+        EXPECT_EQ(strokes[i].Color, tk::clYellow);
+        EXPECT_TRUE(near(strokes[i].Points[0], drawing.strokes[i].from));
+        EXPECT_TRUE(near(strokes[i].Points[1], drawing.strokes[i].to));
+    }
 }
 
 TEST_F(CollimationWindow, TheScrewFollowsTheMarkersTurnedByTheTrackBar) {

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "ProgramFixture.h"
+#include "measure/Screw.h"
 #include "overlay/ScrewPlacement.h"
 
 namespace {
@@ -108,6 +109,43 @@ TEST(ScrewMarkers, OnlyThePlacingCallersMoveThem) {
     // stretch in force, the radius is 53, from the height (the radius table's horizontal row).
     Form2->UpDown1Click(Form2->UpDown1, tk::TUDBtnType::btPrev);
     EXPECT_EQ(At(Form1->pnlA), (tk::Point{447, 393}));
+}
+
+// The guidance names a screw by the marker the user sees: an offset from the overlay's centre
+// toward a marker's drawn centre (screen coordinates, y down) is "toward" that marker, the
+// opposite one "away" from it, at every rotation and whichever way the circles are stretched.
+TEST(ScrewMarkers, GuidanceNamesTheMarkerDrawnInTheOffsetsDirection) {
+    Program program(1280, 1024);
+    const std::pair<const char*, std::function<void()>> stretches[] = {
+        {"unstretched", [] {}},
+        {"30 % wider", [] {
+             Form2->UpDown3->SetPosition(30);
+             Form2->UpDown3Click(Form2->UpDown3, tk::TUDBtnType::btNext);
+         }},
+        {"30 % taller", [] {
+             Form2->rgWhichWay->SetItemIndex(1);
+             Form2->UpDown3->SetPosition(30);
+             Form2->UpDown3Click(Form2->UpDown3, tk::TUDBtnType::btNext);
+         }},
+    };
+    for (const auto& [name, stretch] : stretches) {
+        stretch();
+        for (int32_t p : {0, 30, 45, 60, 90, 100, 119, 120}) {
+            Form2->TrackBar1->SetPosition(p);
+            const tk::TPanel* markers[] = {Form1->pnlA, Form1->pnlB, Form1->pnlC};
+            for (int32_t number = 1; number <= 3; ++number) {
+                SCOPED_TRACE(std::string(name) + ", p = " + std::to_string(p) + ", marker " + std::to_string(number));
+                const tk::TPanel& m = *markers[number - 1];
+                const double dx = m.Left() + m.Width() / 2.0 - Form1->Width() / 2.0;
+                const double dy = m.Top() + m.Height() / 2.0 - Form1->Height() / 2.0;
+                const rz::measure::Screw toward = rz::measure::ScrewFor(dx, dy, p), away = rz::measure::ScrewFor(-dx, -dy, p);
+                EXPECT_EQ(toward.number, number);
+                EXPECT_TRUE(toward.toward);
+                EXPECT_EQ(away.number, number);
+                EXPECT_FALSE(away.toward);
+            }
+        }
+    }
 }
 
 }  // namespace
