@@ -154,8 +154,12 @@ TEST_F(CollimationWindow, ThePictureIsTheResultsDrawingMappedIntoItsBox) {
     PressF2();
     platform.Advance(300);
     // What the window reads and measures: the same screen every time.
-    const tk::ScreenPicture read = platform.ReadScreenBeneath(Form1->GetHandle(), AreaRead());
-    const std::vector<uint8_t> grey = GreyOf(read);
+    tk::ScreenPicture read;
+    const tk::Handle overlay = Form1->GetHandle();
+    platform.ReadScreenBeneath({&overlay, 1}, AreaRead(), read);
+    GreyPicture greyPicture;
+    greyPicture.Read(read);
+    const std::vector<uint8_t>& grey = greyPicture.Grey();
     const int32_t width = read.Pixels.Width, height = read.Pixels.Height;
     const rz::measure::ImageView frame{grey.data(), width, height, rz::measure::Sample::U8};
     const rz::measure::Result result = rz::measure::Measure(frame);
