@@ -1,7 +1,6 @@
 // The Linux entry point: opens the X display, installs the X11 platform, then runs the
 // platform-neutral program.
 #include <X11/Xlib.h>
-#include <malloc.h>
 
 #include <cstdio>
 
@@ -11,12 +10,6 @@
 #include "toolkit/x11/X11Platform.h"
 
 int main(int argc, char** argv) {
-    // While the Collimation window is shown, each reading allocates and frees the same few buffers
-    // of some hundred kilobytes; left to its defaults the C library hands them back to the kernel
-    // every time and has the pages faulted in afresh at the next reading, which costs more than the
-    // measurement itself.
-    mallopt(M_MMAP_THRESHOLD, 16 << 20);
-    mallopt(M_TRIM_THRESHOLD, 32 << 20);
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "reruzere: cannot open the X display \"%s\"\n", XDisplayName(nullptr));

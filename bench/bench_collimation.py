@@ -4,9 +4,8 @@ X11 probe's synthetic star beneath the circles and the panel moved clear of it, 
 The native program and the Windows program under Wine take turns, --runs times each way, each run
 measuring --seconds after a settling second; the X server's (and Wine's server's) CPU time is
 shown beside. Every measuring run must show a measured offset in the window's caption. Given an
-earlier build of each program (--earlier-program, --earlier-exe), its idle runs take turns with
-the hidden ones under the same conditions, to show that the hidden window leaves the idle figure
-as it was.
+earlier build of each program (--before-program, --before-exe), its runs, hidden and measuring,
+take turns with this build's under the same conditions, and its figures stand beside them.
 
 Standard library only; it reuses the end-to-end harnesses for Xvfb, the Wine prefix and the star.
 """
@@ -40,7 +39,7 @@ class Native:
     def __init__(self, args):
         self.args = args
         self.builds = {"this build": os.path.abspath(args.program),
-                       "earlier build": args.earlier_program and os.path.abspath(args.earlier_program)}
+                       "before": args.before_program and os.path.abspath(args.before_program)}
         x11_session.config = x11_session.Config(argparse.Namespace(exe=args.program, probe=args.probe, emulator=""))
         self.session = x11_session.Session(*SCREEN)
         self.donut = DonutWindow([args.probe], self.session.env, self.session.dir, self.session.processes, CENTRE,
@@ -75,8 +74,7 @@ class Wine:
         self.donut = DonutWindow([args.probe], self.session.env, self.session.dir, self.session.processes, CENTRE,
                                  START)
         self.server = None
-        self.builds = {"this build": config.exe,
-                       "earlier build": args.earlier_exe and os.path.abspath(args.earlier_exe)}
+        self.builds = {"this build": config.exe, "before": args.before_exe and os.path.abspath(args.before_exe)}
 
     def start(self, measure, build):
         self.session.config.exe = self.builds[build]
@@ -124,8 +122,8 @@ def main():
     parser.add_argument("--exe", required=True, help="Reruzere.exe (release build)")
     parser.add_argument("--win-probe", required=True, help="the Wine tests' probe.exe")
     parser.add_argument("--template", required=True, help="a Wine template prefix folder, made when missing")
-    parser.add_argument("--earlier-program", help="an earlier build of the native program, for its idle figure")
-    parser.add_argument("--earlier-exe", help="an earlier build of Reruzere.exe, for its idle figure")
+    parser.add_argument("--before-program", help="an earlier build of the native program, measured beside this one")
+    parser.add_argument("--before-exe", help="an earlier build of Reruzere.exe, measured beside this one")
     parser.add_argument("--runs", type=int, default=3)
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--json", help="where to write every figure")
@@ -134,9 +132,8 @@ def main():
     results = {}
     for kind in (Native, Wine):
         platform = kind(args)
-        turns = [(False, "this build"), (True, "this build")]
-        if platform.builds["earlier build"]:
-            turns.append((False, "earlier build"))
+        builds = [build for build, path in platform.builds.items() if path]
+        turns = [(measure, build) for measure in (False, True) for build in builds]
         try:
             runs = [run_once(platform, measure, args.seconds, build) for _ in range(args.runs) for measure, build in turns]
         finally:
@@ -144,15 +141,14 @@ def main():
         results[kind.name] = runs
 
     print(f"CPU of one core, {SCREEN[0]} x {SCREEN[1]}, {args.seconds:g} s a run, median of {args.runs} runs")
-    print("| program | window | program | X server / wineserver | runs' captions | exit codes |")
-    print("|---|---|---|---|---|---|")
+    print("| program | build | window | program | X server / wineserver | runs' captions | exit codes |")
+    print("|---|---|---|---|---|---|---|")
     for name, runs in results.items():
-        for measure, build in ((False, "earlier build"), (False, "this build"), (True, "this build")):
+        for measure, build in ((False, "this build"), (False, "before"), (True, "this build"), (True, "before")):
             these = [r for r in runs if r["measuring"] == measure and r["build"] == build]
             if not these:
                 continue
-            window = "measuring" if measure else "none (earlier build)" if build == "earlier build" else "hidden"
-            print(f"| {name} | {window} "
+            print(f"| {name} | {build} | {'measuring' if measure else 'hidden'} "
                   f"| {statistics.median(r['percent'] for r in these):.2f} % "
                   f"| {statistics.median(r['server_percent'] for r in these):.2f} % "
                   f"| {', '.join(sorted({str(r['caption']) for r in these}))} "

@@ -15,6 +15,8 @@ What it measures, on one 1920 x 1080 Xvfb screen for the whole run:
 - a size step: --growth clicks on the outer circle's upper arrow, each waited for: the time from
   the end of the click's handler until the overlay is repainted and re-shaped (diagnostic build);
 - the binary: its size (stripped by the release build) and the shared libraries it links.
+Given an earlier build (--before-program), its start-up runs take their turn with the others, and
+its start-up, peak memory and binary size stand beside this build's.
 Every run is ended by a close request to its managed window and must exit with code 0.
 
 Standard library only; libX11 is reached through ctypes.
@@ -97,10 +99,13 @@ def baseline_argv(path, *extra):
 
 
 def measure_startup(screen, args):
-    runs = {"program": [], "baseline": [], "baseline_font": []}
+    turns = [("baseline", baseline_argv(args.baseline)), ("program", [args.program]),
+             ("baseline_font", baseline_argv(args.baseline, "font"))]
+    if args.before_program:
+        turns.insert(2, ("before", [args.before_program]))
+    runs = {name: [] for name, _ in turns}
     for index in range(args.runs + 1):
-        for name, argv in (("baseline", baseline_argv(args.baseline)), ("program", [args.program]),
-                           ("baseline_font", baseline_argv(args.baseline, "font"))):
+        for name, argv in turns:
             process, seconds = screen.start(argv)
             time.sleep(SETTLE)
             memory = peak_memory_kib(process.pid)
@@ -221,6 +226,11 @@ def report(results, args):
     percent = {name: 100 * idle[name]["cpu_seconds"] / idle[name]["seconds"] for name in idle}
     server = {name: 100 * idle[name]["xserver_cpu_seconds"] / idle[name]["seconds"] for name in idle}
     binary = results["binary"]
+    before = {}
+    if "before" in startup:
+        before = {"seconds": f"{statistics.median(r['seconds'] for r in startup['before']) * 1000:.1f} ms",
+                  "memory": f"{statistics.median(r['peak_kib'] for r in startup['before']) / 1024:.1f} MiB",
+                  "binary": f"{results['before_binary']['bytes']:,} B"}
     exits = [r["exit"] for runs in startup.values() for r in runs] + [idle[name]["exit"] for name in idle]
     exits += [results[name]["exit"] for name in ("nudge_release", "nudge_diag", "growth")]
     release, diag = results["nudge_release"]["holds"], results["nudge_diag"]["holds"]
@@ -230,32 +240,35 @@ def report(results, args):
     shapes = sum(h["overlay_shapes"] for h in diag)
     steps = [t / 1000 for t in results["growth"]["repaint_micros"]]
     rows = [
-        ("Start-up until both windows are mapped", f"{program_s * 1000:.1f} ms", f"{baseline_s * 1000:.1f} ms",
+        ("Start-up until both windows are mapped", f"{program_s * 1000:.1f} ms", before.get("seconds", "-"),
+         f"{baseline_s * 1000:.1f} ms",
          f"{program_s / baseline_s:.2f}", "<= 1.1 x", verdict(program_s / baseline_s <= 1.1)),
-        ("  baseline with the program's font opened (Xft)", "-", f"{font_s * 1000:.1f} ms",
+        ("  baseline with the program's font opened (Xft)", "-", "-", f"{font_s * 1000:.1f} ms",
          f"{program_s / font_s:.2f}", "-", "-"),
-        ("Peak memory (VmHWM) 1 s after start-up", f"{program_m / 1024:.1f} MiB", f"{baseline_m / 1024:.1f} MiB",
+        ("Peak memory (VmHWM) 1 s after start-up", f"{program_m / 1024:.1f} MiB", before.get("memory", "-"),
+         f"{baseline_m / 1024:.1f} MiB",
          f"{program_m / baseline_m:.2f}", "<= 1.2 x", verdict(program_m / baseline_m <= 1.2)),
-        ("  baseline with the program's font opened (Xft)", "-", f"{font_m / 1024:.1f} MiB",
+        ("  baseline with the program's font opened (Xft)", "-", "-", f"{font_m / 1024:.1f} MiB",
          f"{program_m / font_m:.2f}", "-", "-"),
-        (f"Idle CPU over {args.idle:.0f} s, 50 ms timer running", f"{percent['program']:.3f} %",
+        (f"Idle CPU over {args.idle:.0f} s, 50 ms timer running", f"{percent['program']:.3f} %", "-",
          f"{percent['baseline']:.3f} %", "-", "<= 0.05 %", verdict(percent["program"] <= 0.05)),
-        ("  the X server meanwhile", f"{server['program']:.3f} %", f"{server['baseline']:.3f} %", "-", "-", "-"),
+        ("  the X server meanwhile", f"{server['program']:.3f} %", "-", f"{server['baseline']:.3f} %", "-", "-", "-"),
         (f"Nudge: CPU per tick (arrow held {args.hold_ms} ms, {ticks:.0f} ticks)", f"{per_tick:.0f} us", "-", "-",
-         "-", "-"),
+         "-", "-", "-"),
         (f"Nudge: overlay repaints / new shapes in {len(diag)} holds (diagnostic build)", f"{repaints} / {shapes}",
-         "-", "-", "0 / 0", verdict(repaints == 0 and shapes == 0)),
+         "-", "-", "-", "0 / 0", verdict(repaints == 0 and shapes == 0)),
         (f"Size step at {SCREEN[0]} x {SCREEN[1]}: repaint and re-shape, median / max of {len(steps)} of "
          f"{args.growth} steps",
-         f"{statistics.median(steps):.2f} / {max(steps):.2f} ms", "-", "-", "<= 4 ms median",
+         f"{statistics.median(steps):.2f} / {max(steps):.2f} ms", "-", "-", "-", "<= 4 ms median",
          verdict(statistics.median(steps) <= 4)),
-        ("Binary size" + (" (stripped)" if binary["stripped"] else " (NOT stripped)"), f"{binary['bytes']:,} B", "-",
-         "-", "<= 1 MiB", verdict(binary["bytes"] <= 1 << 20)),
-        ("Shared libraries linked", ", ".join(binary["needed"]), "-", "-", "X libraries, C/C++ runtimes", "see list"),
-        ("Runs ending with exit code 0 on a close request", f"{exits.count(0)} of {len(exits)}", "-", "-", "all",
+        ("Binary size" + (" (stripped)" if binary["stripped"] else " (NOT stripped)"), f"{binary['bytes']:,} B",
+         before.get("binary", "-"), "-", "-", "<= 1 MiB", verdict(binary["bytes"] <= 1 << 20)),
+        ("Shared libraries linked", ", ".join(binary["needed"]), "-", "-", "-", "X libraries, C/C++ runtimes",
+         "see list"),
+        ("Runs ending with exit code 0 on a close request", f"{exits.count(0)} of {len(exits)}", "-", "-", "-", "all",
          verdict(all(code == 0 for code in exits))),
     ]
-    headings = ("measure", "program", "baseline", "ratio", "target", "met")
+    headings = ("measure", "program", "before", "baseline", "ratio", "target", "met")
     widths = [max(len(str(row[i])) for row in rows + [headings]) for i in range(len(headings))]
     lines = [f"Screen {SCREEN[0]} x {SCREEN[1]}, Xvfb; medians of {args.runs} alternating runs where repeated.", ""]
     for row in [headings, tuple("-" * w for w in widths)] + rows:
@@ -273,12 +286,16 @@ def main():
     parser.add_argument("--holds", type=int, default=10)
     parser.add_argument("--hold-ms", type=int, default=3000)
     parser.add_argument("--growth", type=int, default=250, help="growth steps of the outer circle")
+    parser.add_argument("--before-program", help="an earlier build of the program, measured beside this one")
     parser.add_argument("--json", help="also write every figure measured to this file")
     args = parser.parse_args()
     args.program, args.baseline = os.path.abspath(args.program), os.path.abspath(args.baseline)
     args.diag_program = os.path.abspath(args.diag_program)
 
     results = {"binary": examine_binary(args.program)}
+    if args.before_program:
+        args.before_program = os.path.abspath(args.before_program)
+        results["before_binary"] = examine_binary(args.before_program)
     screen = Screen()
     try:
         results["startup"] = measure_startup(screen, args)

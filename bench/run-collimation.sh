@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
 # Builds the release programs (native and Windows), the X11 probe and the Wine tests' probe, then
-# bench_collimation.py measures what the Collimation window costs on both. Arguments go on to it
-# (for example --runs 5 --seconds 30).
+# bench_collimation.py measures what the Collimation window costs on both.
+#   --before DIR|REV  also the earlier build's programs (see before.sh), hidden and measuring,
+#                     taking turns with this build's
+# Other arguments go on to bench_collimation.py (for example --runs 5 --seconds 30).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+source bench/before.sh
+parse_before "$@"
 
 bash scripts/setup-debian.sh
 cmake --preset linux >/dev/null
@@ -12,6 +16,12 @@ cmake --preset windows >/dev/null
 cmake --build --preset windows -j2
 cmake --preset native >/dev/null
 cmake --build --preset native -j2 --target rz_x11_probe rz_e2e_probe
+before=()
+if [[ -n $BEFORE ]]; then
+  build_before linux reruzere
+  build_before windows Reruzere
+  before=(--before-program "$BEFORE/build/linux/app/reruzere" --before-exe "$BEFORE/build/windows/app/Reruzere.exe")
+fi
 
 mkdir -p build/bench
 python3 bench/bench_collimation.py \
@@ -21,4 +31,4 @@ python3 bench/bench_collimation.py \
   --win-probe build/native/tests/e2e/probe.exe \
   --template build/bench/wine-template \
   --json build/bench/results-collimation.json \
-  "$@"
+  "${before[@]}" "${ARGS[@]}"

@@ -70,26 +70,31 @@ std::optional<Background> MeasureBackground(const ImageView& image, const Bounds
     b.centreX = (outer.x0 + outer.x1 - 1) / 2.0, b.centreY = (outer.y0 + outer.y1 - 1) / 2.0;
     spread.resize(pixels.size());
     std::transform(pixels.begin(), pixels.end(), spread.begin(), [](const SkyBuffers::Pixel& p) { return double(p.v); });
-    b.level = Median(spread);
-    // From a flat sky at the median, the plane through the pixels near it, again until it settles:
-    // a star or a window's bar in the band never pulls the plane, however bright.
-    double noise = 0;
-    residual.resize(pixels.size());
-    for (int pass = 0;; ++pass) {
+    // A sky darker than most of the band (a capture program's bars and panels around its picture)
+    // is still the sky: the first level and noise come from the band's darkest quarter alone.
+    b.level = Quantile(spread, 0.25);
+    double noise = (b.level - Quantile(spread, 0.05)) / 0.971;  // a Gaussian's 25th less its 5th percentile
+    // Then the plane through the pixels near the last one, again until it settles: a star or a
+    // window's bar in the band never pulls the plane, however bright.
+    for (int pass = 0; pass < kPasses; ++pass) {
+        residual.resize(pixels.size());
         for (size_t i = 0; i < pixels.size(); ++i) residual[i] = pixels[i].v - b.At(pixels[i].x, pixels[i].y);
-        spread.assign(residual.begin(), residual.end());
-        noise = RobustSigma(spread, 0);
-        if (pass == kPasses) break;
-        const Background before = b;
         const double limit = std::max(kKeepSigmas * noise, 1e-6 * std::max(1.0, std::abs(b.level)));
+        const Background before = b;
         if (!FitPlane(pixels, residual, limit, b)) break;
-        const double moved = std::abs(b.level - before.level) + (std::abs(b.slopeX - before.slopeX) + std::abs(b.slopeY - before.slopeY)) * (b.centreX + b.centreY);
+        spread.clear();  // the residuals of the pixels the plane was fitted to
+        for (size_t i = 0; i < pixels.size(); ++i)
+            if (std::abs(residual[i]) <= limit) spread.push_back(pixels[i].v - b.At(pixels[i].x, pixels[i].y));
+        residual.assign(spread.begin(), spread.end());
+        noise = RobustSigma(spread, 0);
+        const double moved = std::abs(b.level - before.level) +
+                             (std::abs(b.slopeX - before.slopeX) + std::abs(b.slopeY - before.slopeY)) * (b.centreX + b.centreY);
         if (moved <= 1e-2 * noise) break;  // a hundredth of the noise moves no edge
     }
     if (!(noise > 0)) {  // integer counts on a nearly constant sky: the mean deviation instead
         double sum = 0;
         for (double d : residual) sum += std::abs(d);
-        noise = std::sqrt(std::numbers::pi / 2) * sum / double(residual.size());  // E|x| = sigma sqrt(2 / pi)
+        noise = residual.empty() ? 0 : std::sqrt(std::numbers::pi / 2) * sum / double(residual.size());  // E|x| = sigma sqrt(2 / pi)
     }
     b.noise = noise > 0 ? noise : 1e-6 * std::max(1.0, std::abs(b.level));
     return b;

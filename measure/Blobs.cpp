@@ -18,7 +18,7 @@ Bounds Union(const Bounds& a, const Bounds& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
 }
 
-// Below this many blocks across, a blob's shape says nothing.
+// Below this many blocks across, a blob's corners say nothing.
 constexpr int32_t kShapeBlocks = 6;
 
 }  // namespace
@@ -69,24 +69,48 @@ void MergeParts(const std::vector<Blob>& blobs, int32_t minBlocks, std::vector<B
     }
 }
 
-bool StarLike(const Blob& group, int32_t width, int32_t height, const MeasureParams& params) {
-    // The edge may cut a disc down to a sliver: its extent across the edge counts twice.
-    const Bounds& b = group.bounds;
-    const int32_t w = b.Width() * (b.x0 == 0 || b.x1 == width ? 2 : 1);
-    const int32_t h = b.Height() * (b.y0 == 0 || b.y1 == height ? 2 : 1);
-    if (std::min(w, h) < kShapeBlocks) return std::max(w, h) < kShapeBlocks * params.maxAspect;
-    return std::max(w, h) <= params.maxAspect * std::min(w, h) && group.blocks <= params.maxFill * b.Width() * b.Height();
+Bounds DiscBounds(const Bounds& b, int32_t width, int32_t height) {
+    // A disc cut by the edge spans, across the edge, what it spans along it.
+    const int32_t d = std::max(b.Width(), b.Height());
+    Bounds disc = b;
+    if (b.x0 == 0 && b.x1 < width) disc.x0 = std::min(b.x0, b.x1 - d);
+    if (b.x1 == width && b.x0 > 0) disc.x1 = std::max(b.x1, b.x0 + d);
+    if (b.y0 == 0 && b.y1 < height) disc.y0 = std::min(b.y0, b.y1 - d);
+    if (b.y1 == height && b.y0 > 0) disc.y1 = std::max(b.y1, b.y0 + d);
+    return disc;
 }
 
-Outcome<Blob> ChooseStar(const std::vector<Blob>& groups, int32_t width, int32_t height, bool faint,
+bool StarLike(const Blob& group, const Grid& grid, const std::vector<uint8_t>& above, const MeasureParams& params) {
+    const Bounds disc = DiscBounds(group.bounds, grid.width, grid.height);
+    const int32_t w = disc.Width(), h = disc.Height();
+    // A block's width of slack: a small blob's bounds are coarse.
+    if (std::max(w, h) > params.maxAspect * std::min(w, h) + 1) return false;
+    if (std::min(w, h) < kShapeBlocks) return true;
+    // The ellipse in the disc's bounds holds a disc, never a panel, a histogram or a page of text,
+    // which fill the corners outside it as much as their middles.
+    const double cx = (disc.x0 + disc.x1) / 2.0, cy = (disc.y0 + disc.y1) / 2.0, a = w / 2.0, b = h / 2.0;
+    int32_t corners = 0, filled = 0;
+    const Bounds& g = group.bounds;
+    for (int32_t y = g.y0; y < g.y1; ++y)
+        for (int32_t x = g.x0; x < g.x1; ++x) {
+            const double u = (x + 0.5 - cx) / a, v = (y + 0.5 - cy) / b;
+            if (u * u + v * v <= 1.2) continue;  // and a block's width of slack
+            ++corners;
+            filled += above[size_t(y) * size_t(grid.width) + size_t(x)];
+        }
+    return filled <= params.maxCornerShare * corners;
+}
+
+Outcome<Blob> ChooseStar(const std::vector<Blob>& groups, const Grid& grid, const std::vector<uint8_t>& above, bool faint,
                          const MeasureParams& params) {
-    const auto star = std::find_if(groups.begin(), groups.end(), [&](const Blob& g) { return StarLike(g, width, height, params); });
+    auto starLike = [&](const Blob& g) { return StarLike(g, grid, above, params); };
+    const auto star = std::find_if(groups.begin(), groups.end(), starLike);
     if (star == groups.end()) return Reason::NoStar;
     const double rival = std::max<double>(params.minBlocks, params.secondStar * star->blocks);
     for (const Blob& g : groups)
-        if (&g != &*star && g.blocks >= rival && (faint || StarLike(g, width, height, params))) return faint ? Reason::TooNoisy : Reason::TwoStars;
+        if (&g != &*star && g.blocks >= rival && (faint || starLike(g))) return faint ? Reason::TooNoisy : Reason::TwoStars;
     const Bounds& b = star->bounds;
-    if (b.x0 == 0 || b.y0 == 0 || b.x1 == width || b.y1 == height) return Reason::CutByEdge;
+    if (b.x0 == 0 || b.y0 == 0 || b.x1 == grid.width || b.y1 == grid.height) return Reason::CutByEdge;
     return *star;
 }
 

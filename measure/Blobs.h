@@ -23,14 +23,19 @@ void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<B
 // blob of at least `minBlocks` that no larger one holds starts a group. `blobs` largest first.
 void MergeParts(const std::vector<Blob>& blobs, int32_t minBlocks, std::vector<Blob>& groups);
 
-// Whether a group can be a star's disc: round enough (a window's bar, a line of text or a filled
-// panel is not). Groups too small to tell count as round. `width` and `height`: the grid's.
-bool StarLike(const Blob& group, int32_t width, int32_t height, const MeasureParams& params);
+// The bounds a disc whose visible part has bounds `b` (in a grid `width` x `height`) would have:
+// cut by the grid's edge, it spans across the edge what it spans along it.
+Bounds DiscBounds(const Bounds& b, int32_t width, int32_t height);
 
-// The star among the groups (largest first) of a grid `width` x `height` blocks: the largest
-// star-like group, unless another star-like one rivals it (TwoStars; TooNoisy when `faint`, for a
-// faint star falls apart in noise), it touches the grid's edge (CutByEdge), or there is none (NoStar).
-Outcome<Blob> ChooseStar(const std::vector<Blob>& groups, int32_t width, int32_t height, bool faint,
+// Whether a group can be a star's disc: round enough, and with the corners of its bounds empty (a
+// window's bar, a line or a page of text, a filled panel is not). Groups too small to tell count
+// as round. `above` marks the grid's bright blocks.
+bool StarLike(const Blob& group, const Grid& grid, const std::vector<uint8_t>& above, const MeasureParams& params);
+
+// The star among the groups (largest first): the largest star-like group, unless another star-like
+// one rivals it (TwoStars; TooNoisy when `faint`, for a faint star falls apart in noise), it
+// touches the grid's edge (CutByEdge), or there is none (NoStar).
+Outcome<Blob> ChooseStar(const std::vector<Blob>& groups, const Grid& grid, const std::vector<uint8_t>& above, bool faint,
                          const MeasureParams& params);
 
 }  // namespace rz::measure

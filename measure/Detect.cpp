@@ -36,7 +36,7 @@ Outcome<Detection> DetectStar(const ImageView& image, const Background& backgrou
     const BlockThreshold threshold = ThresholdOf(grid, background.noise, params, buffers.values);
     LabelBlobs(grid, threshold.level, params.reach, buffers.blobs, buffers.above, buffers.parent, buffers.blobOf);
     MergeParts(buffers.blobs, params.minBlocks, buffers.groups);
-    const Outcome<Blob> star = ChooseStar(buffers.groups, grid.width, grid.height, threshold.faint, params);
+    const Outcome<Blob> star = ChooseStar(buffers.groups, grid, buffers.above, threshold.faint, params);
     if (!star) return star.Why();
     const Bounds b = image.missing ? GrowIntoMissing(grid, star->bounds) : star->bounds;
     return Detection{{b.x0 * k, b.y0 * k, b.x1 * k, b.y1 * k}, threshold.level};

@@ -33,15 +33,17 @@ int32_t RayCount(double radius, const MeasureParams& p) {
     return std::clamp(n, p.firstRays, p.maxRays);
 }
 
-// The brightness-weighted centre of the star pixels: a first point inside the shadow.
-Point Centroid(const Region& region, double threshold) {
+// The brightness-weighted centre of the star pixels: a first point inside the shadow. None when
+// the blur left no pixel above the threshold (a star of single bright pixels, or one covered).
+std::optional<Point> Centroid(const Region& region, double threshold) {
     double sx = 0, sy = 0, sw = 0;
     for (int32_t y = 0; y < region.height; ++y)
         for (int32_t x = 0; x < region.width; ++x) {
             const double v = region.values[size_t(y) * size_t(region.width) + size_t(x)];
             if (v > threshold) sx += v * x, sy += v * y, sw += v;  // never an unknown value
         }
-    return {region.x0 + sx / sw, region.y0 + sy / sw};
+    if (!(sw > 0) || !std::isfinite(sx + sy + sw)) return std::nullopt;
+    return Point{region.x0 + sx / sw, region.y0 + sy / sw};
 }
 
 // The centre of the dark pixels well inside the fitted disc: a point inside the shadow even when
@@ -105,9 +107,13 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
 
     // Rays end where nothing of the star can lie: beyond its bounds' circle and the margin.
     const double starX = (s.x0 + s.x1) / 2.0, starY = (s.y0 + s.y1) / 2.0, starR = std::max(s.Width(), s.Height()) / 2.0;
-    auto reach = [&](Point from) { return int32_t(std::hypot(from.x - starX, from.y - starY) + starR + p.margin) + 1; };
-    const Point start = Centroid(region, threshold);
-    CastRays(region, start, p.firstRays, reach(start), threshold, p.minBridge, EdgeKind::Outer, p, edges, w.rays);
+    const double longest = region.width + region.height;  // no ray inside the region is longer
+    auto reach = [&](Point from) {
+        return int32_t(std::min(longest, std::hypot(from.x - starX, from.y - starY) + starR + p.margin)) + 1;
+    };
+    const std::optional<Point> start = Centroid(region, threshold);
+    if (!start) return region.anyMissing ? Reason::Covered : Reason::TooNoisy;
+    CastRays(region, *start, p.firstRays, reach(*start), threshold, p.minBridge, EdgeKind::Outer, p, edges, w.rays);
     Outcome<Circle> outer = FitCircle(edges.outer, why(Reason::TooNoisy, p.firstRays), p, w.fit);
     if (outer && !InsideRegion(*outer, region)) outer = why(Reason::TooNoisy, p.firstRays);
     if (!outer) return outer.Why();

@@ -19,7 +19,7 @@ struct MeasureParams {
     int32_t minBlocks = 6;            // fewer is a hot pixel or a cosmic ray, not a star
     double secondStar = 0.2;          // a second round blob this large against the first is a star
     double maxAspect = 2.0;           // a blob's bounds longer than this against their width are not a star (a bar, a line of text)
-    double maxFill = 0.9;             // a blob filling more of its bounds is a rectangle (a panel, a histogram), not a disc
+    double maxCornerShare = 0.25;     // a blob filling more of its bounds' corners (outside their ellipse) is no disc
     // The region measured: the star's bounds and this much around them, px.
     int32_t margin = 8;
     // The blur before edges are placed: one noisy pixel cannot make an edge, and a round edge's centre does not move.

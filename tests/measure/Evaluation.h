@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,6 +77,86 @@ inline const std::pair<double, double> kOutlineOffsets[] = {{2, -1.5}, {0.8, -0.
 
 inline double OffsetError(const measure::Result& r, const DonutParams& s) {
     return std::hypot(r.offset.dx - s.dx, r.offset.dy - s.dy);
+}
+
+// How a set of frames measured: the worst error, where it was, and the frames not measured.
+struct Score {
+    double worst = 0;  // px
+    std::string where;
+    int missed = 0;
+    std::string why;   // the first miss's reason
+    void Add(const measure::Result& r, double error, const std::string& at) {
+        if (!r.Found()) {
+            if (missed++ == 0) why = at + ": " + std::string(measure::ReasonText(r.reason));
+        } else if (error >= worst) {
+            worst = error, where = at;
+        }
+    }
+};
+
+// For each of the condition's offsets the RMS error over its seeds; the worst of them.
+inline Score ScoreOf(const Condition& c) {
+    Score score;
+    for (auto [dx, dy] : kOffsets) {
+        double sum = 0;
+        measure::Result last;
+        for (int seed = 1; seed <= c.seeds; ++seed) {
+            DonutParams s;
+            s.dx = dx, s.dy = dy, s.seed = uint32_t(seed);
+            c.apply(s);
+            last = measure::Measure(MakeDonut(s).View());
+            if (last.Found()) sum += OffsetError(last, s) * OffsetError(last, s);
+            else score.Add(last, 0, "offset " + std::to_string(dx) + ", " + std::to_string(dy) + " seed " + std::to_string(seed));
+        }
+        if (last.Found()) score.Add(last, std::sqrt(sum / c.seeds), "offset " + std::to_string(dx) + ", " + std::to_string(dy));
+    }
+    return score;
+}
+
+// Every outline case over every outline offset, clean or with the screen's noise.
+inline Score OutlineScore(bool noisy) {
+    Score score;
+    for (auto [dx, dy] : kOutlineOffsets) {
+        DonutParams s;
+        s.dx = dx, s.dy = dy;
+        if (noisy) ScreenNoise(s);
+        const Frame frame = MakeDonut(s);
+        for (const Outline& o : OutlineCases()) {
+            std::vector<uint8_t> missing;
+            const Frame f = WithOutline(frame, s, o, missing);
+            measure::ImageView view = f.View();
+            view.missing = missing.data();
+            const measure::Result r = measure::Measure(view);
+            score.Add(r, OffsetError(r, s), std::string(OnName(o.on)) + " width " + std::to_string(o.width) + " off " +
+                                                std::to_string(o.off) + " offset " + std::to_string(dx) + ", " + std::to_string(dy));
+        }
+    }
+    return score;
+}
+
+// sigma against the scatter of `frames` noise realisations of one star under the condition.
+struct SigmaCheck {
+    double error = 0, sigma = 0;  // RMS error along each axis, RMS sigma, px
+    int missed = 0;
+    double Ratio() const { return error / sigma; }
+};
+inline SigmaCheck CheckSigma(const Condition& c, int frames = 50) {
+    double error2 = 0, sigma2 = 0;
+    int n = 0;
+    SigmaCheck check;
+    for (int seed = 1; seed <= frames; ++seed) {
+        DonutParams s;
+        s.dx = 0.8 + 0.1 * (seed % 5), s.dy = -0.5, s.cx += 0.13 * seed, s.seed = uint32_t(seed);
+        c.apply(s);
+        const measure::Result r = measure::Measure(MakeDonut(s).View());
+        if (!r.Found()) {
+            ++check.missed;
+            continue;
+        }
+        error2 += (std::pow(r.offset.dx - s.dx, 2) + std::pow(r.offset.dy - s.dy, 2)) / 2, sigma2 += r.sigma * r.sigma, ++n;
+    }
+    check.error = std::sqrt(error2 / std::max(1, n)), check.sigma = std::sqrt(sigma2 / std::max(1, n));
+    return check;
 }
 
 }  // namespace rz::test

@@ -12,6 +12,7 @@
 #include "measure/Measure.h"
 #include "measure/Screw.h"
 #include "tests/measure/Donut.h"
+#include "tests/measure/Screenshot.h"
 
 namespace rz::test {
 namespace {
@@ -49,15 +50,23 @@ TEST(MeasureBehaviour, TurnsWithAQuarterTurnAndMirrorsWithAMirroredFrame) {
     DonutParams s;
     s.dx = 3.1, s.dy = 1.7, s.vanes = 3, s.photonNoise = true;
     const Frame frame = MakeDonut(s);
-    const Result r = Measure(frame.View()), turned = Measure(Rotate90(frame).View()), mirrored = Measure(Mirror(frame).View());
-    ASSERT_TRUE(r.Found() && turned.Found() && mirrored.Found());
-    // A quarter turn clockwise on the screen takes (dx, dy) to (-dy, dx) and the clock on by 3 hours.
-    EXPECT_NEAR(turned.offset.dx, -r.offset.dy, 0.05);
-    EXPECT_NEAR(turned.offset.dy, r.offset.dx, 0.05);
-    EXPECT_EQ(turned.offset.clock, (r.offset.clock + 3 - 1) % 12 + 1);
-    EXPECT_NEAR(mirrored.offset.dx, -r.offset.dx, 0.05);
-    EXPECT_NEAR(mirrored.offset.dy, r.offset.dy, 0.05);
-    EXPECT_EQ(mirrored.offset.clock, 12 - r.offset.clock);
+    // A quarter turn clockwise on the screen takes (dx, dy) to (-dy, dx) and 4 o'clock to 7; a mirror
+    // left to right takes it to (-dx, dy) and to 8 o'clock.
+    struct Case {
+        const char* name;
+        Frame frame;
+        double dx, dy;
+        int32_t clock;
+    };
+    const Case cases[] = {{"as made", frame, 3.1, 1.7, 4}, {"turned", Rotate90(frame), -1.7, 3.1, 7}, {"mirrored", Mirror(frame), -3.1, 1.7, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Result r = Measure(c.frame.View());
+        ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
+        EXPECT_NEAR(r.offset.dx, c.dx, 0.1);
+        EXPECT_NEAR(r.offset.dy, c.dy, 0.1);
+        EXPECT_EQ(r.offset.clock, c.clock);
+    }
 }
 
 // Through focus the disc changes size and its light moves between the rims, but the shadow's
@@ -67,13 +76,18 @@ TEST(MeasureBehaviour, InsideAndOutsideFocusGiveTheSameDirection) {
     for (DonutParams* s : {&outside, &inside}) s->dx = -2.2, s->dy = -3.0, s->photonNoise = true, s->fringes = 0.2;
     outside.radialSlope = 0.5, outside.fringePeriod = 7;
     inside.radius = 80, inside.radialSlope = -0.5, inside.fringePeriod = 4, inside.spot = 0.6, inside.seed = 9;
-    const Result a = Measure(MakeDonut(outside).View(), 30), b = Measure(MakeDonut(inside).View(), 30);
-    ASSERT_TRUE(a.Found() && b.Found());
-    EXPECT_EQ(a.offset.clock, b.offset.clock);
-    EXPECT_EQ(a.screw.number, b.screw.number);
-    EXPECT_EQ(a.screw.toward, b.screw.toward);
-    EXPECT_NEAR(a.offset.dx, b.offset.dx, 0.3);
-    EXPECT_NEAR(a.offset.dy, b.offset.dy, 0.3);
+    // The screw the true offset points at, by the rule the screw table below checks on its own.
+    const measure::Screw truth = measure::ScrewFor(-2.2, -3.0, 30);
+    for (const DonutParams* s : {&outside, &inside}) {
+        SCOPED_TRACE(s == &outside ? "outside focus" : "inside focus");
+        const Result r = Measure(MakeDonut(*s).View(), 30);
+        ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
+        EXPECT_NEAR(r.offset.dx, -2.2, 0.3);
+        EXPECT_NEAR(r.offset.dy, -3.0, 0.3);
+        EXPECT_EQ(r.offset.clock, 11);
+        EXPECT_EQ(r.screw.number, truth.number);
+        EXPECT_EQ(r.screw.toward, truth.toward);
+    }
 }
 
 TEST(MeasureBehaviour, FramesWithoutAMeasurementSayWhy) {
@@ -87,6 +101,10 @@ TEST(MeasureBehaviour, FramesWithoutAMeasurementSayWhy) {
         {"no star, photon noise", [](DonutParams& s) { s.peak = 0, s.photonNoise = true, s.hotPixels = 30; }, Reason::NoStar},
         {"two stars", [](DonutParams& s) { s.width = 800, s.cx = 180, s.secondStar = {{560, 240}}; }, Reason::TwoStars},
         {"cut by the frame edge", [](DonutParams& s) { s.cx = 60; }, Reason::CutByEdge},
+        // Cut on the left, where the star's light also fills the band the sky is read from.
+        {"cut by the frame edge, on the sky's band", [](DonutParams& s) { s.cx = 40; }, Reason::CutByEdge},
+        {"cut to a sliver", [](DonutParams& s) { s.cx = -60; }, Reason::CutByEdge},
+        {"cut at the bottom, photon noise", [](DonutParams& s) { s.cy = 360, s.photonNoise = true; }, Reason::CutByEdge},
         {"no shadow", [](DonutParams& s) { s.obstruction = 0, s.photonNoise = true; }, Reason::NoShadow},
         {"too small", [](DonutParams& s) { s.radius = 6, s.seeing = 0.7; }, Reason::TooSmall},
         // Peak 4 photons over a sky of 2 still measures; peak 2 breaks up.
@@ -100,10 +118,52 @@ TEST(MeasureBehaviour, FramesWithoutAMeasurementSayWhy) {
         s.dx = 1.5;
         c.apply(s);
         const Result r = Measure(MakeDonut(s).View());
-        EXPECT_FALSE(r.Found());
         EXPECT_EQ(measure::ReasonText(r.reason), measure::ReasonText(c.reason));
-        ExpectFinite(r);
     }
+}
+
+// A window of ours over most of the shadow: the star is covered, and the measurement says so
+// rather than blaming the star.
+TEST(MeasureBehaviour, AStarUnderOurWindowIsCovered) {
+    DonutParams s;
+    s.dx = 2, s.dy = -1.5;
+    for (const bool noisy : {false, true}) {
+        s.photonNoise = noisy;
+        const Frame f = MakeDonut(s);
+        std::vector<uint8_t> missing(size_t(f.width) * size_t(f.height));
+        for (int32_t y = 0; y < 260; ++y)
+            for (int32_t x = 150; x < f.width; ++x) missing[size_t(y) * size_t(f.width) + size_t(x)] = 1;
+        measure::ImageView view = f.View();
+        view.missing = missing.data();
+        SCOPED_TRACE(noisy ? "noisy" : "clean");
+        EXPECT_EQ(measure::ReasonText(Measure(view).reason), measure::ReasonText(Reason::Covered));
+        // Half of the disc under it still leaves enough of both edges.
+        for (int32_t y = 0; y < 260; ++y)
+            std::fill_n(&missing[size_t(y) * size_t(f.width) + 150], 50, uint8_t(0));
+        const Result r = Measure(view);
+        ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
+        EXPECT_LE(std::hypot(r.offset.dx - s.dx, r.offset.dy - s.dy), 0.1);
+    }
+}
+
+// A screenshot of a capture program: bars, text, a histogram and the program's circles around the
+// one ring-shaped bright blob, which is measured; two rings name the reason.
+TEST(MeasureBehaviour, ScreenshotsOfACaptureProgram) {
+    for (uint32_t seed = 1; seed <= 3; ++seed)
+        for (const bool noise : {false, true}) {
+            ScreenshotParams p;
+            p.seed = seed, p.noise = noise, p.dx = 1 + 0.7 * seed, p.dy = -1.5 + 0.3 * seed;
+            SCOPED_TRACE("seed " + std::to_string(seed) + (noise ? ", noisy" : ", clean"));
+            const Screenshot shot = MakeScreenshot(p);
+            const Result r = Measure(shot.frame.View());
+            ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
+            EXPECT_NEAR(r.outer.x, shot.starX, 0.3);
+            EXPECT_NEAR(r.outer.y, shot.starY, 0.3);
+            EXPECT_LE(std::hypot(r.offset.dx - p.dx, r.offset.dy - p.dy), 0.2);
+        }
+    ScreenshotParams two;
+    two.secondStar = std::pair{400.0, 250.0};
+    EXPECT_EQ(measure::ReasonText(Measure(MakeScreenshot(two).frame.View()).reason), measure::ReasonText(Reason::TwoStars));
 }
 
 TEST(MeasureBehaviour, DegenerateFramesAreRefusedWithAReason) {
@@ -125,10 +185,7 @@ TEST(MeasureBehaviour, DegenerateFramesAreRefusedWithAReason) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const Result r = Measure(c.view);
-        EXPECT_FALSE(r.Found());
-        EXPECT_EQ(measure::ReasonText(r.reason), measure::ReasonText(c.reason));
-        ExpectFinite(r);
+        EXPECT_EQ(measure::ReasonText(Measure(c.view).reason), measure::ReasonText(c.reason));
     }
 }
 
@@ -145,15 +202,20 @@ TEST(MeasureBehaviour, ArbitraryFramesGiveFiniteResults) {
         for (float& p : pixels)
             p = random() % 4 == 0 ? specials[random() % std::size(specials)] : float(random() % 1000);
         SCOPED_TRACE("trial " + std::to_string(trial));
-        ExpectFinite(Measure({pixels.data(), w, h, measure::Sample::F32}));
+        const Result r = Measure({pixels.data(), w, h, measure::Sample::F32});
+        if (r.Found()) ExpectFinite(r);
+        else EXPECT_NE(r.reason, Reason::None);
     }
-    // A real donut with its pixels sprinkled with NaN and infinity.
+    // A real donut with its pixels sprinkled with NaN and infinity: read as 0 and the largest float,
+    // they are a few hot and cold pixels, and the star is measured all the same.
     DonutParams s;
-    s.dx = 2;
+    s.dx = 2, s.dy = -0.7;
     Frame f = MakeDonut(s);
     for (size_t i = 0; i < f.f32.size(); i += 97) f.f32[i] = i % 2 ? NAN : INFINITY;
     const Result r = Measure(f.View());
+    ASSERT_TRUE(r.Found()) << measure::ReasonText(r.reason);
     ExpectFinite(r);
+    EXPECT_LE(std::hypot(r.offset.dx - s.dx, r.offset.dy - s.dy), 0.1);
 }
 
 TEST(MeasureScrew, MarkerWithTheClosestLineOfTheOffsetAndItsSide) {

@@ -62,27 +62,34 @@ std::pair<double, int> FromCaption(const std::string& caption) {
     return {px, hour};
 }
 
+// F2 on the panel, as a user presses it.
+void PressF2(Program& program) {
+    program.platform.SetFocus(program.Of(Form2->Button1));
+    program.platform.KeyDown(tk::Key::F2);
+}
+
 struct CollimationWindow : ::testing::Test {
     Program program{kScreenWidth, kScreenHeight};
     tk::headless::HeadlessPlatform& platform = program.platform;
 
-    void PressF2() {
-        platform.SetFocus(program.Of(Form2->Button1));
-        platform.KeyDown(tk::Key::F2);
-    }
+    void PressF2() { ::PressF2(program); }
     void Show(const rz::test::DonutParams& donut) { platform.Screen = ScreenWithDonut(AreaRead(), donut); }
 };
 
-TEST_F(CollimationWindow, IsHiddenAndReadsNothingUntilF2) {
+TEST_F(CollimationWindow, DoesNotExistAndReadsNothingUntilF2) {
     platform.Screen = ScreenWithDonut(AreaRead(), Truth(1.4, 0.9));
     const size_t timers = platform.ActiveTimers();
+    const long windows = program.Count("CreateNativeWindow");
     platform.Advance(2000);
-    EXPECT_FALSE(CollimationForm->Visible());
+    EXPECT_EQ(CollimationForm, nullptr);
     EXPECT_EQ(platform.Reads, 0);
     EXPECT_EQ(platform.ActiveTimers(), timers);
 
     PressF2();
+    ASSERT_NE(CollimationForm, nullptr);
     ASSERT_TRUE(CollimationForm->Visible());
+    EXPECT_EQ(program.Count("CreateNativeWindow " + std::to_string(CollimationForm->GetHandle())), 1);
+    EXPECT_GT(program.Count("CreateNativeWindow"), windows);
     EXPECT_EQ(platform.ActiveTimers(), timers + 1);
     platform.Advance(1000);
     EXPECT_EQ(platform.Reads, 11);  // one at once, then ten a second
@@ -93,12 +100,20 @@ TEST_F(CollimationWindow, IsHiddenAndReadsNothingUntilF2) {
                             std::to_string(area.Width()) + "x" + std::to_string(area.Height())),
               platform.Calls.end());
 
+    // F2 again hides it, and it reads nothing more; F2 once more shows the same window again.
+    TCollimationForm* const made = CollimationForm;
     PressF2();
     EXPECT_FALSE(CollimationForm->Visible());
     const int reads = platform.Reads;
     platform.Advance(2000);
     EXPECT_EQ(platform.Reads, reads);
     EXPECT_EQ(platform.ActiveTimers(), timers);
+    const long created = program.Count("CreateNativeWindow");
+    PressF2();
+    EXPECT_EQ(CollimationForm, made);
+    EXPECT_TRUE(CollimationForm->Visible());
+    EXPECT_EQ(program.Count("CreateNativeWindow"), created);
+    EXPECT_EQ(platform.Reads, reads + 1);
 }
 
 TEST_F(CollimationWindow, CaptionScrewAndSteadinessGiveTheKnownOffset) {
@@ -109,7 +124,7 @@ TEST_F(CollimationWindow, CaptionScrewAndSteadinessGiveTheKnownOffset) {
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.dx) + ", " + std::to_string(c.dy));
         Show(Truth(c.dx, c.dy));
-        if (!CollimationForm->Visible()) PressF2();
+        if (!CollimationForm) PressF2();
         platform.Advance(2100);  // two seconds of readings of this picture alone
         const auto [px, hour] = FromCaption(CollimationForm->Caption());
         EXPECT_NEAR(px, std::hypot(c.dx, c.dy), 0.3) << CollimationForm->Caption();
@@ -429,6 +444,7 @@ TEST(CollimationStart, MeasureOptionOpensTheWindowAtStart) {
     EXPECT_FALSE(ParseOptions({}).Measure);
     EXPECT_FALSE(ParseOptions({"--other"}).Measure);
     Program program(kScreenWidth, kScreenHeight, {}, ParseOptions({"--measure"}));
+    ASSERT_NE(CollimationForm, nullptr);
     EXPECT_TRUE(CollimationForm->Visible());
     program.platform.Advance(200);
     EXPECT_EQ(program.platform.Reads, 3);
@@ -439,7 +455,9 @@ TEST(CollimationStart, ThePanelsSystemMenuCarriesTheCommand) {
     const auto& commands = program.platform.MenuCommands[program.Panel()];
     ASSERT_EQ(commands.size(), 1u);
     EXPECT_EQ(commands[0].second, "Measure collimation\tF2");
+    EXPECT_EQ(CollimationForm, nullptr);
     program.platform.ChooseCommand(program.Panel(), commands[0].first);
+    ASSERT_NE(CollimationForm, nullptr);
     EXPECT_TRUE(CollimationForm->Visible());
     program.platform.ChooseCommand(program.Panel(), commands[0].first);
     EXPECT_FALSE(CollimationForm->Visible());
@@ -452,7 +470,7 @@ TEST(CollimationStart, PlacedBesideThePanelOnTheScreen) {
     for (auto [width, height, room] : {std::tuple{1024, 768, true}, {1920, 1080, true}, {800, 600, true}, {640, 480, false}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         Program program(width, height);
-        CollimationForm->Show();
+        PressF2(program);
         const tk::Rect window = CollimationForm->BoundsRect(), panel = Form2->BoundsRect();
         EXPECT_GE(window.Left, 0);
         EXPECT_GE(window.Top, 0);
