@@ -1,8 +1,8 @@
 #include "CollimationForm.h"
 
 #include <algorithm>
+#include <array>
 
-#include "GreyPicture.h"
 #include "Texts.h"
 #include "measure/Screw.h"
 #include "overlay/Overlay.h"
@@ -29,6 +29,7 @@ void TCollimationForm::FormCreate(tk::TObject*) {
 void TCollimationForm::FormShow(tk::TObject*) {
     PlaceBesidePanel();
     steadiness_.Clear();
+    measurer_.emplace();
     Timer1Timer(this);
     Timer1->SetEnabled(true);
 }
@@ -37,8 +38,12 @@ void TCollimationForm::FormShow(tk::TObject*) {
 void TCollimationForm::FormClose(tk::TObject*, tk::TCloseAction&) {
     Timer1->SetEnabled(false);
     steadiness_.Clear();
+    picture_ = {};
+    grey_ = {};
+    measurer_.reset();
     shown_ = {};
     latest_ = {};
+    covering_ = OurWindow::None;
 }
 
 void TCollimationForm::Toggle() {
@@ -47,18 +52,26 @@ void TCollimationForm::Toggle() {
 }
 
 void TCollimationForm::Timer1Timer(tk::TObject*) {
-    tk::ScreenPicture picture = tk::CurrentPlatform().ReadScreenBeneath(Form1->GetHandle(), AreaRead());
-    reading_ = picture.How;
+    // In the order of OurWindow.
+    const std::array<tk::Handle, 3> ours{Form1->GetHandle(), Form2->GetHandle(), GetHandle()};
+    tk::CurrentPlatform().ReadScreenBeneath(ours, AreaRead(), picture_);
+    reading_ = picture_.How;
     if (reading_ == tk::ScreenReading::Unreadable) {
         shown_ = {};
         latest_ = {};
+        covering_ = OurWindow::None;
     } else {
-        const std::vector<uint8_t> grey = GreyOf(picture);
-        const int32_t width = picture.Pixels.Width, height = picture.Pixels.Height;
-        latest_ = rz::measure::Measure({grey.data(), width, height, rz::measure::Sample::U8},
-                                       Form2->TrackBar1->Position());
+        // Our windows' pixels are missing to the measurement, and filled only for the eye.
+        grey_.Read(picture_);
+        const uint8_t* missing = picture_.Ours.empty() ? nullptr : picture_.Ours.data();
+        latest_ = measurer_->Measure(
+            {grey_.Grey().data(), grey_.Width(), grey_.Height(), rz::measure::Sample::U8, missing},
+            Form2->TrackBar1->Position());
+        covering_ = latest_.Found() ? OurWindow::None
+                                    : CoveringWindow(picture_.Ours, latest_.reason == rz::measure::Reason::Covered);
         steadiness_.Add(latest_);
-        shown_ = ShowInBox(grey, width, height, {0, 0, pbPicture->Width(), pbPicture->Height()});
+        grey_.FillOurs(picture_.Ours);
+        ShowInBox(grey_.Grey(), grey_.Width(), grey_.Height(), {0, 0, pbPicture->Width(), pbPicture->Height()}, shown_);
     }
     ShowSteadyOffset();
     pbPicture->Invalidate();
@@ -69,8 +82,9 @@ void TCollimationForm::ShowSteadyOffset() {
     const SteadyOffset steady = steadiness_.Recent();
     const bool numbers = steady.Found() && reading_ != tk::ScreenReading::Unreadable;
     SetCaption(numbers ? CaptionFor(steady) : "Collimation");
-    lblResult->SetCaption(numbers ? OffsetText(steady)
+    lblResult->SetCaption(numbers                                       ? OffsetText(steady)
                           : reading_ == tk::ScreenReading::Unreadable ? ""
+                          : covering_ != OurWindow::None              ? CoveredSentence(covering_)
                                                                       : ReasonSentence(steady.reason));
     lblScrew->SetCaption(
         numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, Form2->TrackBar1->Position())) : "");
@@ -90,8 +104,9 @@ tk::Rect TCollimationForm::AreaRead() const {
 }
 
 // Below the panel, else to its right, else to its left: the first place on the screen that leaves
-// the star under the circles uncovered (a window there would be read and measured too), else the
-// first on the screen, else the screen's corner. Below and left, it moves aside from the star.
+// the star under the circles uncovered (where the system cannot read beneath a window, the window
+// hides part of the star), else the first on the screen, else the screen's corner. Below and left,
+// it moves aside from the star.
 void TCollimationForm::PlaceBesidePanel() {
     tk::Platform& screen = tk::CurrentPlatform();
     const tk::Point panel = screen.ClientToScreen(Form2->GetHandle(), {0, 0});

@@ -2,8 +2,11 @@
 // The Collimation window: measures the defocused star beneath the overlay's circles ten times a
 // second while it is shown, and nothing at all while it is hidden.
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "Covering.h"
+#include "GreyPicture.h"
 #include "Steadiness.h"
 #include "Views.h"
 #include "measure/Measure.h"
@@ -40,9 +43,15 @@ private:
 
     Steadiness steadiness_;
     tk::ScreenReading reading_ = tk::ScreenReading::Beneath;
-    // The latest picture read, as the measurement saw it, and what it found there.
+    // The buffers of a reading, kept from one to the next while the window is shown.
+    tk::ScreenPicture picture_;
+    GreyPicture grey_;
+    std::optional<rz::measure::Measurer> measurer_;
+    // The latest picture read, as the user sees it, what the measurement found there, and which of
+    // our windows hid the star when it found none.
     ShownPicture shown_;
     rz::measure::Result latest_;
+    OurWindow covering_ = OurWindow::None;
 };
 
 extern TCollimationForm* CollimationForm;

@@ -1,12 +1,23 @@
 #include "Steadiness.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
-#include <vector>
+#include <span>
 
 namespace {
 
-double Median(std::vector<double> values) {
+// At most one value a reading of the last two seconds: kept on the stack, as a reading allocates
+// nothing.
+struct Values {
+    std::array<double, kSteadyReadings> value;
+    size_t count = 0;
+    void Add(double v) { value[count++] = v; }
+    std::span<double> All() { return {value.data(), count}; }
+};
+
+// Reorders the values.
+double Median(std::span<double> values) {
     const size_t mid = values.size() / 2;
     std::nth_element(values.begin(), values.begin() + long(mid), values.end());
     if (values.size() % 2) return values[mid];
@@ -30,15 +41,15 @@ void Steadiness::Clear() {
 }
 
 SteadyOffset Steadiness::Recent() const {
-    std::vector<double> dx, dy, radius;
+    Values dx, dy, radius;
     for (const rz::measure::Result& r : recent_)
         if (r.Found()) {
-            dx.push_back(r.offset.dx);
-            dy.push_back(r.offset.dy);
-            radius.push_back(r.outer.r);
+            dx.Add(r.offset.dx);
+            dy.Add(r.offset.dy);
+            radius.Add(r.outer.r);
         }
     SteadyOffset steady;
-    if (dx.empty() || dx.size() * 2 < recent_.size()) {
+    if (dx.count == 0 || dx.count * 2 < recent_.size()) {
         for (auto r = recent_.rbegin(); r != recent_.rend(); ++r)
             if (!r->Found()) {
                 steady.reason = r->reason;
@@ -47,13 +58,16 @@ SteadyOffset Steadiness::Recent() const {
         return steady;
     }
     steady.reason = rz::measure::Reason::None;
-    steady.dx = Median(dx);
-    steady.dy = Median(dy);
+    // The distances below pair each reading's dx with its dy: taken before the medians reorder them.
+    Values distance;
+    const Values pairs[] = {dx, dy};
+    steady.dx = Median(dx.All());
+    steady.dy = Median(dy.All());
     steady.px = std::hypot(steady.dx, steady.dy);
-    const double r = Median(radius);
+    const double r = Median(radius.All());
     steady.percent = r > 0 ? 100 * steady.px / r : 0;
-    std::vector<double> distance;
-    for (size_t i = 0; i < dx.size(); ++i) distance.push_back(std::hypot(dx[i] - steady.dx, dy[i] - steady.dy));
-    steady.spread = Median(distance);
+    for (size_t i = 0; i < pairs[0].count; ++i)
+        distance.Add(std::hypot(pairs[0].value[i] - steady.dx, pairs[1].value[i] - steady.dy));
+    steady.spread = Median(distance.All());
     return steady;
 }

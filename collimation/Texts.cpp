@@ -55,6 +55,16 @@ std::string ReasonSentence(rz::measure::Reason reason) {
     return "";
 }
 
+std::string CoveredSentence(OurWindow window) {
+    switch (window) {
+        case OurWindow::Panel: return "The Control Panel covers the star: move it aside.";
+        case OurWindow::Collimation: return "The Collimation window covers the star: move it aside.";
+        case OurWindow::None:
+        case OurWindow::Circles: break;
+    }
+    return ReasonSentence(rz::measure::Reason::Covered);
+}
+
 std::string ReadingSentence(tk::ScreenReading how) {
     switch (how) {
         case tk::ScreenReading::Beneath: return "";

@@ -2,6 +2,7 @@
 // What the Collimation window says, in the words the user reads.
 #include <string>
 
+#include "Covering.h"
 #include "Steadiness.h"
 #include "measure/Measure.h"
 #include "toolkit/Platform.h"
@@ -16,5 +17,7 @@ std::string ScrewText(const rz::measure::Screw& screw);
 std::string SteadyText(const SteadyOffset& steady);
 // Why no star was measured, in one plain sentence.
 std::string ReasonSentence(rz::measure::Reason reason);
+// "The Control Panel covers the star: move it aside."
+std::string CoveredSentence(OurWindow window);
 // What the user must know about how the screen was read; empty when nothing.
 std::string ReadingSentence(tk::ScreenReading how);

@@ -22,9 +22,12 @@ struct Fit {
 
 }  // namespace
 
-ShownPicture ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, const tk::Rect& box) {
-    ShownPicture shown;
-    if (width <= 0 || height <= 0 || grey.size() != size_t(width) * size_t(height)) return shown;
+void ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, const tk::Rect& box,
+               ShownPicture& shown) {
+    if (width <= 0 || height <= 0 || grey.size() != size_t(width) * size_t(height)) {
+        shown.Pixels = {};
+        return;
+    }
     shown.Scale = std::min(double(box.Width()) / width, double(box.Height()) / height);
     const int32_t w = std::max(1, int32_t(width * shown.Scale)), h = std::max(1, int32_t(height * shown.Scale));
     shown.At = {box.Left + (box.Width() - w) / 2, box.Top + (box.Height() - h) / 2};
@@ -32,15 +35,16 @@ ShownPicture ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t 
     const rz::measure::Levels levels = rz::measure::StretchLevels({grey.data(), width, height, rz::measure::Sample::U8});
     uint32_t stretched[256];
     for (int32_t v = 0; v < 256; ++v) stretched[v] = levels.Grey(v) * 0x010101u;
-    std::vector<size_t> column(static_cast<size_t>(w));
-    for (int32_t x = 0; x < w; ++x) column[size_t(x)] = size_t(std::min(width - 1, int32_t(x / shown.Scale)));
-    shown.Pixels = {w, h, std::vector<uint32_t>(size_t(w) * size_t(h))};
+    shown.Columns.resize(size_t(w));
+    for (int32_t x = 0; x < w; ++x) shown.Columns[size_t(x)] = size_t(std::min(width - 1, int32_t(x / shown.Scale)));
+    shown.Pixels.Width = w;
+    shown.Pixels.Height = h;
+    shown.Pixels.Pixels.resize(size_t(w) * size_t(h));
     for (int32_t y = 0; y < h; ++y) {
         const uint8_t* row = grey.data() + size_t(std::min(height - 1, int32_t(y / shown.Scale))) * size_t(width);
         uint32_t* out = shown.Pixels.Pixels.data() + size_t(y) * size_t(w);
-        for (int32_t x = 0; x < w; ++x) out[x] = stretched[row[column[size_t(x)]]];
+        for (int32_t x = 0; x < w; ++x) out[x] = stretched[row[shown.Columns[size_t(x)]]];
     }
-    return shown;
 }
 
 void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& shown,

@@ -10,13 +10,16 @@
 
 // The grey picture read, scaled to fit a box and its contrast stretched as every picture of a
 // measured result is. Made once a reading: a window is painted band by band, and each band would
-// otherwise make it again.
+// otherwise make it again. Made again in the same buffers, so that one of the same size allocates
+// nothing.
 struct ShownPicture {
     tk::Bitmap Pixels;    // none when nothing was read
     tk::Point At;         // its corner in the box
     double Scale = 1;     // box pixels per picture pixel
+    std::vector<size_t> Columns;  // the picture's column each column of Pixels shows
 };
-ShownPicture ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, const tk::Rect& box);
+void ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, const tk::Rect& box,
+               ShownPicture& shown);
 
 // The picture on black, with the result's drawing (the fitted disc and shadow, and the offset's
 // arrow) mapped from the picture into the box.

@@ -26,6 +26,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -166,17 +167,23 @@ public:
 
 enum class MessageIcon { Error };
 
-// How a picture of the screen beneath a window was read.
+// How a picture of the screen beneath our windows was read.
 enum class ScreenReading {
-    Beneath,        // what lies beneath the window, none of its own pixels in it
-    ThroughWindow,  // the screen as shown; the window's own drawn pixels are marked in Ours
+    Beneath,        // what lies beneath our windows, none of their pixels in it
+    ThroughWindow,  // some of our windows' pixels could not be left out: they are marked in Ours
     Unreadable,     // other programs' pixels cannot be read on this system (a Wayland session)
 };
 
 struct ScreenPicture {
+    // A pixel in Ours that no window of ours covers, yet not read from beneath either: a window
+    // beneath that has not yet drawn what our window hid.
+    static constexpr uint8_t Unsettled = 255;
+
     ScreenReading How = ScreenReading::Unreadable;
-    Bitmap Pixels;              // the area asked for, pixel for pixel; none when Unreadable
-    std::vector<uint8_t> Ours;  // with ThroughWindow, one per pixel: 1 where the window's own pixel lies
+    Bitmap Pixels;  // the area asked for, pixel for pixel; none when Unreadable
+    // With ThroughWindow, one per pixel: 0 where the pixel is the scene's, else the window of ours
+    // whose pixel it is, as its place in the list the read was given counted from 1 (or Unsettled).
+    std::vector<uint8_t> Ours;
 };
 
 // Measuring text (TextMeasure) is measuring it in the fonts the platform's surfaces draw with.
@@ -215,9 +222,11 @@ public:
     virtual bool DispatchEvent(bool wait) = 0;
 
     // Reads an area of the screen (screen coordinates, the primary monitor's corner at (0, 0)) as it
-    // looks beneath the top-level window `above`, which lies over it: that window's own pixels are
-    // left out, or marked where the system cannot leave them out. Parts off the screen read black.
-    virtual ScreenPicture ReadScreenBeneath(Handle above, const Rect& area) = 0;
+    // looks beneath our top-level windows `ours` (fewer than ScreenPicture::Unsettled of them): their
+    // pixels are left out, or marked where the system cannot leave them out; where two of them
+    // overlap, the pixel is the first listed's. Parts off the screen read black. The picture's
+    // buffers are used again: a read of the same area as the last allocates nothing.
+    virtual void ReadScreenBeneath(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) = 0;
     // Adds a command to a top-level window's system menu, below the standard items after a
     // separator, where the system gives windows such a menu; choosing it reaches the window's
     // sink as NativeCommand(id). Text may carry a tab and the command's key ("Open\tF2").

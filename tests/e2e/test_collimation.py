@@ -10,7 +10,7 @@ import unittest
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import harness  # noqa: E402
-from live_measurement import START, WINDOW_TIMEOUT, DonutWindow, LiveMeasurement  # noqa: E402
+from live_measurement import START, WINDOW_TIMEOUT, DonutWindow, LiveMeasurement, StartUpLayout  # noqa: E402
 from overlay_geometry import circles  # noqa: E402
 
 SCREEN = (1280, 1024)
@@ -65,6 +65,47 @@ class Collimation(LiveMeasurement, harness.SessionPerClass, unittest.TestCase):
         harness.wait_until(lambda: collimation_window(self.session) is None, WINDOW_TIMEOUT,
                            "the Collimation window to hide")
         self.assertIsNone(self.session.program.poll(), "closing the Collimation window ended the program")
+
+
+class AtStartUp(StartUpLayout, harness.SessionPerClass, unittest.TestCase):
+    """The program as it starts, the panel over part of the area read (see StartUpLayout): Wine
+    copies the screen with the panel in it, so its pixels are missing data to the measurement."""
+
+    screen = SCREEN
+
+    @classmethod
+    def prepare_session(cls):
+        session = cls.session
+        centre = tuple(round(c) for c in circles(SCREEN)[0][:2])
+        cls.donut = DonutWindow([X11_PROBE], session.env, session.dir, session.processes, centre, START)
+        sky = session.screenshot().pixel(cls.donut.left + 1, cls.donut.top + 1)
+        session.fill_root(int.from_bytes(bytes(sky), "big"))
+        session.start_program(windows=2)
+
+    def panel(self):
+        # The Collimation window is captioned too, once shown.
+        return [w for w in self.session.visible_windows() if w["caption"] == "Control Panel"][0]
+
+    collimation_caption = Collimation.collimation_caption
+    press_f2 = Collimation.press_f2
+    program_pid = Collimation.program_pid
+
+    def click_panel(self, point):
+        left, top = self.panel()["client"][:2]
+        self.session.click(left + point[0], top + point[1])
+
+    def panel_rect(self):
+        left, top, right, bottom = self.panel()["rect"]
+        return [left, top, right - left, bottom - top]
+
+    def collimation_corner(self):
+        return collimation_window(self.session)["client"][:2]
+
+    def move_panel(self, left, top):
+        self.session.move_window(self.panel(), left, top)
+
+    def screenshot(self):
+        return self.session.screenshot()
 
 
 class MeasureOption(harness.SessionPerClass, unittest.TestCase):

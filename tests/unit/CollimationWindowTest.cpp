@@ -169,8 +169,12 @@ TEST_F(CollimationWindow, ThePictureIsTheResultsDrawingMappedIntoItsBox) {
     PressF2();
     platform.Advance(300);
     // What the window reads and measures: the same screen every time.
-    const tk::ScreenPicture read = platform.ReadScreenBeneath(Form1->GetHandle(), AreaRead());
-    const std::vector<uint8_t> grey = GreyOf(read);
+    tk::ScreenPicture read;
+    const tk::Handle overlay = Form1->GetHandle();
+    platform.ReadScreenBeneath({&overlay, 1}, AreaRead(), read);
+    GreyPicture greyPicture;
+    greyPicture.Read(read);
+    const std::vector<uint8_t>& grey = greyPicture.Grey();
     const int32_t width = read.Pixels.Width, height = read.Pixels.Height;
     const rz::measure::ImageView frame{grey.data(), width, height, rz::measure::Sample::U8};
     const rz::measure::Result result = rz::measure::Measure(frame);
@@ -269,52 +273,135 @@ TEST_F(CollimationWindow, UnderWaylandSaysTheScreenCannotBeRead) {
     for (const tk::headless::PaintOp& op : paint.Ops) EXPECT_NE(op.Kind, "Image");
 }
 
-// Where the overlay's own pixels could not be left out, they are marked and filled from beneath:
-// a bright outline lying right on the disc's edge then changes nothing.
-TEST_F(CollimationWindow, ReadingThroughTheCirclesFillsTheirPixelsFromBeneath) {
-    Show(Truth(1.4, 0.9));
-    const tk::Rect area = AreaRead();
-    const double cx = area.Width() / 2.0 - 0.3, cy = area.Height() / 2.0 + 0.2, r = area.Width() * 0.3;
-    tk::ScreenPicture picture{tk::ScreenReading::ThroughWindow,
-                              {area.Width(), area.Height(), std::vector<uint32_t>(size_t(area.Width()) * area.Height())},
-                              std::vector<uint8_t>(size_t(area.Width()) * area.Height())};
-    for (int32_t y = 0; y < area.Height(); ++y)
-        for (int32_t x = 0; x < area.Width(); ++x) {
-            const size_t i = size_t(y) * size_t(area.Width()) + size_t(x);
-            picture.Pixels.Pixels[i] = platform.Screen.At(area.Left + x, area.Top + y);
-            if (std::abs(std::hypot(x - cx, y - cy) - r) < 1.5) {
-                picture.Pixels.Pixels[i] = 0xFF0000;  // the overlay's red outline
-                picture.Ours[i] = 1;
-            }
-        }
-    const std::vector<uint8_t> grey = GreyOf(picture);
-    const rz::measure::Result filled = rz::measure::Measure({grey.data(), area.Width(), area.Height(), rz::measure::Sample::U8});
-    ASSERT_TRUE(filled.Found()) << rz::measure::ReasonText(filled.reason);
-    EXPECT_NEAR(filled.offset.dx, 1.4, 0.3);
-    EXPECT_NEAR(filled.offset.dy, 0.9, 0.3);
+// The outer circle's outline lying right on the disc's edge, as 1-pixel parts of the screen.
+std::vector<tk::headless::HeadlessPlatform::Shown> OutlineOnTheDisc(const tk::Rect& area) {
+    const double cx = area.Left + area.Width() / 2.0 - 0.3, cy = area.Top + area.Height() / 2.0 + 0.2,
+                 r = area.Width() * 0.3;
+    std::vector<tk::headless::HeadlessPlatform::Shown> outline;
+    for (int32_t y = area.Top; y < area.Bottom; ++y)
+        for (int32_t x = area.Left; x < area.Right; ++x)
+            if (std::abs(std::hypot(x - cx, y - cy) - r) < 1.5) outline.push_back({{x, y, x + 1, y + 1}, 0xFF0000});
+    return outline;
+}
 
+// Where the overlay's own pixels could not be left out, they are marked, and measured around: a
+// bright outline lying right on the disc's edge then changes nothing.
+TEST_F(CollimationWindow, ReadingThroughTheCirclesMeasuresAroundTheirPixels) {
+    Show(Truth(1.4, 0.9));
+    platform.Shows[program.Overlay()] = OutlineOnTheDisc(AreaRead());
     platform.ScreenHow = tk::ScreenReading::ThroughWindow;
     PressF2();
     platform.Advance(300);
     EXPECT_EQ(CollimationForm->lblReading->Caption(), "Reading through the circles.");
-    EXPECT_NEAR(FromCaption(CollimationForm->Caption()).first, std::hypot(1.4, 0.9), 0.3);
+    EXPECT_NEAR(FromCaption(CollimationForm->Caption()).first, std::hypot(1.4, 0.9), 0.3) << CollimationForm->Caption();
 }
 
-TEST(GreyPicture, FillsMarkedPixelsAcrossTheShorterGap) {
-    // A horizontal ramp with a marked stripe three pixels wide down its middle: filled along the rows.
-    tk::ScreenPicture picture{tk::ScreenReading::ThroughWindow, {9, 4, {}}, std::vector<uint8_t>(36)};
-    for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 9; ++x) {
-            const uint32_t v = uint32_t(x * 20);
-            picture.Pixels.Pixels.push_back((v << 16) | (v << 8) | v);
-            if (x >= 3 && x <= 5) {
-                picture.Pixels.Pixels.back() = 0x00FF00;
-                picture.Ours[size_t(y) * 9 + size_t(x)] = 1;
+// The program as it starts: the panel stands right of the circles' centre, over part of the area
+// read. Whether the platform reads beneath it or marks its pixels, the star is measured, and the
+// picture shown does not show the panel: nowhere brighter than the same scene without it, and the
+// same beside it.
+TEST_F(CollimationWindow, ThePanelWhereItOpensIsLeftOutOfWhatIsMeasuredAndShown) {
+    const tk::Rect panel = Form2->BoundsRect(), area = AreaRead();
+    ASSERT_FALSE(panel.Intersect(area).IsEmpty()) << "the panel opens clear of the area read";
+    auto shown = [&] {
+        for (const tk::headless::PaintOp& op : platform.Paint(CollimationForm->GetHandle()).Ops)
+            if (op.Kind == "Image") return op.Picture;
+        return tk::Bitmap{};
+    };
+    for (const tk::ScreenReading how : {tk::ScreenReading::Beneath, tk::ScreenReading::ThroughWindow}) {
+        SCOPED_TRACE(how == tk::ScreenReading::Beneath ? "read beneath" : "read through");
+        platform.ScreenHow = how;
+        platform.Shows[program.Panel()] = {{panel, 0xF0F0F0}};
+        Show(Truth(1.4, 0.9));
+        PressF2();
+        platform.Advance(2100);
+        const auto [px, hour] = FromCaption(CollimationForm->Caption());
+        EXPECT_NEAR(px, std::hypot(1.4, 0.9), 0.3) << CollimationForm->lblResult->Caption();
+        EXPECT_EQ(hour, 4);
+        const tk::Bitmap withPanel = shown();
+        platform.Shows.clear();
+        platform.Advance(200);
+        const tk::Bitmap withoutPanel = shown();
+        ASSERT_EQ(withPanel.Pixels.size(), withoutPanel.Pixels.size());
+        ASSERT_FALSE(withPanel.Pixels.empty());
+        const double scale = double(withPanel.Width) / area.Width();
+        const tk::Rect covered = panel.Intersect(area).Offset(-area.Left, -area.Top);
+        const tk::Rect under{int32_t(covered.Left * scale) - 1, int32_t(covered.Top * scale) - 1,
+                             int32_t(covered.Right * scale) + 1, int32_t(covered.Bottom * scale) + 1};
+        int brighter = 0, changedBeside = 0;
+        for (int32_t y = 0; y < withPanel.Height; ++y)
+            for (int32_t x = 0; x < withPanel.Width; ++x) {
+                const int with = int(withPanel.At(x, y) & 0xFF), without = int(withoutPanel.At(x, y) & 0xFF);
+                brighter += with > without + 48;
+                changedBeside += !under.Contains({x, y}) && std::abs(with - without) > 48;
             }
-        }
-    const std::vector<uint8_t> grey = GreyOf(picture);
-    for (int32_t y = 0; y < 4; ++y)
-        for (int32_t x = 0; x < 9; ++x) EXPECT_EQ(grey[size_t(y) * 9 + size_t(x)], x * 20) << x << "," << y;
+        EXPECT_EQ(brighter, 0) << "the panel's face in the picture shown";
+        EXPECT_EQ(changedBeside, 0);
+        PressF2();
+    }
+}
+
+TEST_F(CollimationWindow, SaysWhichOfOurWindowsCoversTheStar) {
+    struct Case {
+        const char* name;
+        tk::Handle (*window)(const Program&);
+        const char* sentence;
+    } cases[] = {
+        {"the panel", [](const Program& p) { return p.Panel(); }, "The Control Panel covers the star: move it aside."},
+        {"this window", [](const Program&) { return CollimationForm->GetHandle(); },
+         "The Collimation window covers the star: move it aside."},
+    };
+    platform.ScreenHow = tk::ScreenReading::ThroughWindow;
+    Show(Truth(1.4, 0.9));
+    const tk::Rect area = AreaRead();
+    // Over the star's middle and most of its edges.
+    const tk::Rect over{area.Left + area.Width() / 6, area.Top + area.Height() / 6, area.Right - area.Width() / 6,
+                        area.Bottom - area.Height() / 6};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform.Shows.clear();
+        platform.Shows[c.window(program)] = {{over, 0xF0F0F0}};
+        PressF2();
+        platform.Advance(2100);
+        EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+        EXPECT_EQ(CollimationForm->lblResult->Caption(), c.sentence);
+        // Moved aside, it measures again.
+        platform.Shows.clear();
+        platform.Advance(2100);
+        EXPECT_NEAR(FromCaption(CollimationForm->Caption()).first, std::hypot(1.4, 0.9), 0.3);
+        PressF2();
+    }
+}
+
+TEST(GreyPicture, FillsAnOutlinesNarrowGapAndShowsAWindowsWideOneAsTheDarkestOnlyWhenAsked) {
+    // A horizontal ramp (10 to 170) with a marked stripe down its middle: three pixels wide it is
+    // filled along the rows; twelve wide, as a window would be, it is not smeared from its edges.
+    struct Case {
+        int32_t from, to;  // the stripe's columns
+        bool filled;
+    } cases[] = {{3, 5, true}, {2, 13, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.to - c.from + 1) + " wide");
+        constexpr int32_t w = 17, h = 4;
+        tk::ScreenPicture picture{tk::ScreenReading::ThroughWindow, {w, h, {}}, std::vector<uint8_t>(w * h)};
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = 0; x < w; ++x) {
+                const uint32_t v = uint32_t(10 + x * 10);
+                picture.Pixels.Pixels.push_back((v << 16) | (v << 8) | v);
+                if (x >= c.from && x <= c.to) {
+                    picture.Pixels.Pixels.back() = 0x00FF00;
+                    picture.Ours[size_t(y) * w + size_t(x)] = 2;
+                }
+            }
+        GreyPicture grey;
+        grey.Read(picture);
+        // What the measurement reads: the marked pixels as they were, for the mask to leave out.
+        EXPECT_EQ(grey.Grey()[size_t(c.from)], 149);
+        grey.FillOurs(picture.Ours);
+        for (int32_t y = 0; y < h; ++y)
+            for (int32_t x = c.from; x <= c.to; ++x)
+                EXPECT_EQ(grey.Grey()[size_t(y) * w + size_t(x)], c.filled ? 10 + x * 10 : 10) << x << "," << y;
+    }
 }
 
 TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {

@@ -23,14 +23,8 @@ public:
         platform_.Post([this, h] { platform_.RequestClose(h); });
     }
     void LoseConnection() override { platform_.LoseConnection(); }
-    void ShowOnScreen(const tk::Rect& screenArea, tk::TColor colour) override {
-        tk::Bitmap& screen = platform_.Screen;
-        if (screen.Pixels.empty())
-            screen = {platform_.ScreenWidth(), platform_.ScreenHeight(),
-                      std::vector<uint32_t>(size_t(platform_.ScreenWidth()) * size_t(platform_.ScreenHeight()))};
-        for (int32_t y = screenArea.Top; y < screenArea.Bottom; ++y)
-            for (int32_t x = screenArea.Left; x < screenArea.Right; ++x)
-                screen.Pixels[size_t(y) * size_t(screen.Width) + size_t(x)] = PixelOf(colour);
+    void ShowOnScreen(tk::Handle window, const tk::Rect& screenArea, tk::TColor colour) override {
+        platform_.Shows[window] = {{screenArea, PixelOf(colour)}};
     }
 
 private:

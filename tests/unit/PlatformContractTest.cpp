@@ -92,9 +92,9 @@ protected:
         sink.Fill = colour;
         Platform().SetVisible(sink.Window, true);
         Settle();
-        Under().ShowOnScreen(sink.Bounds, colour);
+        Under().ShowOnScreen(sink.Window, sink.Bounds, colour);
         const tk::Rect middle{sink.Bounds.Left + 50, sink.Bounds.Top + 30, sink.Bounds.Left + 51, sink.Bounds.Top + 31};
-        for (int n = 0; n < 100 && Platform().ReadScreenBeneath(above, middle).Pixels.Pixels != std::vector{PixelOf(colour)}; ++n)
+        for (int n = 0; n < 100 && ReadBeneath(Platform(), {above}, middle).Pixels.Pixels != std::vector{PixelOf(colour)}; ++n)
             Under().Pass(20);
         return sink;
     }
@@ -299,7 +299,7 @@ TEST_P(PlatformContract, AScreenReadIsOfTheAreasSizeOrUnreadableWithNoPixels) {
     for (const tk::Rect& area : {tk::Rect{10, 20, 110, 70}, tk::Rect{0, 0, 1, 1}, tk::Rect{-5, -7, 3, 4},
                                  tk::Rect{w - 30, h - 20, w + 30, h + 20}, tk::Rect{0, 0, w, h}}) {
         SCOPED_TRACE(Describe(area));
-        const tk::ScreenPicture picture = Platform().ReadScreenBeneath(above.Window, area);
+        const tk::ScreenPicture picture = ReadBeneath(Platform(), {above.Window}, area);
         if (picture.How == tk::ScreenReading::Unreadable) {
             EXPECT_TRUE(picture.Pixels.Pixels.empty());
             EXPECT_TRUE(picture.Ours.empty());
@@ -319,7 +319,7 @@ TEST_P(PlatformContract, AReadWhereAnotherWindowOfTheProgramLiesGivesThatWindows
     const tk::TColor colour = 0x2080E0;
     const RecordingSink& plain = PlainWindow(above.Window, colour);
     const tk::Rect area{plain.Bounds.Left + 10, plain.Bounds.Top + 5, plain.Bounds.Right - 10, plain.Bounds.Bottom - 5};
-    const tk::ScreenPicture picture = Platform().ReadScreenBeneath(above.Window, area);
+    const tk::ScreenPicture picture = ReadBeneath(Platform(), {above.Window}, area);
     // Every screen the suite runs on can be read: the headless one, Xvfb, Wine's.
     ASSERT_NE(picture.How, tk::ScreenReading::Unreadable);
     ASSERT_EQ(picture.Pixels.Pixels.size(), size_t(area.Width()) * size_t(area.Height()));
@@ -329,6 +329,25 @@ TEST_P(PlatformContract, AReadWhereAnotherWindowOfTheProgramLiesGivesThatWindows
     if (picture.How == tk::ScreenReading::ThroughWindow) {
         EXPECT_EQ(std::count(picture.Ours.begin(), picture.Ours.end(), 1), 0) << "another window's pixels marked";
     }
+}
+
+TEST_P(PlatformContract, AReadLeavesOutEveryWindowItIsGivenOrMarksItAsThatWindows) {
+    RecordingSink& above = NewWindow(true);
+    const tk::TColor colour = 0x2080E0;
+    const RecordingSink& plain = PlainWindow(above.Window, colour);
+    const tk::Rect area{plain.Bounds.Left + 10, plain.Bounds.Top + 5, plain.Bounds.Right - 10, plain.Bounds.Bottom - 5};
+    // Listed second: its marks, where it cannot be left out, say 2.
+    const tk::ScreenPicture picture = ReadBeneath(Platform(), {above.Window, plain.Window}, area);
+    ASSERT_NE(picture.How, tk::ScreenReading::Unreadable);
+    ASSERT_EQ(picture.Pixels.Pixels.size(), size_t(area.Width()) * size_t(area.Height()));
+    int shown = 0, misnamed = 0;
+    for (size_t i = 0; i < picture.Pixels.Pixels.size(); ++i) {
+        const uint8_t owner = picture.Ours.empty() ? 0 : picture.Ours[i];
+        shown += owner == 0 && picture.Pixels.Pixels[i] == PixelOf(colour);
+        misnamed += owner != 0 && owner != 2;
+    }
+    EXPECT_EQ(shown, 0) << "the window's own pixels read as the scene's";
+    EXPECT_EQ(misnamed, 0) << "its pixels marked as another window's";
 }
 
 TEST_P(PlatformContract, PixelsOffTheScreenReadBlack) {
@@ -342,8 +361,8 @@ TEST_P(PlatformContract, PixelsOffTheScreenReadBlack) {
     for (const tk::Rect& area : {tk::Rect{-20, -20, 20, 20}, tk::Rect{w - 20, h - 20, w + 20, h + 20},
                                  tk::Rect{w + 10, 10, w + 50, 50}, tk::Rect{10, -60, 50, -20}}) {
         SCOPED_TRACE(Describe(area));
-        Platform().ReadScreenBeneath(above.Window, coloured);
-        const tk::ScreenPicture picture = Platform().ReadScreenBeneath(above.Window, area);
+        ReadBeneath(Platform(), {above.Window}, coloured);
+        const tk::ScreenPicture picture = ReadBeneath(Platform(), {above.Window}, area);
         ASSERT_NE(picture.How, tk::ScreenReading::Unreadable);
         ASSERT_EQ(picture.Pixels.Pixels.size(), size_t(area.Width()) * size_t(area.Height()));
         int offScreen = 0, lit = 0;

@@ -6,6 +6,7 @@
 // platform under Wine (tests/win32/Win32UnderTest.cpp).
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -38,8 +39,15 @@ public:
     virtual void LoseConnection() = 0;
     // A window painted all over in one colour now shows it on the screen, over screenArea. A window
     // system does this by itself; a platform without a screen is told here what its reads see.
-    virtual void ShowOnScreen(const tk::Rect& /*screenArea*/, tk::TColor /*colour*/) {}
+    virtual void ShowOnScreen(tk::Handle /*window*/, const tk::Rect& /*screenArea*/, tk::TColor /*colour*/) {}
 };
+
+// One read beneath `ours`, into a picture of its own.
+inline tk::ScreenPicture ReadBeneath(tk::Platform& platform, std::initializer_list<tk::Handle> ours, const tk::Rect& area) {
+    tk::ScreenPicture picture;
+    platform.ReadScreenBeneath(std::span<const tk::Handle>(ours.begin(), ours.size()), area, picture);
+    return picture;
+}
 
 // A toolkit colour (0x00BBGGRR) as a pixel of a picture read from the screen (0x00RRGGBB).
 inline uint32_t PixelOf(tk::TColor colour) {

@@ -89,7 +89,7 @@ TEST_F(Win32Platform, AColourKeyedWindowIsLeftOutOfTheReadOrElseItsOwnPixelsAreM
     tk::ScreenPicture picture;
     const tk::Point markerPixel{bounds.Left + markerBounds.Left + 5 - area.Left, bounds.Top + markerBounds.Top + 5 - area.Top};
     ASSERT_TRUE(PassUntil([&] {
-        picture = Platform().ReadScreenBeneath(overlay.Window, area);
+        picture = contract::ReadBeneath(Platform(), {overlay.Window}, area);
         const uint32_t at = picture.Pixels.At(markerPixel.X, markerPixel.Y);
         return at == contract::PixelOf(UnderWine() ? marker : beneath);
     })) << "the windows never showed";
@@ -128,7 +128,7 @@ TEST_F(Win32Platform, AColourKeyedWindowIsLeftOutOfTheReadOrElseItsOwnPixelsAreM
 
 TEST_F(Win32Platform, AHiddenWindowLeavesNothingOfItsOwnInTheRead) {
     Sink& hidden = NewWindow(tk::WindowKind::Borderless, 0, {100, 100, 200, 200}, Filled(tk::clLime));
-    const tk::ScreenPicture picture = Platform().ReadScreenBeneath(hidden.Window, {90, 90, 210, 210});
+    const tk::ScreenPicture picture = contract::ReadBeneath(Platform(), {hidden.Window}, {90, 90, 210, 210});
     EXPECT_EQ(picture.How, tk::ScreenReading::Beneath);
     EXPECT_TRUE(picture.Ours.empty());
 }

@@ -361,23 +361,43 @@ HelpOpening HeadlessPlatform::OpenHelp() {
 }
 
 
-ScreenPicture HeadlessPlatform::ReadScreenBeneath(Handle above, const Rect& area) {
-    Live(above);
+void HeadlessPlatform::ReadScreenBeneath(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) {
+    for (const Handle h : ours) Live(h);
     ++Reads;
     Record("ReadScreenBeneath " + std::to_string(area.Left) + "," + std::to_string(area.Top) + "," +
            std::to_string(area.Width()) + "x" + std::to_string(area.Height()));
-    ScreenPicture picture;
     picture.How = ScreenHow;
-    if (ScreenHow == ScreenReading::Unreadable || area.Width() <= 0 || area.Height() <= 0) return picture;
-    picture.Pixels = {area.Width(), area.Height(), std::vector<uint32_t>(size_t(area.Width()) * size_t(area.Height()))};
+    picture.Ours.clear();
+    const bool none = ScreenHow == ScreenReading::Unreadable || area.IsEmpty();
+    picture.Pixels.Width = none ? 0 : area.Width();
+    picture.Pixels.Height = none ? 0 : area.Height();
+    picture.Pixels.Pixels.assign(size_t(picture.Pixels.Width) * size_t(picture.Pixels.Height), 0);
+    if (none) return;
     for (int32_t y = 0; y < area.Height(); ++y)
         for (int32_t x = 0; x < area.Width(); ++x) {
             const int32_t sx = area.Left + x, sy = area.Top + y;
             if (sx >= 0 && sy >= 0 && sx < Screen.Width && sy < Screen.Height)
                 picture.Pixels.Pixels[size_t(y) * size_t(area.Width()) + size_t(x)] = Screen.At(sx, sy);
         }
-    if (ScreenHow == ScreenReading::ThroughWindow) picture.Ours.assign(picture.Pixels.Pixels.size(), 0);
-    return picture;
+    const bool through = ScreenHow == ScreenReading::ThroughWindow;
+    if (through) picture.Ours.assign(picture.Pixels.Pixels.size(), 0);
+    auto draw = [&](const std::vector<Shown>& parts, uint8_t owner) {
+        for (const Shown& part : parts) {
+            const Rect r = part.Area.Intersect(area);
+            for (int32_t y = r.Top; y < r.Bottom; ++y)
+                for (int32_t x = r.Left; x < r.Right; ++x) {
+                    const size_t i = size_t(y - area.Top) * size_t(area.Width()) + size_t(x - area.Left);
+                    picture.Pixels.Pixels[i] = part.Pixel;
+                    if (through) picture.Ours[i] = owner;
+                }
+        }
+    };
+    for (const auto& [h, parts] : Shows)
+        if (std::find(ours.begin(), ours.end(), h) == ours.end()) draw(parts, 0);
+    // The last listed first, so that the first listed's pixels lie over the others'.
+    if (through)
+        for (size_t owner = ours.size(); owner-- > 0;)
+            if (const auto shown = Shows.find(ours[owner]); shown != Shows.end()) draw(shown->second, uint8_t(owner + 1));
 }
 
 void HeadlessPlatform::AddSystemMenuCommand(Handle h, int32_t id, const std::string& text) {

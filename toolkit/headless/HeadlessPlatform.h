@@ -123,6 +123,14 @@ public:
     Bitmap Screen;
     ScreenReading ScreenHow = ScreenReading::Beneath;
     int Reads = 0;
+    // Where each of our windows shows over Screen, in one colour each (screen coordinates). A read
+    // sees them there, except those it is given: those it leaves out, or with ThroughWindow sees and
+    // marks as theirs.
+    struct Shown {
+        Rect Area;
+        uint32_t Pixel = 0;
+    };
+    std::map<Handle, std::vector<Shown>> Shows;
     // The system-menu commands each window added, in order: {id, text}.
     std::map<Handle, std::vector<std::pair<int32_t, std::string>>> MenuCommands;
     // The user chooses a command of a window's system menu.
@@ -153,7 +161,7 @@ public:
     bool DispatchEvent(bool wait) override;
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
     HelpOpening OpenHelp() override;
-    ScreenPicture ReadScreenBeneath(Handle above, const Rect& area) override;
+    void ReadScreenBeneath(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) override;
     void AddSystemMenuCommand(Handle h, int32_t id, const std::string& text) override;
 
 private:

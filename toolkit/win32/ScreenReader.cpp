@@ -1,7 +1,8 @@
-// Reading the screen beneath a window. A screen copy without CAPTUREBLT leaves layered windows
+// Reading the screen beneath our windows. A screen copy without CAPTUREBLT leaves layered windows
 // out on Windows, so a colour-keyed window is simply not in it. Wine copies the X screen as shown,
 // layered windows included, so there the window's own drawn pixels are marked instead, read from
-// the window itself.
+// the window itself. Our other windows are in the copy on both: Windows keeps no picture of what
+// lies beneath a window, so their pixels are marked, the frame's included.
 #include <algorithm>
 #include <cstring>
 
@@ -63,10 +64,12 @@ bool PixelCopier::Ready(int32_t width, int32_t height) {
     return true;
 }
 
-Bitmap PixelCopier::Copy(HDC source, const Rect& area, const Rect& valid) {
-    Bitmap picture{area.Width(), area.Height(), std::vector<uint32_t>(size_t(area.Width()) * size_t(area.Height()))};
+void PixelCopier::Copy(HDC source, const Rect& area, const Rect& valid, Bitmap& picture) {
+    picture.Width = area.Width();
+    picture.Height = area.Height();
+    picture.Pixels.assign(size_t(area.Width()) * size_t(area.Height()), 0);
     const Rect part = area.Intersect(valid);
-    if (part.IsEmpty() || !Ready(area.Width(), area.Height())) return picture;
+    if (part.IsEmpty() || !Ready(area.Width(), area.Height())) return;
     // The kept bitmap still holds the last copy where this one brings nothing.
     if (part != area) std::memset(bits_, 0, picture.Pixels.size() * sizeof(uint32_t));
     BitBlt(dc_, part.Left - area.Left, part.Top - area.Top, part.Width(), part.Height(), source, part.Left, part.Top,
@@ -75,40 +78,44 @@ Bitmap PixelCopier::Copy(HDC source, const Rect& area, const Rect& valid) {
     // The fourth byte is not a colour; the system may leave anything there.
     std::transform(bits_, bits_ + picture.Pixels.size(), picture.Pixels.begin(),
                    [](uint32_t pixel) { return pixel & 0xFFFFFF; });
-    return picture;
 }
 
-ScreenPicture Win32Platform::ReadScreenBeneath(Handle above, const Rect& area) {
-    ScreenPicture picture;
+void Win32Platform::ReadScreenBeneath(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) {
     picture.How = ScreenReading::Beneath;
-    if (area.IsEmpty()) return picture;
+    picture.Ours.clear();
+    if (area.IsEmpty()) {
+        picture.Pixels.Width = picture.Pixels.Height = 0;
+        picture.Pixels.Pixels.clear();
+        return;
+    }
     HDC screen = GetDC(nullptr);
-    picture.Pixels = screenCopy_.Copy(screen, area, VirtualScreen());
+    screenCopy_.Copy(screen, area, VirtualScreen(), picture.Pixels);
     ReleaseDC(nullptr, screen);
-
-    const auto it = windows_.find(reinterpret_cast<HWND>(above));
-    if (it == windows_.end() || !IsWindowVisible(it->first) || (it->second->Key && !underWine_)) return picture;
-    picture.How = ScreenReading::ThroughWindow;
-    picture.Ours = OwnPixels(it->first, it->second->Key, area);
-    return picture;
+    // The last listed first, so that the first listed's marks lie over the others'.
+    for (size_t i = ours.size(); i-- > 0;) MarkOwnPixels(reinterpret_cast<HWND>(ours[i]), uint8_t(i + 1), area, picture);
 }
 
-std::vector<uint8_t> Win32Platform::OwnPixels(HWND hwnd, std::optional<COLORREF> key, const Rect& area) {
-    std::vector<uint8_t> ours(size_t(area.Width()) * size_t(area.Height()));
+void Win32Platform::MarkOwnPixels(HWND hwnd, uint8_t owner, const Rect& area, ScreenPicture& picture) {
+    const auto it = windows_.find(hwnd);
+    const std::optional<COLORREF> key = it != windows_.end() ? it->second->Key : std::nullopt;
+    if (it == windows_.end() || !IsWindowVisible(hwnd) || (key && !underWine_)) return;
     RECT outer;
     GetWindowRect(hwnd, &outer);
     const Rect window = ToRect(outer);
     // Only what the window shows on the screen: beyond it the window has no pixels to read.
     const Rect shown = area.Intersect(window).Intersect(VirtualScreen());
-    if (shown.IsEmpty()) return ours;
-    HDC own = GetWindowDC(hwnd);
-    const Bitmap pixels = ownCopy_.Copy(own, area.Offset(-window.Left, -window.Top), shown.Offset(-window.Left, -window.Top));
-    ReleaseDC(hwnd, own);
-    const uint32_t seeThrough = key ? ToPixel(*key) : 0xFFFFFFFFu;  // no key: every pixel is drawn
+    if (shown.IsEmpty()) return;
+    picture.How = ScreenReading::ThroughWindow;
+    if (picture.Ours.empty()) picture.Ours.assign(picture.Pixels.Pixels.size(), 0);
+    if (key) {
+        HDC own = GetWindowDC(hwnd);
+        ownCopy_.Copy(own, area.Offset(-window.Left, -window.Top), shown.Offset(-window.Left, -window.Top), ownPixels_);
+        ReleaseDC(hwnd, own);
+    }
+    const uint32_t seeThrough = key ? ToPixel(*key) : 0;
     for (int32_t y = shown.Top - area.Top; y < shown.Bottom - area.Top; ++y)
         for (int32_t x = shown.Left - area.Left; x < shown.Right - area.Left; ++x)
-            ours[size_t(y) * size_t(area.Width()) + size_t(x)] = pixels.At(x, y) != seeThrough;
-    return ours;
+            if (!key || ownPixels_.At(x, y) != seeThrough) picture.Ours[size_t(y) * size_t(area.Width()) + size_t(x)] = owner;
 }
 
 }  // namespace tk::win32

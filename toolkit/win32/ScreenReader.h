@@ -15,9 +15,10 @@ public:
     PixelCopier& operator=(const PixelCopier&) = delete;
     ~PixelCopier();
 
-    // The pixels of `area` (the source's coordinates) as 0x00RRGGBB; those outside `valid` (the
-    // part of the source that has pixels) are black. Empty when the bitmap could not be made.
-    Bitmap Copy(HDC source, const Rect& area, const Rect& valid);
+    // The pixels of `area` (the source's coordinates) as 0x00RRGGBB, into picture (its buffer used
+    // again); those outside `valid` (the part of the source that has pixels) are black. All black
+    // when the bitmap could not be made.
+    void Copy(HDC source, const Rect& area, const Rect& valid, Bitmap& picture);
 
 private:
     // Makes the bitmap for that size unless the kept one has it; false when it could not.

@@ -57,7 +57,7 @@ public:
 
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
     HelpOpening OpenHelp() override;
-    ScreenPicture ReadScreenBeneath(Handle above, const Rect& area) override;
+    void ReadScreenBeneath(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) override;
     void AddSystemMenuCommand(Handle h, int32_t id, const std::string& text) override;
     // The running program's full path, as the system reports it.
     std::string ModulePath();
@@ -84,8 +84,9 @@ private:
     void Tick(UINT_PTR id);
     // The outer size of a top-level window whose client area is width × height.
     SIZE OuterSize(HWND hwnd, int32_t width, int32_t height) const;
-    // One per pixel of area (screen coordinates): 1 where the window shows a pixel of its own drawing.
-    std::vector<uint8_t> OwnPixels(HWND hwnd, std::optional<COLORREF> key, const Rect& area);
+    // Marks in picture (of area, screen coordinates) the pixels that hwnd, one of our windows, shows
+    // in the copy of the screen: a colour-keyed one's drawn pixels, another's whole rectangle.
+    void MarkOwnPixels(HWND hwnd, uint8_t owner, const Rect& area, ScreenPicture& picture);
     // The system's Windows folder, where the help viewer is started from.
     static std::string WindowsDirectory();
 
@@ -109,8 +110,9 @@ private:
     // Wine, unlike Windows, puts layered windows into a copy of the screen. Its ntdll says so: that
     // export is Wine's own, so its presence is a fact about the system, not a guess from behaviour.
     const bool underWine_ = GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
-    PixelCopier screenCopy_;  // the screen beneath a window
-    PixelCopier ownCopy_;     // that window's own pixels, where the screen copy has them too
+    PixelCopier screenCopy_;  // the screen beneath our windows
+    PixelCopier ownCopy_;     // a colour-keyed window's own pixels, where the screen copy has them too
+    Bitmap ownPixels_;        // and their copy, kept for the next read
 };
 
 }  // namespace tk::win32

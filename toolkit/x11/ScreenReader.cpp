@@ -23,7 +23,12 @@ ScreenReader::ScreenReader(Display* display, Window root, bool xwayland, bool sh
     int event = 0, error = 0, major = 0, minor = 2;
     composite_ = XCompositeQueryExtension(display_, &event, &error) && XCompositeQueryVersion(display_, &major, &minor) &&
                  (major > 0 || minor >= 2);
-    shape_ = XShapeQueryExtension(display_, &event, &error);
+    shape_ = XShapeQueryExtension(display_, &shapeEvent_, &error);
+    // The root's own size and its children's coming, going, moving and restacking: what the reads
+    // keep is asked again after them. Added to what this connection already hears of the root.
+    XWindowAttributes a{};
+    XGetWindowAttributes(display_, root_, &a);
+    XSelectInput(display_, root_, a.your_event_mask | StructureNotifyMask | SubstructureNotifyMask);
 }
 
 ScreenReader::~ScreenReader() { Release(); }
@@ -42,8 +47,11 @@ Rect ScreenReader::Canvas::NeedBox() const {
     return box.IsEmpty() ? Rect{} : box;
 }
 
-void ScreenReader::Canvas::Mark(const Rect& r) {
-    for (int32_t y = r.Top; y < r.Bottom; ++y) std::fill_n(State.begin() + ptrdiff_t(Index(r.Left, y)), r.Width(), Needed);
+void ScreenReader::Canvas::Mark(const Rect& r, uint8_t owner) {
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        std::fill_n(State.begin() + ptrdiff_t(Index(r.Left, y)), r.Width(), Needed);
+        std::fill_n(Owner.begin() + ptrdiff_t(Index(r.Left, y)), r.Width(), owner);
+    }
 }
 
 void ScreenReader::Canvas::Fill(const Rect& shape, const Rect& part, const Bitmap* piece) {
@@ -56,88 +64,174 @@ void ScreenReader::Canvas::Fill(const Rect& shape, const Rect& part, const Bitma
             }
 }
 
-std::vector<Rect> ScreenReader::BoundingShape(Window w, const XWindowAttributes& a, Point origin) {
-    // Without the extension no window has a shape other than its rectangle.
-    if (!shape_) return {Outer(a).Offset(origin.X - a.x - a.border_width, origin.Y - a.y - a.border_width)};
-    int count = 0, ordering = 0;
-    XRectangle* rects = XShapeGetRectangles(display_, w, ShapeBounding, &count, &ordering);
-    std::vector<Rect> shape;
-    shape.reserve(size_t(count));
-    for (int i = 0; i < count; ++i)
-        shape.push_back(Rect{rects[i].x, rects[i].y, rects[i].x + rects[i].width, rects[i].y + rects[i].height}.Offset(
-            origin.X, origin.Y));
-    if (rects) XFree(rects);
-    return shape;
+bool ScreenReader::Changes(const XEvent& event) const {
+    if (shape_ && event.type == shapeEvent_ + ShapeNotify) return true;
+    if (event.xany.window != root_) return false;
+    switch (event.type) {
+    case CreateNotify:
+    case DestroyNotify:
+    case MapNotify:
+    case UnmapNotify:
+    case ReparentNotify:
+    case ConfigureNotify:
+    case GravityNotify:
+    case CirculateNotify: return true;
+    default: return false;
+    }
 }
 
-ScreenPicture ScreenReader::Read(Window above, const Rect& area) {
-    lastRead_ = Clock::now();
-    const size_t count = size_t(area.Width()) * size_t(area.Height());
-    ScreenPicture picture{.How = ScreenReading::Beneath,
-                          .Pixels = {.Width = area.Width(), .Height = area.Height(), .Pixels = std::vector<uint32_t>(count)},
-                          .Ours = {}};
-    std::vector<uint8_t> known(count, Got);
-    Canvas canvas{area, picture.Pixels, known};
+bool ScreenReader::ChangesQueued() {
+    struct Scan {
+        const ScreenReader* reader;
+        bool changes;
+    } scan{this, false};
+    XEvent unused;
+    // A predicate that takes nothing: the events stay queued for the program's loop.
+    XCheckIfEvent(
+        display_, &unused,
+        [](Display*, XEvent* event, XPointer arg) -> Bool {
+            Scan& scan = *reinterpret_cast<Scan*>(arg);
+            scan.changes = scan.changes || scan.reader->Changes(*event);
+            return False;
+        },
+        reinterpret_cast<XPointer>(&scan));
+    return scan.changes;
+}
 
-    XWindowAttributes root{};
-    XGetWindowAttributes(display_, root_, &root);
+void ScreenReader::Notice(const XEvent& event) {
+    if (Changes(event)) stale_ = true;
+}
+
+void ScreenReader::Forget() {
+    stale_ = false;
+    rootKnown_ = false;
+    stack_.clear();
+    stackKnown_ = false;
+    seen_.clear();
+    topOf_.clear();
+}
+
+const ScreenReader::Seen& ScreenReader::Look(Window w) {
+    const auto [it, made] = seen_.try_emplace(w);
+    Seen& seen = it->second;
+    if (!made) return seen;
+    ErrorTrap trap(display_);  // another program's window may go at any moment
+    XWindowAttributes a{};
+    if (!XGetWindowAttributes(display_, w, &a)) return seen;
+    seen.Viewable = a.map_state == IsViewable && a.c_class == InputOutput;
+    seen.Outer = Outer(a);
+    seen.Kind = a.visual;
+    seen.Depth = a.depth;
+    const Point inside{a.x + a.border_width, a.y + a.border_width};
+    // Without the extension no window has a shape other than its rectangle.
+    if (!shape_) {
+        seen.Shape = {seen.Outer};
+        return seen;
+    }
+    // A new shape is an event too.
+    XShapeSelectInput(display_, w, ShapeNotifyMask);
+    int count = 0, ordering = 0;
+    XRectangle* rects = XShapeGetRectangles(display_, w, ShapeBounding, &count, &ordering);
+    for (int i = 0; i < count; ++i)
+        seen.Shape.push_back(Rect{rects[i].x, rects[i].y, rects[i].x + rects[i].width, rects[i].y + rects[i].height}.Offset(
+            inside.X, inside.Y));
+    if (rects) XFree(rects);
+    return seen;
+}
+
+const std::vector<Window>& ScreenReader::Stack() {
+    if (stackKnown_) return stack_;
+    Window rootReturn = 0, parent = 0, *children = nullptr;
+    unsigned int count = 0;
+    if (XQueryTree(display_, root_, &rootReturn, &parent, &children, &count)) {
+        stack_.assign(children, children + count);
+        stackKnown_ = true;
+    }
+    if (children) XFree(children);
+    return stack_;
+}
+
+void ScreenReader::Read(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) {
+    lastRead_ = Clock::now();
+    if (stale_ || ChangesQueued()) Forget();
+    if (!rootKnown_) {
+        XWindowAttributes root{};
+        XGetWindowAttributes(display_, root_, &root);
+        screen_ = {0, 0, root.width, root.height};
+        rootKind_ = root.visual;
+        rootDepth_ = root.depth;
+        rootKnown_ = true;
+    }
+    const size_t count = size_t(area.Width()) * size_t(area.Height());
+    picture.How = ScreenReading::Beneath;
+    picture.Pixels.Width = area.Width();
+    picture.Pixels.Height = area.Height();
+    picture.Pixels.Pixels.assign(count, 0);
+    picture.Ours.assign(count, 0);
+    known_.assign(count, Got);
+    Canvas canvas{area, picture.Pixels, known_, picture.Ours};
+
     // Parts off the screen stay black and are nobody's.
-    const Rect screen = Rect{0, 0, root.width, root.height}.Intersect(area);
+    const Rect screen = screen_.Intersect(area);
     if (xwayland_) {
         // The root shows nothing there: every pixel comes from an X window beneath, or stays black.
-        canvas.Mark(screen);
-    } else {
-        if (!screen.IsEmpty() && grab_.Read(root_, root.visual, root.depth, screen, piece_))
+        canvas.Mark(screen, 0);
+    } else if (!screen.IsEmpty()) {
+        if (grab_.Read(root_, rootKind_, rootDepth_, screen, piece_))
             for (int32_t y = screen.Top; y < screen.Bottom; ++y)
                 std::copy_n(&piece_.Pixels[size_t(y - screen.Top) * size_t(screen.Width())], screen.Width(),
                             &picture.Pixels.Pixels[canvas.Index(screen.Left, y)]);
-        ErrorTrap trap(display_);  // the window may have gone meanwhile
-        XWindowAttributes a{};
-        Window child = 0;
-        Point origin;
-        if (XGetWindowAttributes(display_, above, &a) &&
-            XTranslateCoordinates(display_, above, root_, 0, 0, &origin.X, &origin.Y, &child))
-            for (const Rect& r : BoundingShape(above, a, origin)) canvas.Mark(r.Intersect(screen));
+        else
+            stale_ = true;  // the screen's size changed meanwhile, say
     }
-    if (const Window top = TopLevelOf(above); composite_ && top) FillFromBeneath(top, canvas);
+    // The last listed first, so that the first listed's marks lie over the others'.
+    ourTops_.clear();
+    for (size_t i = ours.size(); i-- > 0;) {
+        const Window top = TopLevelOf(Window(ours[i]));
+        if (!top) continue;
+        ourTops_.push_back(top);
+        if (const Seen& seen = Look(top); seen.Viewable)
+            for (const Rect& r : seen.Shape) canvas.Mark(r.Intersect(screen), uint8_t(i + 1));
+    }
+    if (composite_) FillFromOthers(canvas);
 
     // Under Xwayland a pixel no X window covers belongs to a Wayland program, if to anybody.
-    if (xwayland_ && known[canvas.Index(area.Left + area.Width() / 2, area.Top + area.Height() / 2)] == Needed)
-        return {.How = ScreenReading::Unreadable, .Pixels = {}, .Ours = {}};
-    const uint8_t unknown = xwayland_ ? Stale : Needed | Stale;
-    if (std::any_of(known.begin(), known.end(), [&](uint8_t k) { return k & unknown; })) {
-        picture.How = ScreenReading::ThroughWindow;
-        for (uint8_t& k : known) k = (k & unknown) ? 1 : 0;
-        picture.Ours = std::move(known);
+    if (xwayland_ && known_[canvas.Index(area.Left + area.Width() / 2, area.Top + area.Height() / 2)] == Needed) {
+        picture.How = ScreenReading::Unreadable;
+        picture.Pixels.Width = picture.Pixels.Height = 0;
+        picture.Pixels.Pixels.clear();
+        picture.Ours.clear();
+        return;
     }
-    return picture;
+    const uint8_t unknown = xwayland_ ? Stale : Needed | Stale;
+    bool any = false;
+    for (size_t i = 0; i < count; ++i)
+        if (!(known_[i] & unknown)) picture.Ours[i] = 0;
+        else if (any = true; !picture.Ours[i]) picture.Ours[i] = ScreenPicture::Unsettled;
+    if (any) picture.How = ScreenReading::ThroughWindow;
+    else picture.Ours.clear();
 }
 
-void ScreenReader::FillFromBeneath(Window top, Canvas& canvas) {
-    Window rootReturn = 0, parent = 0, *children = nullptr;
-    unsigned int count = 0;
-    if (!XQueryTree(display_, root_, &rootReturn, &parent, &children, &count)) return;
-    // XQueryTree lists the children bottom to top.
-    const ptrdiff_t at = std::find(children, children + count, top) - children;
+void ScreenReader::FillFromOthers(Canvas& canvas) {
+    const std::vector<Window>& stack = Stack();
     Rect box = canvas.NeedBox();
-    for (ptrdiff_t i = at; i-- > 0 && !box.IsEmpty();)
-        if (FillFrom(children[i], canvas, box)) box = canvas.NeedBox();
-    if (children) XFree(children);
+    for (auto w = stack.rbegin(); w != stack.rend() && !box.IsEmpty(); ++w)
+        if (std::find(ourTops_.begin(), ourTops_.end(), *w) == ourTops_.end() && FillFrom(*w, canvas, box))
+            box = canvas.NeedBox();
     // A redirection asked for on the way takes effect now, not whenever the loop next flushes.
     XFlush(display_);
 }
 
 bool ScreenReader::FillFrom(Window w, Canvas& canvas, const Rect& box) {
-    ErrorTrap trap(display_);  // another program's window may go at any moment
-    XWindowAttributes a{};
-    if (!XGetWindowAttributes(display_, w, &a) || a.map_state != IsViewable || a.c_class != InputOutput) return false;
-    const Rect part = Outer(a).Intersect(box);
+    const Seen& seen = Look(w);
+    if (!seen.Viewable) return false;
+    const Rect part = seen.Outer.Intersect(box);
     if (part.IsEmpty()) return false;
-    const std::vector<Rect> shape = BoundingShape(w, a, {a.x + a.border_width, a.y + a.border_width});
     const auto unknown = [&] {
-        for (const Rect& r : shape) canvas.Fill(r, part, nullptr);
+        for (const Rect& r : seen.Shape) canvas.Fill(r, part, nullptr);
         return true;
     };
+    ErrorTrap trap(display_);  // another program's window may go at any moment
     if (redirected_.insert(w).second) {
         const bool offScreen = Redirected(w);  // by a compositing manager, say
         XCompositeRedirectWindow(display_, w, CompositeRedirectAutomatic);
@@ -148,14 +242,16 @@ bool ScreenReader::FillFrom(Window w, Canvas& canvas, const Rect& box) {
     }
     // The pixmap holds the window with its border, its outer corner at (0, 0).
     const Pixmap pixmap = XCompositeNameWindowPixmap(display_, w);
-    const bool read = grab_.Read(pixmap, a.visual, a.depth, part.Offset(-a.x, -a.y), piece_);
+    const bool read = grab_.Read(pixmap, seen.Kind, seen.Depth, part.Offset(-seen.Outer.Left, -seen.Outer.Top), piece_);
     XFreePixmap(display_, pixmap);
     if (!read) {
-        // Gone meanwhile, or a new window under an old one's id: redirected afresh by the next read.
+        // Gone meanwhile, or a new window under an old one's id: redirected afresh by the next
+        // read, which asks about the windows again.
         redirected_.erase(w);
+        stale_ = true;
         return unknown();
     }
-    for (const Rect& r : shape) canvas.Fill(r, part, &piece_);
+    for (const Rect& r : seen.Shape) canvas.Fill(r, part, &piece_);
     return true;
 }
 
@@ -169,13 +265,15 @@ bool ScreenReader::Redirected(Window w) {
 }
 
 Window ScreenReader::TopLevelOf(Window w) {
+    const auto [it, made] = topOf_.try_emplace(w, 0);
+    if (!made) return it->second;
     ErrorTrap trap(display_);
     for (;;) {
         Window rootReturn = 0, parent = 0, *children = nullptr;
         unsigned int count = 0;
         if (!XQueryTree(display_, w, &rootReturn, &parent, &children, &count)) return 0;
         if (children) XFree(children);
-        if (parent == root_) return w;
+        if (parent == root_) return it->second = w;
         if (parent == 0) return 0;
         w = parent;
     }
@@ -198,6 +296,12 @@ void ScreenReader::Release() {
     redirected_.clear();
     grab_.Release();
     piece_ = {};
+    known_ = {};
+    ourTops_ = {};
+    Forget();
+    stack_ = {};
+    seen_ = {};
+    topOf_ = {};
     lastRead_.reset();
 }
 

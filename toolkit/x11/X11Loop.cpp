@@ -159,6 +159,7 @@ void X11Platform::WaitForEvents(bool anyTimers) {
 }
 
 bool X11Platform::HandleXEvent(XEvent& event) {
+    if (reader_) reader_->Notice(event);
     if (event.xany.window == root_) {
         HandleRootEvent(event);
         return false;

@@ -62,7 +62,7 @@ public:
 
     void ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon icon) override;
     HelpOpening OpenHelp() override;
-    ScreenPicture ReadScreenBeneath(Handle above, const Rect& area) override;
+    void ReadScreenBeneath(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) override;
     void AddSystemMenuCommand(Handle h, int32_t id, const std::string& text) override;
     // The running program's full path, as the system reports it.
     std::string ModulePath();

@@ -212,10 +212,10 @@ HelpOpening X11Platform::OpenHelp() {
     return {.Opened = true, .Missing = {}, .Cause = {}};
 }
 
-ScreenPicture X11Platform::ReadScreenBeneath(Handle above, const Rect& area) {
+void X11Platform::ReadScreenBeneath(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) {
     // Made at the first read: a program that never measures never asks the server about it.
     if (!reader_) reader_ = std::make_unique<ScreenReader>(display_, root_, IsXwayland(display_, root_), true);
-    return reader_->Read(Window(above), area.Offset(origin_.X, origin_.Y));
+    reader_->Read(ours, area.Offset(origin_.X, origin_.Y), picture);
 }
 
 // The window manager's menu on a frame is not the program's to extend; X11 has no system menu of our own.

@@ -13,6 +13,7 @@
 #include <memory>
 #include <thread>
 
+#include "PlatformUnderTest.h"
 #include "QuietSink.h"
 #include "toolkit/x11/Errors.h"
 #include "toolkit/x11/X11Platform.h"
@@ -180,6 +181,8 @@ protected:
         EXPECT_GT(ours, 500);
     }
 
+    tk::ScreenPicture Read() { return contract::ReadBeneath(platform_, {overlay_}, kArea); }
+
     // The part of the area on the screen, in the area's own coordinates.
     static tk::Rect OnScreen() { return tk::Rect{0, 0, 1 << 20, 1 << 20}.Intersect(kArea).Offset(-kArea.Left, -kArea.Top); }
 
@@ -197,11 +200,11 @@ TEST_F(X11ScreenRead, ReadsTheWindowBeneathWhereTheOutlinesAreOnceItHasDrawnThem
 
     // The first read takes the window off screen, which copies our outlines into its contents
     // until its program draws them again: they are marked as ours once.
-    ExpectOutlinesMarked(platform_.ReadScreenBeneath(overlay_, kArea), shown);
+    ExpectOutlinesMarked(Read(), shown);
     // Later reads, from what the first one kept, see the window's own pixels there.
     for (int read = 1; read < 3; ++read) {
         SCOPED_TRACE(read);
-        ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
+        ExpectPictureBeneath(Read());
     }
 }
 
@@ -210,21 +213,75 @@ TEST_F(X11ScreenRead, AWindowAlreadyOffScreenIsReadAtOnceAndStillWhenTheOtherCli
     const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
     XCompositeRedirectWindow(other_.get(), beneath, CompositeRedirectAutomatic);
     XSync(other_.get(), False);
-    ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
+    ExpectPictureBeneath(Read());
     XCompositeUnredirectWindow(other_.get(), beneath, CompositeRedirectAutomatic);
     XSync(other_.get(), False);
-    ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
+    ExpectPictureBeneath(Read());
 }
 
 TEST_F(X11ScreenRead, OverTheBareRootMarksExactlyTheDrawnPixels) {
     // A window beneath that has gone since the last read leaves the root there.
     const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
-    platform_.ReadScreenBeneath(overlay_, kArea);
-    ASSERT_EQ(platform_.ReadScreenBeneath(overlay_, kArea).How, tk::ScreenReading::Beneath);
+    Read();
+    ASSERT_EQ(Read().How, tk::ScreenReading::Beneath);
     XDestroyWindow(other_.get(), beneath);
     XSync(other_.get(), False);
     const tk::Bitmap shown = Settled(OnScreen().Offset(kArea.Left, kArea.Top));
-    ExpectOutlinesMarked(platform_.ReadScreenBeneath(overlay_, kArea), shown);
+    ExpectOutlinesMarked(Read(), shown);
+}
+
+TEST_F(X11ScreenRead, AWindowBeneathThatMovesIsReadWhereItNowStands) {
+    // Moved by its program between two reads, the events of the move still waiting in our queue:
+    // nothing of its picture may come from where it stood.
+    const Window beneath = ShowPicture(other_.get(), {0, 0, 400, 300});
+    Read();
+    ExpectPictureBeneath(Read());
+    XMoveWindow(other_.get(), beneath, 600, 0);
+    XSync(other_.get(), False);
+    const tk::ScreenPicture moved = Read();
+    ASSERT_EQ(moved.How, tk::ScreenReading::ThroughWindow) << "the outlines over the bare root are marked";
+    // The bare root is black; the screen may still show the outlines where the window lay.
+    const auto stale = std::count_if(moved.Pixels.Pixels.begin(), moved.Pixels.Pixels.end(),
+                                     [](uint32_t p) { return p != 0 && p != kOutline; });
+    EXPECT_EQ(stale, 0) << "pixels read from where the window no longer lies";
+}
+
+// Our other windows (the panel, the Collimation window) are left out as the overlay is: read from
+// what lies beneath them, a dialog's whole rectangle marked as theirs where nothing does.
+TEST_F(X11ScreenRead, OurOtherWindowsAreReadBeneathToo) {
+    struct PanelSink : QuietSink {
+        void NativePaint(tk::Surface& s) override { s.FillRect({0, 0, 1000, 1000}, tk::clBtnFace); }
+    } panelSink;
+    const tk::Rect panelBounds{120, 40, 320, 200};
+    const tk::Handle panel = platform_.CreateNativeWindow(
+        {.Kind = tk::WindowKind::Dialog, .Parent = 0, .Caption = "Panel", .Bounds = panelBounds}, panelSink);
+    platform_.SetVisible(panel, true);
+    const tk::Rect inArea = panelBounds.Intersect(kArea).Offset(-kArea.Left, -kArea.Top);
+    Settled(OnScreen().Offset(kArea.Left, kArea.Top));
+    auto read = [&] { return contract::ReadBeneath(platform_, {overlay_, panel}, kArea); };
+
+    // Over the bare root: the panel's pixels are marked as its own, the outlines' as the overlay's.
+    const tk::ScreenPicture bare = read();
+    ASSERT_EQ(bare.How, tk::ScreenReading::ThroughWindow);
+    int panelMarks = 0, wrong = 0;
+    for (int y = inArea.Top; y < inArea.Bottom; ++y)
+        for (int x = inArea.Left; x < inArea.Right; ++x) {
+            // The overlay, listed first and lying above, keeps its outlines' pixels.
+            const uint8_t owner = bare.Ours[size_t(y) * size_t(kArea.Width()) + size_t(x)];
+            panelMarks += owner == 2;
+            if (owner != 1 && owner != 2 && ++wrong <= 5)
+                ADD_FAILURE() << "a pixel of the panel marked " << int(owner) << " at " << x << "," << y;
+        }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(panelMarks, inArea.Width() * inArea.Height() / 2);
+
+    // Over another program's window: read beneath both, once that window has drawn them again.
+    ShowPicture(other_.get(), {0, 0, 400, 300});
+    Settled(OnScreen().Offset(kArea.Left, kArea.Top));
+    read();
+    const tk::ScreenPicture beneath = read();
+    ExpectPictureBeneath(beneath);
+    platform_.DestroyNativeWindow(panel);
 }
 
 TEST_F(X11ScreenRead, LetsGoOfWhatTheReadsKeptOnceTheyStop) {
@@ -232,7 +289,7 @@ TEST_F(X11ScreenRead, LetsGoOfWhatTheReadsKeptOnceTheyStop) {
     ASSERT_FALSE(Redirected(other_.get(), beneath));
     const int before = OurSegments();
     ASSERT_GE(before, 0) << "the system lists no shared-memory segments";
-    platform_.ReadScreenBeneath(overlay_, kArea);
+    Read();
     EXPECT_TRUE(Redirected(other_.get(), beneath)) << "kept for the next read";
     EXPECT_EQ(OurSegments(), before + 1) << "a local server's reads go through shared memory, kept for the next read";
 
@@ -266,11 +323,11 @@ protected:
 
 TEST_F(X11ScreenReadOnXwayland, ReadsAnXWindowBeneathWhole) {
     ShowPicture(other_.get(), {0, 0, 400, 300});
-    ExpectPictureBeneath(platform_.ReadScreenBeneath(overlay_, kArea));
+    ExpectPictureBeneath(Read());
 }
 
 TEST_F(X11ScreenReadOnXwayland, WithNoXWindowBeneathIsUnreadable) {
-    const tk::ScreenPicture picture = platform_.ReadScreenBeneath(overlay_, kArea);
+    const tk::ScreenPicture picture = Read();
     EXPECT_EQ(picture.How, tk::ScreenReading::Unreadable);
     EXPECT_TRUE(picture.Pixels.Pixels.empty());
 }

@@ -11,7 +11,7 @@
 //                              ends when standard input does
 // The screen itself is read by the tests' pictures.py, as for the Wine tests.
 // Before Xlib, whose macros (None, Success) would break it.
-#include "tests/measure/Donut.h"
+#include "DonutPicture.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -253,37 +253,6 @@ int CatchClicks(Display* d, const char* logPath, int left, int top, int width, i
 
 // A clean defocused star filling the window, in 8-bit grey, as a window background: the server
 // itself draws any part of it that comes to light, whoever reads the window.
-Pixmap DonutPicture(Display* d, Window w, int width, int height, double dx, double dy) {
-    rz::test::DonutParams star;
-    star.width = width;
-    star.height = height;
-    star.cx = width / 2.0;
-    star.cy = height / 2.0;
-    star.radius = 0.4 * std::min(width, height);
-    star.obstruction = 0.35;
-    star.dx = dx;
-    star.dy = dy;
-    star.seeing = 1.5;
-    star.peak = 200;
-    star.background = 20;
-    const rz::test::Frame frame = rz::test::MakeDonut(star);
-    const int screen = DefaultScreen(d);
-    XImage* image = XCreateImage(d, DefaultVisual(d, screen), unsigned(DefaultDepth(d, screen)), ZPixmap, 0, nullptr,
-                                 unsigned(width), unsigned(height), 32, 0);
-    image->data = static_cast<char*>(std::malloc(size_t(image->bytes_per_line) * size_t(height)));
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned long grey = std::clamp(std::lround(frame.At(x, y)), 0L, 255L);
-            XPutPixel(image, x, y, grey << 16 | grey << 8 | grey);
-        }
-    const Pixmap picture = XCreatePixmap(d, w, unsigned(width), unsigned(height), unsigned(DefaultDepth(d, screen)));
-    GC gc = XCreateGC(d, picture, 0, nullptr);
-    XPutImage(d, picture, gc, image, 0, 0, 0, 0, unsigned(width), unsigned(height));
-    XFreeGC(d, gc);
-    XDestroyImage(image);
-    return picture;
-}
-
 void ShowDonut(Display* d, Window w, int width, int height, double dx, double dy) {
     const Pixmap picture = DonutPicture(d, w, width, height, dx, dy);
     XSetWindowBackgroundPixmap(d, w, picture);

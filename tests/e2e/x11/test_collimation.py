@@ -2,6 +2,7 @@
 and --measure opening it at start."""
 
 import os
+import re
 import sys
 import unittest
 
@@ -10,7 +11,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
 import x11_session  # noqa: E402
 from harness import wait_until  # noqa: E402
-from live_measurement import START, WINDOW_TIMEOUT, DonutWindow, LiveMeasurement  # noqa: E402
+from live_measurement import START, WINDOW_TIMEOUT, DonutWindow, LiveMeasurement, StartUpLayout  # noqa: E402
 from overlay_geometry import circles  # noqa: E402
 
 SCREEN = (1280, 1024)
@@ -20,6 +21,13 @@ PANEL_CORNER = [10, 10]
 def collimation_window(session):
     found = [w for w in session.windows()["windows"] if (w["name"] or "").startswith("Collimation")]
     return found[0] if found else None
+
+
+def client_rect(session, window):
+    """The program's own window's rectangle on the screen, inside any frame a window manager gave it."""
+    info = session.x_command("xwininfo", "-id", str(window["client"])).decode()
+    return [int(re.search(label + r":\s+(-?\d+)", info).group(1))
+            for label in ("Absolute upper-left X", "Absolute upper-left Y", "Width", "Height")]
 
 
 def collimation_caption(session):
@@ -64,6 +72,55 @@ class Collimation(LiveMeasurement, x11_session.ProgramPerClass, unittest.TestCas
         self.session.close(window)
         wait_until(lambda: collimation_window(self.session) is None, WINDOW_TIMEOUT, "the Collimation window to hide")
         self.assertIsNone(self.session.program.poll(), "closing the Collimation window ended the program")
+
+
+class AtStartUp(StartUpLayout, x11_session.ProgramPerClass, unittest.TestCase):
+    """The program as it starts, the panel over part of the area read (see StartUpLayout)."""
+
+    screen = SCREEN
+    window_manager = False
+
+    @classmethod
+    def prepare_session(cls):
+        session = cls.session
+        centre = tuple(round(c) for c in circles(SCREEN)[0][:2])
+        cls.donut = DonutWindow(x11_session.config.command(x11_session.config.probe), session.env, session.dir,
+                                session.processes, centre, START)
+        sky = session.screenshot().pixel(cls.donut.left + 1, cls.donut.top + 1)
+        session.x_command("xsetroot", "-solid", "#%02x%02x%02x" % sky)
+        if cls.window_manager:
+            session.spawn(["openbox", "--sm-disable"], "openbox")
+        session.start_program()
+        if cls.window_manager:
+            wait_until(lambda: (p := session.panel()) and p["client"] != p["id"], WINDOW_TIMEOUT,
+                       "openbox to frame the panel")
+            session.settle()
+
+    collimation_caption = Collimation.collimation_caption
+    press_f2 = Collimation.press_f2
+    program_pid = Collimation.program_pid
+
+    def click_panel(self, point):
+        left, top = client_rect(self.session, self.session.panel())[:2]
+        self.session.quick_click(left + point[0], top + point[1])
+
+    def panel_rect(self):
+        return self.session.panel()["rect"]
+
+    def collimation_corner(self):
+        return client_rect(self.session, collimation_window(self.session))[:2]
+
+    def move_panel(self, left, top):
+        self.session.x_command("xdotool", "windowmove", str(self.session.panel()["client"]), str(left), str(top))
+
+    def screenshot(self):
+        return self.session.screenshot()
+
+
+class AtStartUpUnderAWindowManager(AtStartUp):
+    """The same with openbox framing the panel and the Collimation window."""
+
+    window_manager = True
 
 
 class MeasureOption(x11_session.ProgramPerClass, unittest.TestCase):
