@@ -23,17 +23,24 @@ def collimation_window(session):
     return found[0] if found else None
 
 
+def start_over_star(cls):
+    """The probe's star under where the circles will lie, the sky around it on the root, then the
+    program as it starts."""
+    session = cls.session
+    centre = tuple(round(c) for c in circles(SCREEN)[0][:2])
+    cls.donut = DonutWindow([X11_PROBE], session.env, session.dir, session.processes, centre, START)
+    sky = session.screenshot().pixel(cls.donut.left + 1, cls.donut.top + 1)
+    session.fill_root(int.from_bytes(bytes(sky), "big"))
+    session.start_program(windows=2)
+
+
 class Collimation(LiveMeasurement, harness.SessionPerClass, unittest.TestCase):
     screen = SCREEN
 
     @classmethod
     def prepare_session(cls):
+        start_over_star(cls)
         session = cls.session
-        centre = tuple(round(c) for c in circles(SCREEN)[0][:2])
-        cls.donut = DonutWindow([X11_PROBE], session.env, session.dir, session.processes, centre, START)
-        sky = session.screenshot().pixel(cls.donut.left + 1, cls.donut.top + 1)
-        session.fill_root(int.from_bytes(bytes(sky), "big"))
-        session.start_program(windows=2)
         # Out of the way of the star, as a user would put it.
         session.move_window(harness.panel_window(session.visible_windows()), *PANEL_CORNER)
         cls.panel = harness.wait_until(lambda: (p := harness.panel_window(session.visible_windows()))["rect"][:2]
@@ -75,12 +82,7 @@ class AtStartUp(StartUpLayout, harness.SessionPerClass, unittest.TestCase):
 
     @classmethod
     def prepare_session(cls):
-        session = cls.session
-        centre = tuple(round(c) for c in circles(SCREEN)[0][:2])
-        cls.donut = DonutWindow([X11_PROBE], session.env, session.dir, session.processes, centre, START)
-        sky = session.screenshot().pixel(cls.donut.left + 1, cls.donut.top + 1)
-        session.fill_root(int.from_bytes(bytes(sky), "big"))
-        session.start_program(windows=2)
+        start_over_star(cls)
 
     def panel(self):
         # The Collimation window is captioned too, once shown.

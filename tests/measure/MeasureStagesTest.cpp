@@ -34,6 +34,20 @@ Grid GridOf(const std::vector<std::string>& rows) {
     return g;
 }
 
+// The grid's bright blocks labelled (threshold 5) and merged into groups.
+struct Groups {
+    std::vector<Blob> groups;
+    std::vector<uint8_t> above;
+};
+Groups GroupsOf(const Grid& grid, int32_t reach, int32_t minBlocks) {
+    Groups g;
+    std::vector<Blob> blobs;
+    std::vector<int32_t> parent, blobOf;
+    LabelBlobs(grid, 5, reach, blobs, g.above, parent, blobOf);
+    MergeParts(blobs, minBlocks, g.groups);
+    return g;
+}
+
 TEST(MeasureStages, QuantilesAndRobustSigma) {
     std::vector<double> v{5, 1, 4, 2, 3};
     EXPECT_EQ(Quantile(v, 0.5), 3);
@@ -143,11 +157,7 @@ TEST(MeasureStages, BlobsMergeTheirPartsAndDropSpecks) {
         "..####..........",
         "..............#.",
     });
-    std::vector<Blob> blobs, groups;
-    std::vector<uint8_t> above;
-    std::vector<int32_t> parent, blobOf;
-    LabelBlobs(grid, 5, 1, blobs, above, parent, blobOf);
-    MergeParts(blobs, 6, groups);
+    const std::vector<Blob> groups = GroupsOf(grid, 1, 6).groups;
     ASSERT_EQ(groups.size(), 2u);
     EXPECT_EQ(groups[0].blocks, 17);
     EXPECT_EQ(groups[0].bounds.x0, 0);
@@ -155,10 +165,9 @@ TEST(MeasureStages, BlobsMergeTheirPartsAndDropSpecks) {
     EXPECT_EQ(groups[0].bounds.y1, 6);
     EXPECT_EQ(groups[1].blocks, 10);
     // Within reach 2 the speck joins the second ring.
-    LabelBlobs(grid, 5, 2, blobs, above, parent, blobOf);
-    MergeParts(blobs, 6, groups);
-    ASSERT_EQ(groups.size(), 2u);
-    EXPECT_EQ(groups[1].blocks, 11);
+    const std::vector<Blob> within2 = GroupsOf(grid, 2, 6).groups;
+    ASSERT_EQ(within2.size(), 2u);
+    EXPECT_EQ(within2[1].blocks, 11);
 }
 
 TEST(MeasureStages, OnlyRoundBlobsAreStars) {
@@ -182,13 +191,9 @@ TEST(MeasureStages, OnlyRoundBlobsAreStars) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const Grid grid = GridOf(c.rows);
-        std::vector<Blob> blobs, groups;
-        std::vector<uint8_t> above;
-        std::vector<int32_t> parent, blobOf;
-        LabelBlobs(grid, 5, 2, blobs, above, parent, blobOf);
-        MergeParts(blobs, 1, groups);
-        ASSERT_EQ(groups.size(), 1u);
-        EXPECT_EQ(StarLike(groups[0], grid, above, params), c.starLike);
+        const Groups g = GroupsOf(grid, 2, 1);
+        ASSERT_EQ(g.groups.size(), 1u);
+        EXPECT_EQ(StarLike(g.groups[0], grid, g.above, params), c.starLike);
     }
 }
 
@@ -220,12 +225,8 @@ TEST(MeasureStages, TheStarAmongTheBlobs) {
         rows.insert(rows.end(), c.rows.begin(), c.rows.end());
         rows.emplace_back(c.rows[0].size(), '.');
         const Grid grid = GridOf(rows);
-        std::vector<Blob> blobs, groups;
-        std::vector<uint8_t> above;
-        std::vector<int32_t> parent, blobOf;
-        LabelBlobs(grid, 5, 2, blobs, above, parent, blobOf);
-        MergeParts(blobs, 6, groups);
-        const Outcome<Blob> star = ChooseStar(groups, grid, above, c.faint, params);
+        const Groups g = GroupsOf(grid, 2, 6);
+        const Outcome<Blob> star = ChooseStar(g.groups, grid, g.above, c.faint, params);
         EXPECT_EQ(star ? Reason::None : star.Why(), c.reason);
     }
 }

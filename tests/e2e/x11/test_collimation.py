@@ -35,18 +35,24 @@ def collimation_caption(session):
     return window and window["name"]
 
 
+def donut_on_sky(cls):
+    """The probe's star under where the circles will lie, and the bare screen around it in its
+    sky's colour, as if the camera's picture went on."""
+    session = cls.session
+    centre = tuple(round(c) for c in circles(SCREEN)[0][:2])
+    cls.donut = DonutWindow(x11_session.config.command(x11_session.config.probe), session.env, session.dir,
+                            session.processes, centre, START)
+    sky = session.screenshot().pixel(cls.donut.left + 1, cls.donut.top + 1)
+    session.x_command("xsetroot", "-solid", "#%02x%02x%02x" % sky)
+
+
 class Collimation(LiveMeasurement, x11_session.ProgramPerClass, unittest.TestCase):
     screen = SCREEN
 
     @classmethod
     def prepare_session(cls):
+        donut_on_sky(cls)
         session = cls.session
-        centre = tuple(round(c) for c in circles(SCREEN)[0][:2])
-        cls.donut = DonutWindow(x11_session.config.command(x11_session.config.probe), session.env, session.dir,
-                                session.processes, centre, START)
-        # The bare screen around the donut in its sky's colour, as if the camera's picture went on.
-        sky = session.screenshot().pixel(cls.donut.left + 1, cls.donut.top + 1)
-        session.x_command("xsetroot", "-solid", "#%02x%02x%02x" % sky)
         session.start_program()
         # Out of the way of the star, as a user would put it.
         session.x_command("xdotool", "windowmove", str(session.panel()["id"]), *(str(v) for v in PANEL_CORNER))
@@ -82,12 +88,8 @@ class AtStartUp(StartUpLayout, x11_session.ProgramPerClass, unittest.TestCase):
 
     @classmethod
     def prepare_session(cls):
+        donut_on_sky(cls)
         session = cls.session
-        centre = tuple(round(c) for c in circles(SCREEN)[0][:2])
-        cls.donut = DonutWindow(x11_session.config.command(x11_session.config.probe), session.env, session.dir,
-                                session.processes, centre, START)
-        sky = session.screenshot().pixel(cls.donut.left + 1, cls.donut.top + 1)
-        session.x_command("xsetroot", "-solid", "#%02x%02x%02x" % sky)
         if cls.window_manager:
             session.spawn(["openbox", "--sm-disable"], "openbox")
         session.start_program()
