@@ -12,6 +12,7 @@
 
 #include "measure/tool/Picture.h"
 #include "tests/measure/DonutFiles.h"
+#include "tests/measure/TempPath.h"
 
 namespace rz::test {
 namespace {
@@ -19,7 +20,7 @@ namespace {
 using measure::Sample;
 
 std::vector<uint8_t> FitsBytes(const Frame& f, const FitsLayout& layout) {
-    const std::string path = testing::TempDir() + "rz_fits_reader.fits";
+    const std::string path = TempPath("frame.fits");
     EXPECT_TRUE(WriteFits(path, f, layout));
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

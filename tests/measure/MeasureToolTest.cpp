@@ -15,13 +15,13 @@
 #include "measure/Measure.h"
 #include "measure/tool/MeasureTool.h"
 #include "tests/measure/DonutFiles.h"
+#include "tests/measure/TempPath.h"
 
 namespace rz::test {
 namespace {
 
 using measure::RunMeasureTool;
 
-std::string TempPath(const std::string& name) { return testing::TempDir() + "rz_measure_" + name; }
 
 struct ToolRun {
     int code;
