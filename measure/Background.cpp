@@ -48,7 +48,7 @@ bool FitPlane(const std::vector<SkyBuffers::Pixel>& pixels, const std::vector<do
 }  // namespace
 
 std::optional<Background> MeasureBackground(const ImageView& image, const Bounds& outer, int32_t band,
-                                            size_t minSamples, SkyBuffers& buffers) {
+                                            SkyBuffers& buffers) {
     auto& [pixels, residual, spread] = buffers;
     const Bounds sides[] = {
         {outer.x0, outer.y0, outer.x0 + band, outer.y1},                // left
@@ -66,7 +66,7 @@ std::optional<Background> MeasureBackground(const ImageView& image, const Bounds
                     pixels.push_back({float(side.x0 + i), float(y), v});
             });
         }
-    if (pixels.size() < std::max<size_t>(minSamples, 1)) return std::nullopt;
+    if (pixels.empty()) return std::nullopt;
 
     Background b;
     b.centreX = (outer.x0 + outer.x1 - 1) / 2.0, b.centreY = (outer.y0 + outer.y1 - 1) / 2.0;

@@ -36,8 +36,8 @@ struct SkyBuffers {
 };
 
 // The sky in the band `band` pixels wide just inside `outer` (at least 4 * band on each side).
-// Fewer than `minSamples` pixels that are not missing give no plane: nothing is returned.
+// A band whose pixels are all missing gives no plane: nothing is returned.
 std::optional<Background> MeasureBackground(const ImageView& image, const Bounds& outer, int32_t band,
-                                            size_t minSamples, SkyBuffers& buffers);
+                                            SkyBuffers& buffers);
 
 }  // namespace rz::measure

@@ -94,7 +94,7 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     if (image.data == nullptr || image.width < p.minSide || image.height < p.minSide) return Reason::TooSmall;
 
     const int32_t band = std::clamp(std::min(image.width, image.height) / p.bandCells, 1, p.maxBand);
-    const auto sky = MeasureBackground(image, {0, 0, image.width, image.height}, band, 1, w.sky);
+    const auto sky = MeasureBackground(image, {0, 0, image.width, image.height}, band, w.sky);
     if (!sky) return Reason::Covered;  // the whole border is missing
     const Outcome<Detection> star = DetectStar(image, *sky, p, w.detect);
     if (!star) return star.Why();

@@ -26,7 +26,6 @@ struct Region {
         value = Inside(plane, fx, fy);
         return true;
     }
-    bool At(double x, double y, float& value) const { return At(values, x, y, value); }
 
     // How many samples a step apart from (x, y) along (ux, uy) lie inside, the first included.
     int32_t SamplesAlong(double x, double y, double ux, double uy) const {

@@ -254,7 +254,7 @@ TEST(MeasureStages, SkyUnderBrightBars) {
         for (int32_t x = 0; x < w; ++x)
             pixels[size_t(y) * w + size_t(x)] = (y < 12 || y >= h - 12 || (x < 30 && y < 60)) ? 228.0f : float(10 + 0.05 * x + ((x * 7 + y * 3) % 5) - 2);
     SkyBuffers buffers;
-    const std::optional<Background> sky = MeasureBackground({pixels.data(), w, h, Sample::F32}, {0, 0, w, h}, 4, 1, buffers);
+    const std::optional<Background> sky = MeasureBackground({pixels.data(), w, h, Sample::F32}, {0, 0, w, h}, 4, buffers);
     ASSERT_TRUE(sky);
     EXPECT_NEAR(sky->At(100, 80), 15, 0.5);
     EXPECT_NEAR(sky->slopeX, 0.05, 0.01);
