@@ -91,8 +91,8 @@ void IndiServer::Stop() {
     pid_ = -1;
 }
 
-bool IndiServer::Set(const std::string& spec) const {
-    return RunProgram({"indi_setprop", "-h", "127.0.0.1", "-p", std::to_string(port_), "-t", "5", spec}, 10) == 0;
+bool IndiServer::Set(const std::string& assignment) const {
+    return RunProgram({"indi_setprop", "-h", "127.0.0.1", "-p", std::to_string(port_), "-t", "5", assignment}, 10) == 0;
 }
 
 int RunProgram(const std::vector<std::string>& argv, int seconds) {

@@ -26,7 +26,7 @@ public:
     std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
 
     // indi_setprop "device.property.element=value"; true when it succeeded.
-    bool Set(const std::string& spec) const;
+    bool Set(const std::string& assignment) const;
 
 private:
     std::vector<std::string> drivers_;
