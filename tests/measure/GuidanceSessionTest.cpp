@@ -229,6 +229,43 @@ TEST(GuidanceSession, StarNotBackIsShownTheWayBeforeTheTurnIsJudged) {
     }
 }
 
+rz::measure::Result Found(Vec2 offset, Vec2 star) {
+    rz::measure::Result r;
+    r.reason = rz::measure::Reason::None;
+    r.outer = {star.x, star.y, 60, 0, 0};
+    r.offset.dx = offset.x;
+    r.offset.dy = offset.y;
+    return r;
+}
+
+TEST(GuidanceSession, AStarBeingMovedBackStandsNowhereUntilItIsStill) {
+    GuidanceSession session;
+    ASSERT_TRUE(session.Learn());
+    double t = 0;
+    auto feed = [&](int32_t readings, Vec2 offset, Vec2 star) {
+        for (int32_t i = 0; i < readings; ++i) session.Add(t += kFrame, Found(offset, star));
+    };
+    feed(21, {3, 0}, {100, 100});  // two seconds from the first reading
+    ASSERT_EQ(session.Shown().turn.screw, 1);
+    // Turned, but the star left 14 px (a quarter of the radius) away.
+    session.Done(t);
+    feed(20, {3, -1}, {114, 100});
+    ASSERT_TRUE(session.Shown().toward.has_value());
+    EXPECT_EQ(session.State(), GuidanceState::Waiting);
+    EXPECT_NEAR(session.Shown().toward->x, -14, 1e-9);
+    EXPECT_NEAR(session.Shown().toward->y, 0, 1e-9);
+    // Moved back after a second: while half the readings stand at each place, the median would put
+    // the star halfway, 7 px off, and ask for a move it no longer needs.
+    const Prompt asked = session.Shown();
+    feed(10, {3, -1}, {114, 100});
+    feed(10, {3, -1}, {100, 100});
+    EXPECT_TRUE(SamePrompt(session.Shown(), asked)) << session.Shown().text;
+    feed(1, {3, -1}, {100, 100});
+    EXPECT_EQ(session.Shown().turn.screw, 2) << session.Shown().text;
+    ASSERT_TRUE(session.Learned()[0].has_value());
+    EXPECT_NEAR(session.Learned()[0]->y, -8, 1e-9);
+}
+
 TEST(GuidanceSession, RepeatCancelAndGrowingAgain) {
     Drive drive(Telescope("plain", {3, 2}), 4);
     ASSERT_TRUE(drive.session.Learn());
