@@ -67,7 +67,8 @@ TEST(GuidanceMath, TurnsThatCancelTheOffset) {
         {"nothing learned", {3, 0}, {}, 0.5, {0, 0, 0}, {0, 0}},
         // A sixteenth of screw 1 moves 0.5 px: for 0.3 px it would overshoot.
         {"below what a sixteenth can mend", {0, 0.2}, screw1Only, 0.1, {0, 0, 0}, {0, 0}},
-        {"a sixteenth where it brings the offset nearer", {0, 0.35}, screw1Only, 0.1, {sixteenth, 0, 0}, {1, sixteenth}},
+        {"a sixteenth where it brings the offset nearer", {0, 0.35}, screw1Only, 0.1, {sixteenth, 0, 0},
+         {1, sixteenth}},
         // Responses along one line cannot cancel an offset across it.
         {"responses along one line", {3, 0}, alongOneLine, 0.5, {0, 0, 0}, {0, 0}},
     };
@@ -145,7 +146,8 @@ TEST(GuidanceTexts, InstructionsInSixteenths) {
          "screw 3 1/16 turn clockwise"},
         {{3, -0.75}, "Turn screw 3 by 3/4 turn anticlockwise, then bring the star back and press Done",
          "screw 3 ¾ anticlockwise"},
-        {{1, 1}, "Turn screw 1 by 1 turn clockwise, then bring the star back and press Done", "screw 1 1 turn clockwise"},
+        {{1, 1}, "Turn screw 1 by 1 turn clockwise, then bring the star back and press Done",
+         "screw 1 1 turn clockwise"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);

@@ -30,8 +30,9 @@ constexpr double kFrame = 0.1;     // ten readings a second
 constexpr double kReaction = 1.0;  // the user acts a second after a new prompt
 
 bool SamePrompt(const Prompt& a, const Prompt& b) {
-    return a.text == b.text && a.turn.screw == b.turn.screw && a.turn.turns == b.turn.turns &&
-           a.toward.has_value() == b.toward.has_value() && (!a.toward || (a.toward->x == b.toward->x && a.toward->y == b.toward->y));
+    const bool sameToward = a.toward.has_value() == b.toward.has_value() &&
+                            (!a.toward || (a.toward->x == b.toward->x && a.toward->y == b.toward->y));
+    return a.text == b.text && a.turn.screw == b.turn.screw && a.turn.turns == b.turn.turns && sameToward;
 }
 
 // A session fed ten readings a second from a simulated telescope, its user acting on each new
@@ -168,7 +169,8 @@ TEST(GuidanceSession, LearningAsksForALargerTurnWhereTheShadowDidNotMove) {
     Drive drive(p, 3);
     ASSERT_TRUE(drive.session.Learn());
     ASSERT_TRUE(drive.Until([&] { return drive.session.State() == GuidanceState::Guiding; }));
-    EXPECT_TRUE(drive.Said("The shadow did not move. Turn screw 2 by 1/4 turn clockwise, bring the star back to where it was, then press Done"));
+    EXPECT_TRUE(drive.Said("The shadow did not move. Turn screw 2 by 1/4 turn clockwise, bring the star back to where "
+                           "it was, then press Done"));
     for (int32_t screw = 1; screw <= 3; ++screw) {
         SCOPED_TRACE(screw);
         const auto learned = drive.session.Learned()[size_t(screw - 1)];
