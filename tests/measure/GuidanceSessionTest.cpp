@@ -134,7 +134,7 @@ std::vector<TelescopeParams> Telescopes() {
 }
 
 TEST(GuidanceSession, SimulatedTelescopesReachCollimation) {
-    std::string table = "telescope | start px | seed | learning prompts | instructions | end px (true)\n";
+    std::string table = "telescope | start px | seed | prompts shown | instructions after learning | end px (true)\n";
     for (const TelescopeParams& t : Telescopes())
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(t.name + " seed " + std::to_string(seed));
@@ -146,7 +146,7 @@ TEST(GuidanceSession, SimulatedTelescopesReachCollimation) {
             ASSERT_LE(start, 6.5);
             ASSERT_TRUE(drive.session.Learn());
             const bool reached = drive.UntilCollimated();
-            const size_t learningPrompts = drive.prompts.size();
+            const size_t promptsShown = drive.prompts.size();
             EXPECT_TRUE(reached);
             EXPECT_LE(drive.session.Instructions(), 8);
             const double end = rz::measure::Length(drive.telescope.Offset());
@@ -154,7 +154,7 @@ TEST(GuidanceSession, SimulatedTelescopesReachCollimation) {
             EXPECT_LT(end, 0.65);
             char row[200];
             std::snprintf(row, sizeof row, "%s | %.1f | %u | %zu | %d | %.2f\n", t.name.c_str(), start, seed,
-                          learningPrompts, drive.session.Instructions(), end);
+                          promptsShown, drive.session.Instructions(), end);
             table += row;
             // Still collimated ten seconds on: it keeps measuring.
             drive.Until([] { return false; }, 10);
