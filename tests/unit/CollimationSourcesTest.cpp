@@ -123,7 +123,9 @@ TEST_F(CameraWindow, MeasuresACamerasFramesAndShowsTheStarWithItsCircles) {
         if (op.Kind == "Ellipse" && box.Contains({op.Box.Left, op.Box.Top})) {
             ++circles;
             // The disc, 160 px across, in a box that shows 2 × 1.25 × 80 + 1 px.
-            if (circles == 1) EXPECT_NEAR(op.Box.Width() / double(box.Width()), 0.8, 0.02);
+            if (circles == 1) {
+                EXPECT_NEAR(op.Box.Width() / double(box.Width()), 0.8, 0.02);
+            }
         }
     }
     EXPECT_EQ(images, 1);
