@@ -47,6 +47,11 @@ struct RecordingSink : QuietSink {
     }
     void NativeMouseDown(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("down", b, p); }
     void NativeMouseUp(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("up", b, p); }
+    bool NativeKeyDown(int key, tk::TShiftState shift) override {
+        Events.push_back("key " + std::to_string(key) + (shift & (tk::ssShift | tk::ssCtrl | tk::ssAlt) ? " with modifiers" : ""));
+        return false;
+    }
+    void NativeText(const std::string& utf8) override { Events.push_back("text " + utf8); }
     void NativeCaptureLost() override { ++CaptureLosses; }
     void NativeCloseRequest() override { Events.push_back("close"); }
 };
@@ -216,6 +221,18 @@ TEST_P(PlatformContract, InputAndCloseRequestsWaitForTheLoopAndComeOneAtATimeInO
         EXPECT_EQ(sink.Events, std::vector<std::string>(expected.begin(), expected.begin() + long(n)));
     }
     EXPECT_FALSE(Platform().DispatchEvent(false));
+}
+
+TEST_P(PlatformContract, TypingReachesTheFocusedWindowAsEachKeyThenItsCharacter) {
+    RecordingSink& w = NewWindow(true);
+    Platform().SetFocus(w.Window);
+    Settle();
+    w.Events.clear();
+    Under().PostTyping(w.Window, "q7 z");
+    Settle();
+    // Backspace is a key that types no character.
+    EXPECT_EQ(w.Events, (std::vector<std::string>{"key 81", "text q", "key 55", "text 7", "key 32", "text  ", "key 90",
+                                                  "text z", "key 8"}));
 }
 
 TEST_P(PlatformContract, LosingTheCaptureIsReportedToTheWindowThatHadIt) {
