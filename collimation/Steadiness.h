@@ -25,6 +25,7 @@ class Steadiness {
 public:
     void Add(const rz::measure::Result& reading);
     void Clear();
+    bool Empty() const { return recent_.empty(); }
     // Found when at least half of the last two seconds' readings found the star; else the reason
     // the latest reading gave.
     SteadyOffset Recent() const;

@@ -2,17 +2,25 @@
 
 #include <charconv>
 #include <fstream>
+#include <memory>
+#include <optional>
 
 #include "measure/Measure.h"
 #include "measure/tool/Annotate.h"
 #include "measure/tool/Picture.h"
 #include "measure/tool/Report.h"
+#include "measure/tool/Stream.h"
+#include "sources/SourceSpec.h"
+#ifdef RZ_HAVE_INDI
+#include "sources/Indi.h"
+#endif
 
 namespace rz::measure {
 namespace {
 
 constexpr const char* kUsage =
     "usage: reruzere-measure [--json] [--markers P] [--annotate OUT.png] FILE...\n"
+    "       reruzere-measure [--json] [--markers P] --indi HOST[:PORT][/DEVICE] [--expose S] [--count N]\n"
     "  Measures the offset of the secondary mirror's shadow in the disc of a defocused star.\n"
     "  --json          one JSON object per line instead of text\n"
     "  --markers P     the overlay's screw-marker rotation, 0 to 120 degrees (default 0)\n"
@@ -24,13 +32,37 @@ struct Options {
     int32_t markers = 0;
     std::string annotate;
     std::vector<std::string> files;
+    std::optional<sources::IndiAddress> indi;
+    std::optional<double> expose;
+    int64_t count = 0;
 };
+
+// The values of the options that read frames from a camera.
+bool ParseStream(const std::string& option, const std::string& v, Options& o, std::string& error) {
+    const char* end = v.data() + v.size();
+    if (option == "--indi") {
+        o.indi = sources::ParseIndiAddress(v);
+        return o.indi ? true : (error = "--indi takes HOST[:PORT][/DEVICE]", false);
+    }
+    if (option == "--expose") {
+        double s = 0;
+        const auto [last, ec] = std::from_chars(v.data(), end, s);
+        o.expose = s;
+        return ec == std::errc() && last == end && s > 0 && s <= 3600 ? true
+                                                                     : (error = "--expose takes seconds above 0, up to 3600", false);
+    }
+    const auto [last, ec] = std::from_chars(v.data(), end, o.count);
+    return ec == std::errc() && last == end && o.count > 0 ? true : (error = "--count takes a whole number above 0", false);
+}
 
 bool Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         if (a == "--json") {
             o.json = true;
+        } else if (a == "--indi" || a == "--expose" || a == "--count") {
+            if (i + 1 == args.size()) return error = a + " needs a value", false;
+            if (!ParseStream(a, args[++i], o, error)) return false;
         } else if (a == "--markers" || a == "--annotate") {
             if (i + 1 == args.size()) return error = a + " needs a value", false;
             const std::string& v = args[++i];
@@ -47,6 +79,9 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
             o.files.push_back(a);
         }
     }
+    if (o.indi && (!o.files.empty() || !o.annotate.empty())) return error = "--indi takes no FILE and no --annotate", false;
+    if (!o.indi && (o.expose || o.count)) return error = "--expose and --count go with --indi", false;
+    if (o.indi) return true;
     if (o.files.empty()) return error = "no file given", false;
     if (!o.annotate.empty() && o.files.size() != 1) return error = "--annotate takes one FILE", false;
     return true;
@@ -71,6 +106,15 @@ int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std:
     if (!Parse(args, o, error)) {
         err << "reruzere-measure: " << error << "\n" << kUsage;
         return 2;
+    }
+    if (o.indi) {
+#ifdef RZ_HAVE_INDI
+        const std::unique_ptr<sources::FrameSource> source = sources::OpenIndi(*o.indi, o.expose);
+        return MeasureStream(*source, {.json = o.json, .markers = o.markers, .count = o.count}, out, err);
+#else
+        err << "reruzere-measure: this build reads no INDI camera\n";
+        return 2;
+#endif
     }
     int code = 0;
     // Kept from file to file, so that a run over many frames reuses its memory.
