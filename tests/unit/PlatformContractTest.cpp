@@ -230,9 +230,19 @@ TEST_P(PlatformContract, TypingReachesTheFocusedWindowAsEachKeyThenItsCharacter)
     w.Events.clear();
     Under().PostTyping(w.Window, "q7 z");
     Settle();
-    // Backspace is a key that types no character.
-    EXPECT_EQ(w.Events, (std::vector<std::string>{"key 81", "text q", "key 55", "text 7", "key 32", "text  ", "key 90",
-                                                  "text z", "key 8"}));
+    // Keys come in order, and so do characters, each after the key that typed it (keys queued all
+    // at once on Windows come before the characters the loop makes of them). Backspace types none.
+    const std::vector<std::string> keys{"key 81", "key 55", "key 32", "key 90", "key 8"};
+    const std::vector<std::string> texts{"text q", "text 7", "text  ", "text z"};
+    std::vector<std::string> gotKeys, gotTexts;
+    for (const std::string& e : w.Events) (e.starts_with("key") ? gotKeys : gotTexts).push_back(e);
+    EXPECT_EQ(gotKeys, keys);
+    EXPECT_EQ(gotTexts, texts);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        const auto key = std::find(w.Events.begin(), w.Events.end(), keys[i]);
+        EXPECT_LT(key, std::find(w.Events.begin(), w.Events.end(), texts[i]));
+    }
 }
 
 TEST_P(PlatformContract, LosingTheCaptureIsReportedToTheWindowThatHadIt) {
