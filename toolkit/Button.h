@@ -1,30 +1,30 @@
 #pragma once
-#include "Control.h"
+#include "ButtonControl.h"
 
 namespace tk {
 
-// A push button: clicked by a left press and release over it, or by Space or Enter when focused.
-class TButton : public TWinControl {
+// A push button: clicked by a left press and release over it, by Space or Enter when focused, by
+// Alt and its caption's mnemonic letter, and, when it is the form's default button, by Enter
+// wherever the focused control leaves Enter alone.
+class TButton : public TButtonControl {
 public:
-    const std::string& Caption() const { return caption_; }
-    void SetCaption(const std::string& caption);
+    bool Default() const { return default_; }
+    void SetDefault(bool v);
+    // Raises OnClick, as a click by the user does.
+    void Click();
     TNotifyEvent OnClick;
 
     void Apply(const LayoutRow& row, TForm& form) override;
     std::vector<EventSlot> Events() override;
+    bool Mnemonic(int key) override;
 
 protected:
+    void Clicked() override { Click(); }
     void PaintWindow(TCanvas& canvas) override;
-    void MouseDown(TMouseButton button, TShiftState shift, Point p) override;
-    void MouseUp(TMouseButton button, TShiftState shift, Point p) override;
-    void MouseMove(TShiftState shift, Point p) override;
     bool KeyDown(int key, TShiftState shift) override;
-    void CaptureLost() override;
 
 private:
-    std::string caption_;
-    bool pressed_ = false;
-    bool pointerInside_ = false;
+    bool default_ = false;
 };
 
 }  // namespace tk

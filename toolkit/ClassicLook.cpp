@@ -38,10 +38,36 @@ void DrawEdge(Surface& s, const Rect& r, const Edge& edge) {
 
 bool Pressed(uint32_t state) { return (state & psPressed) != 0; }
 
-// A button face in its frame: raised, or sunken while pressed.
+// A button face in its frame: raised, or sunken while pressed. The default button has a black
+// ring around that frame, and is pressed flat inside it.
 void Button(Surface& s, uint32_t state, const Rect& r) {
+    if (state & psDefault) {
+        DrawRing(s, r, {cl3DDkShadow, cl3DDkShadow});
+        const Rect inner = Inset(r, 1);
+        s.FillRect(inner, clBtnFace);
+        if (Pressed(state)) DrawRing(s, inner, {clBtnShadow, clBtnShadow});
+        else DrawEdge(s, inner, kRaised);
+        return;
+    }
     s.FillRect(Inset(r, 2), clBtnFace);
     DrawEdge(s, r, Pressed(state) ? kSunken : kRaised);
+}
+
+// A sunken field, white where it takes input and grey where it does not.
+void EditField(Surface& s, uint32_t state, const Rect& r) {
+    s.FillRect(Inset(r, 2), state & psDisabled ? clBtnFace : clWindow);
+    DrawEdge(s, r, kSunken);
+}
+
+// The square mark: a sunken field, grey while pressed, with a tick when checked.
+void CheckBox(Surface& s, uint32_t state, const Rect& r) {
+    EditField(s, Pressed(state) ? psDisabled : psNormal, r);
+    if (!(state & psChecked)) return;
+    // The tick in a 7 x 7 square: the top row of each column, left to right, each three pixels tall.
+    constexpr std::array<int32_t, 7> kTickTop{2, 3, 4, 3, 2, 1, 0};
+    const int32_t left = r.Left + (r.Width() - 7) / 2, top = r.Top + (r.Height() - 7) / 2;
+    for (int32_t x = 0; x < 7; ++x)
+        s.FillRect({left + x, top + kTickTop[x], left + x + 1, top + kTickTop[x] + 3}, clWindowText);
 }
 
 // A spin button: a button with a solid triangle pointing up or down, moved one pixel while pressed.
@@ -124,7 +150,7 @@ void FocusRect(Surface& s, uint32_t, const Rect& r) {
 using PartPainter = void (*)(Surface&, uint32_t, const Rect&);
 
 // Indexed by Part, in its order.
-constexpr std::array<PartPainter, 11> kPainters{
+constexpr std::array<PartPainter, 13> kPainters{
     Button,        // PushButton
     Button,        // ToolButton
     RadioButton,   // RadioButton
@@ -136,8 +162,10 @@ constexpr std::array<PartPainter, 11> kPainters{
     SpinDown,      // SpinDown
     RaisedBevel,   // RaisedBevel
     FocusRect,     // FocusRect
+    CheckBox,      // CheckBox
+    EditField,     // EditField
 };
-static_assert(size_t(Part::FocusRect) + 1 == kPainters.size(), "one painter per part");
+static_assert(size_t(Part::EditField) + 1 == kPainters.size(), "one painter per part");
 
 }  // namespace
 

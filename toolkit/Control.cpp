@@ -59,6 +59,12 @@ void TControl::SetEnabled(bool enabled) {
     Invalidate();
 }
 
+bool TControl::Usable() const {
+    for (const TControl* c = this; c; c = c->parent_)
+        if (!c->visible_ || !c->enabled_) return false;
+    return true;
+}
+
 void TControl::SetParent(TWinControl* parent) {
     if (parent_ == parent) return;
     if (parent_) parent_->RemoveControl(this);
@@ -182,11 +188,7 @@ void TWinControl::CollectTabStops(std::vector<TWinControl*>& out) {
 
 void TWinControl::RemoveControl(TControl* c) { controls_.erase(std::remove(controls_.begin(), controls_.end(), c), controls_.end()); }
 
-bool TWinControl::CanFocus() const {
-    for (const TControl* c = this; c; c = c->Parent())
-        if (!c->Visible() || !c->Enabled()) return false;
-    return tabStop_;
-}
+bool TWinControl::CanFocus() const { return tabStop_ && Usable(); }
 
 void TWinControl::SetFocus() {
     if (HandleAllocated() && CanFocus()) CurrentPlatform().SetFocus(handle_);
@@ -250,6 +252,11 @@ bool TWinControl::NativeKeyDown(int key, TShiftState shift) {
         f->SelectNext(this, (shift & ssShift) == 0);
         return true;
     }
+    const TShiftState modifiers = shift & (ssShift | ssAlt | ssCtrl);
+    // Enter that the focused control leaves alone presses the form's default button.
+    if (key == Key::Return && modifiers == 0) return f->PressDefaultButton();
+    // Ctrl and Alt together are AltGr on Windows, which types characters rather than mnemonics.
+    if (modifiers == ssAlt || modifiers == (ssAlt | ssShift)) return f->RunMnemonic(key);
     return f->RunCommandKey(key, shift);
 }
 

@@ -52,6 +52,8 @@ public:
     virtual void SetVisible(bool visible);
     bool Enabled() const { return enabled_; }
     void SetEnabled(bool enabled);
+    // Visible and enabled, and so are all its parents: the user can reach it.
+    bool Usable() const;
 
     TWinControl* Parent() const { return parent_; }
     void SetParent(TWinControl* parent);
@@ -82,6 +84,9 @@ public:
     virtual void MouseDown(TMouseButton button, TShiftState shift, Point p);
     virtual void MouseUp(TMouseButton button, TShiftState shift, Point p);
     virtual void MouseMove(TShiftState, Point) {}
+    // Alt and key were pressed in the control's form: true when key is the mnemonic of the
+    // control's caption and the control acted on it.
+    virtual bool Mnemonic(int) { return false; }
 
     TMouseEvent OnMouseDown;
     TMouseEvent OnMouseUp;
@@ -149,6 +154,7 @@ public:
     void NativeMouseMove(TShiftState shift, Point client) override;
     void NativeMouseLeave() override { MouseLeave(); }
     bool NativeKeyDown(int key, TShiftState shift) override;
+    void NativeText(const std::string& utf8) override { TextInput(utf8); }
     void NativeFocusChanged(bool focused) override;
     void NativeCaptureLost() override { CaptureLost(); }
     void NativeCloseRequest() override {}
@@ -161,6 +167,8 @@ protected:
     // Own content, drawn over the background and under the graphic children.
     virtual void PaintWindow(TCanvas& canvas);
     virtual bool KeyDown(int, TShiftState) { return false; }
+    // Characters typed while the control has the focus (NativeSink::NativeText).
+    virtual void TextInput(const std::string&) {}
     virtual void MouseLeave() {}
     virtual void CaptureLost() {}
     virtual void FocusChanged() { Invalidate(); }

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "Application.h"
+#include "Button.h"
 #include "Layout.h"
 
 namespace tk {
@@ -114,6 +115,22 @@ bool TForm::RunCommandKey(int key, TShiftState shift) {
     for (size_t id = 0; id < commands_.size(); ++id)
         if (commands_[id].Key == key) {
             NativeCommand(int32_t(id));
+            return true;
+        }
+    return false;
+}
+
+bool TForm::RunMnemonic(int key) {
+    for (const auto& component : components_)
+        if (auto* control = dynamic_cast<TControl*>(component.get()); control && control->Usable() && control->Mnemonic(key))
+            return true;
+    return false;
+}
+
+bool TForm::PressDefaultButton() {
+    for (const auto& component : components_)
+        if (auto* button = dynamic_cast<TButton*>(component.get()); button && button->Default() && button->Usable()) {
+            button->Click();
             return true;
         }
     return false;

@@ -96,6 +96,11 @@ public:
     void AddCommand(const std::string& menuText, int key, std::function<void()> action);
     // Runs the command of that key; false when the window has none.
     bool RunCommandKey(int key, TShiftState shift);
+    // Lets the first control the user can reach whose caption has key as its mnemonic act on it;
+    // false when none does.
+    bool RunMnemonic(int key);
+    // Clicks the default button when the user can reach it; false when there is none.
+    bool PressDefaultButton();
 
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;

@@ -46,6 +46,9 @@ struct LayoutRow {
     uint32_t Interval = 1000;          // timer
     bool Enabled = true;
     const Bitmap* Glyph = nullptr;     // arrow button
+    bool Default = false;              // button: Enter presses it
+    bool Checked = false;              // check box
+    std::string Text;                  // text entry
     EventHandler OnClick, OnChange, OnMouseDown, OnMouseUp, OnTimer;
 };
 

@@ -61,9 +61,12 @@ enum class Part {
     SpinDown,      // lower arrow button
     RaisedBevel,   // one-pixel raised panel edge
     FocusRect,     // the dotted keyboard-focus rectangle
+    CheckBox,      // the square check mark of a check box
+    EditField,     // frame and field of a text entry
 };
 
-enum PartState : uint32_t { psNormal = 0, psPressed = 2, psChecked = 8 };
+// psDefault: a push button that Enter presses. psDisabled: a text entry that takes no input.
+enum PartState : uint32_t { psNormal = 0, psPressed = 2, psChecked = 8, psDefault = 16, psDisabled = 32 };
 
 enum TextFlag : uint32_t {
     tfLeft = 0, tfRight = 1, tfCenter = 2,  // horizontal alignment
@@ -153,6 +156,10 @@ public:
     virtual void NativeMouseLeave() = 0;
     // Returns true when the key was used.
     virtual bool NativeKeyDown(int key, TShiftState shift) = 0;
+    // Characters typed, as UTF-8, after the key that typed them (whether that key was used or not):
+    // never control characters, nor what a key typed with Ctrl or Alt held (on Windows AltGr, which
+    // is Ctrl and Alt together, types characters).
+    virtual void NativeText(const std::string& utf8) = 0;
     virtual void NativeFocusChanged(bool focused) = 0;
     virtual void NativeCaptureLost() = 0;
     virtual void NativeCloseRequest() = 0;
@@ -214,6 +221,9 @@ public:
     virtual void ReleaseCapture() = 0;
     virtual Point CursorPos() = 0;
     virtual Point ClientToScreen(Handle h, Point client) = 0;
+    // The text on the system's clipboard as UTF-8, or nothing when it holds none or the platform
+    // cannot read it without waiting on another program.
+    virtual std::string ClipboardText() = 0;
 
     // Ticks arrive as events of the loop; see the contract above.
     virtual TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) = 0;

@@ -66,10 +66,11 @@ using TShiftState = uint32_t;
 
 enum class TAlignment { taLeftJustify, taRightJustify, taCenter };
 
-// Key codes are the virtual-key numbers, so the Win32 platform passes them through.
+// Key codes are the virtual-key numbers, so the Win32 platform passes them through. A letter's or a
+// digit's key is its upper-case character ('A', '7').
 namespace Key {
-constexpr int Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20, PageUp = 0x21, PageDown = 0x22, End = 0x23,
-              Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, F2 = 0x71;
+constexpr int Back = 0x08, Tab = 0x09, Return = 0x0D, Escape = 0x1B, Space = 0x20, PageUp = 0x21, PageDown = 0x22,
+              End = 0x23, Home = 0x24, Left = 0x25, Up = 0x26, Right = 0x27, Down = 0x28, Delete = 0x2E, F2 = 0x71;
 }
 
 // A 32-bit top-down image; each pixel 0x00RRGGBB.

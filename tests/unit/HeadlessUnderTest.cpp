@@ -19,6 +19,12 @@ public:
             down ? platform_.MouseDown(h, client, button) : platform_.MouseUp(h, client, button);
         });
     }
+    void PostTyping(tk::Handle, const std::string& text) override {
+        platform_.Post([this, text] {
+            platform_.Type(text);
+            platform_.KeyDown(tk::Key::Back);
+        });
+    }
     void PostCloseRequest(tk::Handle h) override {
         platform_.Post([this, h] { platform_.RequestClose(h); });
     }

@@ -47,6 +47,11 @@ struct RecordingSink : QuietSink {
     }
     void NativeMouseDown(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("down", b, p); }
     void NativeMouseUp(tk::TMouseButton b, tk::TShiftState, tk::Point p) override { Record("up", b, p); }
+    bool NativeKeyDown(int key, tk::TShiftState shift) override {
+        Events.push_back("key " + std::to_string(key) + (shift & (tk::ssShift | tk::ssCtrl | tk::ssAlt) ? " with modifiers" : ""));
+        return false;
+    }
+    void NativeText(const std::string& utf8) override { Events.push_back("text " + utf8); }
     void NativeCaptureLost() override { ++CaptureLosses; }
     void NativeCloseRequest() override { Events.push_back("close"); }
 };
@@ -216,6 +221,28 @@ TEST_P(PlatformContract, InputAndCloseRequestsWaitForTheLoopAndComeOneAtATimeInO
         EXPECT_EQ(sink.Events, std::vector<std::string>(expected.begin(), expected.begin() + long(n)));
     }
     EXPECT_FALSE(Platform().DispatchEvent(false));
+}
+
+TEST_P(PlatformContract, TypingReachesTheFocusedWindowAsEachKeyThenItsCharacter) {
+    RecordingSink& w = NewWindow(true);
+    Platform().SetFocus(w.Window);
+    Settle();
+    w.Events.clear();
+    Under().PostTyping(w.Window, "q7 z");
+    Settle();
+    // Keys come in order, and so do characters, each after the key that typed it (keys queued all
+    // at once on Windows come before the characters the loop makes of them). Backspace types none.
+    const std::vector<std::string> keys{"key 81", "key 55", "key 32", "key 90", "key 8"};
+    const std::vector<std::string> texts{"text q", "text 7", "text  ", "text z"};
+    std::vector<std::string> gotKeys, gotTexts;
+    for (const std::string& e : w.Events) (e.starts_with("key") ? gotKeys : gotTexts).push_back(e);
+    EXPECT_EQ(gotKeys, keys);
+    EXPECT_EQ(gotTexts, texts);
+    for (size_t i = 0; i < texts.size(); ++i) {
+        SCOPED_TRACE(texts[i]);
+        const auto key = std::find(w.Events.begin(), w.Events.end(), keys[i]);
+        EXPECT_LT(key, std::find(w.Events.begin(), w.Events.end(), texts[i]));
+    }
 }
 
 TEST_P(PlatformContract, LosingTheCaptureIsReportedToTheWindowThatHadIt) {

@@ -34,6 +34,9 @@ public:
     // Queue input for a window as its window system would; it reaches the window through DispatchEvent only.
     virtual void PostMouse(tk::Handle h, bool down, tk::TMouseButton button, tk::Point client) = 0;
     virtual void PostCloseRequest(tk::Handle h) = 0;
+    // Queue the key presses that type text (lower-case letters, digits and blanks), then Backspace,
+    // for a window that has the keyboard focus, as its window system would.
+    virtual void PostTyping(tk::Handle h, const std::string& text) = 0;
     // The window system ends the loop for good: on X11 the connection to the server breaks, on
     // Windows the quit message comes.
     virtual void LoseConnection() = 0;

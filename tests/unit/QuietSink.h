@@ -10,6 +10,7 @@ struct QuietSink : tk::NativeSink {
     void NativeMouseMove(tk::TShiftState, tk::Point) override {}
     void NativeMouseLeave() override {}
     bool NativeKeyDown(int, tk::TShiftState) override { return false; }
+    void NativeText(const std::string&) override {}
     void NativeFocusChanged(bool) override {}
     void NativeCaptureLost() override {}
     void NativeCloseRequest() override {}

@@ -39,6 +39,14 @@ public:
                                                                    : (down ? WM_MBUTTONDOWN : WM_MBUTTONUP);
         PostMessageA(reinterpret_cast<HWND>(h), message, 0, MAKELPARAM(client.X, client.Y));
     }
+    void PostTyping(tk::Handle h, const std::string& text) override {
+        // The loop's TranslateMessage makes each key's WM_CHAR, as for keys from the keyboard.
+        for (char c : text) {
+            const UINT key = c >= 'a' && c <= 'z' ? UINT(c - 'a' + 'A') : UINT(c);  // digits and blank are their own keys
+            PostMessageA(reinterpret_cast<HWND>(h), WM_KEYDOWN, key, LPARAM(MapVirtualKeyA(key, MAPVK_VK_TO_VSC)) << 16 | 1);
+        }
+        PostMessageA(reinterpret_cast<HWND>(h), WM_KEYDOWN, VK_BACK, LPARAM(MapVirtualKeyA(VK_BACK, MAPVK_VK_TO_VSC)) << 16 | 1);
+    }
     void PostCloseRequest(tk::Handle h) override { PostMessageA(reinterpret_cast<HWND>(h), WM_CLOSE, 0, 0); }
     void LoseConnection() override { PostQuitMessage(0); }
 

@@ -337,6 +337,21 @@ void HeadlessPlatform::KeyDown(int key, TShiftState shift) {
     if (focus_) Live(focus_).Sink->NativeKeyDown(key, shift);
 }
 
+void HeadlessPlatform::Type(const std::string& utf8) {
+    for (size_t at = 0; at < utf8.size();) {
+        size_t end = at + 1;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80) ++end;
+        const unsigned char c = static_cast<unsigned char>(utf8[at]);
+        const int key = c >= 'a' && c <= 'z' ? c - 'a' + 'A' : (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' ? c : 0;
+        // The character goes to the window its key went to, even when that key moved the focus.
+        const Handle to = focus_;
+        if (!to) return;
+        if (key) Live(to).Sink->NativeKeyDown(key, c >= 'A' && c <= 'Z' ? TShiftState(ssShift) : 0);
+        Live(to).Sink->NativeText(utf8.substr(at, end - at));
+        at = end;
+    }
+}
+
 void HeadlessPlatform::RequestClose(Handle h) { Live(h).Sink->NativeCloseRequest(); }
 
 void HeadlessPlatform::Activate(Handle h) {

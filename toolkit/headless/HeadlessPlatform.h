@@ -98,6 +98,9 @@ public:
     void Click(Handle h, Point client, TMouseButton button = TMouseButton::mbLeft);
     // Sent to the focused window, as a keyboard would.
     void KeyDown(int key, TShiftState shift = 0);
+    // Characters typed, sent to the focused window as text after their keys, as a keyboard
+    // would: each character's key first (a letter's or digit's code, or Space), then the character.
+    void Type(const std::string& utf8);
     void RequestClose(Handle h);
     // Another program takes the pointer: the window that had the capture hears it has lost it.
     void TakeCapture();
@@ -116,6 +119,7 @@ public:
     int HelpOpenings = 0;  // how often the program's help was asked for
     HelpOpening HelpAnswer{.Opened = true, .Missing = "", .Cause = ""};
     bool RefuseColorKey = false;
+    std::string Clipboard;  // what ClipboardText answers
     FrameExtents DialogFrame;  // the frame of every Dialog window; none by default
     std::string Title;
     // The screen a read of what lies beneath a window sees: the read is cut from it (black off it)
@@ -155,6 +159,7 @@ public:
     void SetCapture(Handle h) override;
     void ReleaseCapture() override;
     Point CursorPos() override { return cursor_; }
+    std::string ClipboardText() override { return Clipboard; }
     Point ClientToScreen(Handle h, Point client) override;
     TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) override;
     void StopTimer(TimerId id) override;

@@ -3,6 +3,7 @@
 
 #include "Diagnostics.h"
 #include "SystemMenu.h"
+#include "Text.h"
 #include "Win32Platform.h"
 #include "Win32Surface.h"
 
@@ -134,6 +135,29 @@ LRESULT Win32Platform::HandleMessage(HWND hwnd, WindowData& data, UINT message, 
     case WM_KEYDOWN:
         if (sink->NativeKeyDown(int(wParam), KeyShift())) return 0;
         break;
+    case WM_SYSKEYDOWN:
+        // Alt with a key: a mnemonic. What the toolkit leaves alone (Alt+F4, Alt+Space) is the system's.
+        data.SysKeyUsed = sink->NativeKeyDown(int(wParam), KeyShift());
+        if (data.SysKeyUsed) return 0;
+        break;
+    case WM_SYSCHAR:
+        // The character of a used Alt key would otherwise look for a menu item and beep.
+        if (data.SysKeyUsed) return 0;
+        break;
+    case WM_CHAR: {
+        const wchar_t unit = wchar_t(wParam);
+        if (unit >= 0xD800 && unit < 0xDC00) {
+            data.HighSurrogate = unit;
+            return 0;
+        }
+        std::wstring typed;
+        if (unit >= 0xDC00 && unit < 0xE000 && data.HighSurrogate) typed += data.HighSurrogate;
+        data.HighSurrogate = 0;
+        typed += unit;
+        // Control characters (Backspace, Enter, Escape, Ctrl with a letter) come as keys.
+        if (unit >= 0x20 && unit != 0x7F) sink->NativeText(Narrow(typed));
+        return 0;
+    }
     case WM_SETFOCUS:
         sink->NativeFocusChanged(true);
         return 0;

@@ -197,6 +197,19 @@ Point Win32Platform::CursorPos() {
     return {p.x, p.y};
 }
 
+std::string Win32Platform::ClipboardText() {
+    // Another program may hold the clipboard open for a moment; the paste then brings nothing.
+    if (!OpenClipboard(app_)) return {};
+    std::string text;
+    if (HANDLE data = GetClipboardData(CF_UNICODETEXT))
+        if (const auto* wide = static_cast<const wchar_t*>(GlobalLock(data))) {
+            text = Narrow(wide);
+            GlobalUnlock(data);
+        }
+    CloseClipboard();
+    return text;
+}
+
 Point Win32Platform::ClientToScreen(Handle h, Point client) {
     POINT p{client.X, client.Y};
     ::ClientToScreen(Hwnd(h), &p);

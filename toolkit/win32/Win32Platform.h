@@ -49,6 +49,7 @@ public:
     void SetCapture(Handle h) override;
     void ReleaseCapture() override;
     Point CursorPos() override;
+    std::string ClipboardText() override;
     Point ClientToScreen(Handle h, Point client) override;
 
     TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) override;
@@ -73,6 +74,8 @@ private:
         bool HiddenWithApp = false;  // top-level: hidden while the program is minimised
         std::optional<COLORREF> Key;  // the see-through colour of a colour-keyed window
         bool MenuSeparated = false;  // the separator before the added system-menu commands is there
+        bool SysKeyUsed = false;     // the last Alt key was used, so its WM_SYSCHAR is not the menu's
+        wchar_t HighSurrogate = 0;   // the first half of a character typed as two WM_CHAR messages
     };
 
     static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);

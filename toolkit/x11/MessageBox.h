@@ -24,6 +24,7 @@ public:
     void NativeMouseMove(TShiftState, Point) override {}
     void NativeMouseLeave() override {}
     bool NativeKeyDown(int key, TShiftState shift) override;
+    void NativeText(const std::string&) override {}
     void NativeFocusChanged(bool) override {}
     void NativeCaptureLost() override { SetPressed(false); }
     void NativeCloseRequest() override { done_ = true; }

@@ -35,7 +35,13 @@ TShiftState ShiftOf(unsigned int state) {
 
 // The keys the controls use, as the toolkit's key codes; 0 for any other.
 int KeyOf(KeySym sym) {
+    // Letters and digits, for mnemonics and Ctrl+V (the unshifted symbol is the lower-case letter).
+    if (sym >= XK_a && sym <= XK_z) return int(sym - XK_a) + 'A';
+    if (sym >= XK_0 && sym <= XK_9) return int(sym - XK_0) + '0';
     switch (sym) {
+    case XK_BackSpace: return Key::Back;
+    case XK_Delete:
+    case XK_KP_Delete: return Key::Delete;
     case XK_Tab:
     case XK_ISO_Left_Tab: return Key::Tab;
     case XK_Return:
@@ -62,6 +68,43 @@ int KeyOf(KeySym sym) {
     case XK_F2: return Key::F2;
     default: return 0;
     }
+}
+
+// One character as UTF-8.
+std::string Utf8(uint32_t c) {
+    std::string out;
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xF0 | (c >> 18));
+        out += char(0x80 | ((c >> 12) & 0x3F));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+    return out;
+}
+
+// The character a key press types, as UTF-8; empty for none and for control characters. The
+// symbol comes from the keyboard's map with Shift, Caps Lock and AltGr applied; Latin-1 symbols
+// are their own code points, and symbols beyond carry theirs with 0x01000000 added. What the
+// symbol does not name (the keypad's digits) is taken from the Latin-1 text Xlib gives.
+std::string TypedText(XKeyEvent& key) {
+    char latin1[8];
+    KeySym sym = NoSymbol;
+    const int length = XLookupString(&key, latin1, sizeof latin1, &sym, nullptr);
+    uint32_t c = 0;
+    if ((sym >= 0x20 && sym <= 0x7E) || (sym >= 0xA0 && sym <= 0xFF)) c = uint32_t(sym);
+    else if ((sym & 0xFF000000) == 0x01000000) c = uint32_t(sym & 0x00FFFFFF);
+    else if (length == 1) c = static_cast<unsigned char>(latin1[0]);
+    if (c < 0x20 || c == 0x7F || c > 0x10FFFF || (c >= 0x80 && c < 0xA0)) return {};
+    return Utf8(c);
 }
 
 }  // namespace
@@ -274,11 +317,15 @@ void X11Platform::HandleInput(XEvent& event, WindowData& w) {
             return;
         }
         const int key = KeyOf(sym);
-        if (!key) return;
-        // Keys go to the control that has the focus in the window they came to.
-        WindowData* target = Find(focus_);
-        if (!target || TopLevelOf(focus_) != TopLevelOf(Handle(w.Id))) target = &w;
-        if (target->Sink) target->Sink->NativeKeyDown(key, ShiftOf(event.xkey.state));
+        // Ctrl and Alt make a key a command or a mnemonic, not typing.
+        const std::string text = event.xkey.state & (ControlMask | Mod1Mask) ? std::string() : TypedText(event.xkey);
+        if (!key && text.empty()) return;
+        // Keys go to the control that has the focus in the window they came to, and so does the
+        // character the key typed, even when the key moved the focus.
+        Handle target = focus_;
+        if (!Find(target) || TopLevelOf(focus_) != TopLevelOf(Handle(w.Id))) target = Handle(w.Id);
+        if (WindowData* t = Find(target); key && t && t->Sink) t->Sink->NativeKeyDown(key, ShiftOf(event.xkey.state));
+        if (WindowData* t = Find(target); !text.empty() && t && t->Sink) t->Sink->NativeText(text);
         RaiseOverlays();
         return;
     }

@@ -54,6 +54,9 @@ public:
     void SetCapture(Handle h) override;
     void ReleaseCapture() override;
     Point CursorPos() override;
+    // Not read: the clipboard's owner answers a request for it in its own time, which a paste
+    // would have to wait for.
+    std::string ClipboardText() override { return {}; }
     Point ClientToScreen(Handle h, Point client) override;
 
     TimerId StartTimer(uint32_t intervalMs, std::function<void()> onTick) override;

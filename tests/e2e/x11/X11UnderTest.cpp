@@ -1,11 +1,13 @@
 // The X11 platform under the contract suite, on the display in $DISPLAY: real time passes, and
 // input is sent to the window through the X server as any client's would be.
 #include <X11/Xlib.h>
+#include <X11/keysym.h>
 #include <sys/socket.h>
 
 #include <chrono>
 #include <memory>
 #include <thread>
+#include <vector>
 
 #include "PlatformUnderTest.h"
 #include "toolkit/x11/X11Platform.h"
@@ -44,6 +46,23 @@ public:
         // With no event mask the event goes to the client that made the window: the platform.
         XSendEvent(display_.get(), Window(h), False, 0, &event);
         XSync(display_.get(), False);  // the server has it, so it waits for the loop like any input
+    }
+    void PostTyping(tk::Handle h, const std::string& text) override {
+        std::vector<KeySym> keys;
+        for (char c : text) keys.push_back(c == ' ' ? XK_space : KeySym(c));  // Latin-1 symbols are their characters
+        keys.push_back(XK_BackSpace);
+        for (KeySym sym : keys) {
+            XEvent event{};
+            XKeyEvent& k = event.xkey;
+            k.type = KeyPress;
+            k.display = display_.get();
+            k.window = Window(h);
+            k.root = DefaultRootWindow(display_.get());
+            k.keycode = XKeysymToKeycode(display_.get(), sym);
+            k.same_screen = True;
+            XSendEvent(display_.get(), Window(h), False, 0, &event);
+        }
+        XSync(display_.get(), False);
     }
     void PostCloseRequest(tk::Handle h) override {
         XEvent event{};
