@@ -45,6 +45,16 @@ bool IsFolder(const std::wstring& path) {
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
+// Whether the folder watched is still there. A folder removed while we hold it open lingers, only
+// waiting for our handle to close, and can no longer be opened: so it is opened afresh.
+bool StillThere(const std::wstring& path) {
+    const HANDLE folder = CreateFileW(path.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (folder == INVALID_HANDLE_VALUE) return false;
+    CloseHandle(folder);
+    return true;
+}
+
 class DirectoryWatch : public FolderWatch {
 public:
     explicit DirectoryWatch(const std::string& dir)
@@ -60,8 +70,8 @@ public:
         const auto deadline = Clock::now() + wait;
         while (true) {
             if (folder_ == INVALID_HANDLE_VALUE) Watch();
-            else if (!IsFolder(wide_)) Lost();
-            if (folder_ != INVALID_HANDLE_VALUE && !reading_) Read();
+            else if (!StillThere(wide_)) Lost();
+            else if (!reading_) Read();
             if (std::optional<std::string> done = Complete()) return done;
             const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
             if (left.count() <= 0) return std::nullopt;
@@ -80,6 +90,7 @@ private:
                               OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
         if (folder_ != INVALID_HANDLE_VALUE && IsFolder(wide_)) {
             trouble_.clear();
+            Read();  // changes are kept from the first read on
             return;
         }
         const DWORD error = GetLastError();

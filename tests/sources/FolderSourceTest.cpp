@@ -2,6 +2,9 @@
 // files, broken, and the folder itself going away and coming back. Built into the native unit
 // tests and into the Windows test program that runs under Wine (tests/win32).
 #include <gtest/gtest.h>
+#ifdef _WIN32
+#include <windows.h>
+#endif
 
 #include <algorithm>
 #include <atomic>
@@ -60,6 +63,17 @@ PngFrame Star(double dx) {
 
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::ofstream(path, std::ios::binary | std::ios::trunc).write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+}
+
+// Wine keeps a folder that a Windows program removed until every handle to it is closed, and
+// shows it as whole meanwhile: the watch's own handle keeps it, so its removal cannot be seen
+// there as it is on Windows (where the folder can no longer be opened) and on Linux.
+bool RemovalHiddenByWine() {
+#ifdef _WIN32
+    return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+#else
+    return false;
+#endif
 }
 
 // Takes frames for as long as `within`, until one comes.
@@ -191,6 +205,13 @@ TEST(FolderSource, AnUnreadableFrameIsToldAndTheWatchGoesOn) {
 TEST(FolderSource, AFolderMissingOrRemovedIsWatchedOnceItIsThere) {
     const std::string path = test::TempPath("late");
     fs::remove_all(path);
+    const struct Cleanup {
+        std::string path;
+        ~Cleanup() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } cleanup{path};
     const auto source = OpenFolder(path);
     const std::string missing = "folder " + path + " not found; waiting for it to appear";
     EXPECT_EQ(source->State().health, Health::Trouble);
@@ -204,6 +225,7 @@ TEST(FolderSource, AFolderMissingOrRemovedIsWatchedOnceItIsThere) {
         Frame frame;
         ASSERT_TRUE(TakeWithin(*source, frame, 3s));
         EXPECT_EQ(frame.name, "frame.png");
+        if (RemovalHiddenByWine()) GTEST_SKIP() << "a folder removed under Wine is kept while the watch holds it";
         fs::remove_all(path);
         ASSERT_TRUE(HealthWithin(*source, Health::Trouble, 3s)) << source->State().sentence;
         EXPECT_EQ(source->State().sentence, missing);
