@@ -1,10 +1,17 @@
 #pragma once
 // The program's start-up sequence on whatever platform is installed.
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "sources/SourceSpec.h"
+
 struct ProgramOptions {
     bool Measure = false;  // --measure: start with the Collimation window open
+    // --source DIR or indi://HOST[:PORT][/DEVICE], with --expose SECONDS: what the window measures.
+    std::optional<rz::sources::SourceSpec> Source;
+    // A source or exposure given wrongly, in the words the window shows in place of frames.
+    std::string Problem;
 };
 
 // Options the program does not know are left alone, as they always were.

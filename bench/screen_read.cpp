@@ -6,6 +6,7 @@
 // reading of the Collimation window with a star beneath: the read, its grey picture, the
 // measurement (missing pixels masked) and the picture shown, in the buffers the window keeps.
 #include "collimation/GreyPicture.h"
+#include "collimation/ScreenSource.h"
 #include "collimation/Views.h"
 #include "measure/Measure.h"
 #include "tests/e2e/x11/DonutPicture.h"
@@ -117,6 +118,7 @@ void MeasureReadings(Display* d, Window overlay, int runs) {
     const tk::Rect area{kLeft, kTop, kLeft + kSide, kTop + kSide};
     const tk::Handle ours[] = {tk::Handle(overlay)};
     tk::ScreenPicture picture;
+    rz::measure::Image frame;
     GreyPicture grey;
     rz::measure::Measurer measurer;
     ShownPicture shown;
@@ -130,13 +132,13 @@ void MeasureReadings(Display* d, Window overlay, int runs) {
         TakeEvents(d, reader);
         const auto start = Clock::now();
         reader.Read(ours, area, picture);
-        grey.Read(picture);
+        GreyOf(picture.Pixels, frame);
         const auto beforeMeasuring = Clock::now();
-        result = measurer.Measure({grey.Grey().data(), grey.Width(), grey.Height(), rz::measure::Sample::U8,
+        result = measurer.Measure({frame.u8.data(), frame.width, frame.height, rz::measure::Sample::U8,
                                    picture.Ours.empty() ? nullptr : picture.Ours.data()});
         const auto afterMeasuring = Clock::now();
-        grey.FillOurs(picture.Ours);
-        ShowInBox(grey.Grey(), grey.Width(), grey.Height(), {0, 0, 256, 256}, shown);
+        grey.Show(frame, picture.Ours);
+        ShowInBox(grey.View(), {}, {0, 0, 256, 256}, shown);
         if (i == 0) continue;
         whole.push_back(ms(start, Clock::now()));
         read.push_back(ms(start, beforeMeasuring));

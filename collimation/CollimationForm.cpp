@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "ScreenSource.h"
 #include "Texts.h"
 #include "measure/Screw.h"
-#include "overlay/Overlay.h"
-#include "panel/TelColControls.h"
 #include "toolkit/Control.h"
 
 TCollimationForm* CollimationForm = nullptr;
@@ -30,6 +29,11 @@ void TCollimationForm::FormShow(tk::TObject*) {
     PlaceBesidePanel();
     steadiness_.Clear();
     measurer_.emplace();
+    if (spec_.kind == rz::sources::SourceKind::Screen)
+        source_ = std::make_unique<ScreenSource>([this] { return AreaRead(); },
+                                                 std::array{around_.CirclesWindow, around_.PanelWindow, GetHandle()});
+    else
+        source_ = around_.OpenCamera(spec_);
     Timer1Timer(this);
     Timer1->SetEnabled(true);
 }
@@ -37,8 +41,9 @@ void TCollimationForm::FormShow(tk::TObject*) {
 // Hidden, it reads nothing and keeps nothing it read.
 void TCollimationForm::FormClose(tk::TObject*, tk::TCloseAction&) {
     Timer1->SetEnabled(false);
+    source_.reset();
     steadiness_.Clear();
-    picture_ = {};
+    frame_ = {};
     grey_ = {};
     measurer_.reset();
     shown_ = {};
@@ -51,53 +56,58 @@ void TCollimationForm::Toggle() {
     else Show();
 }
 
+// The screen gives a frame at every tick; a folder or a camera now and then. The steady offset and
+// the state are shown afresh at every tick all the same: "2 s ago" grows, a server goes away.
 void TCollimationForm::Timer1Timer(tk::TObject*) {
-    // In the order of OurWindow.
-    const std::array<tk::Handle, 3> ours{Form1->GetHandle(), Form2->GetHandle(), GetHandle()};
-    tk::CurrentPlatform().ReadScreenBeneath(ours, AreaRead(), picture_);
-    reading_ = picture_.How;
-    if (reading_ == tk::ScreenReading::Unreadable) {
+    if (source_->Take(frame_, {})) {
+        MeasureFrame();
+    } else if (!frame_.raw && source_->State().health == rz::sources::Health::Trouble) {
         shown_ = {};
         latest_ = {};
         covering_ = OurWindow::None;
-    } else {
-        // Our windows' pixels are missing to the measurement, and filled only for the eye.
-        grey_.Read(picture_);
-        const uint8_t* missing = picture_.Ours.empty() ? nullptr : picture_.Ours.data();
-        latest_ = measurer_->Measure(
-            {grey_.Grey().data(), grey_.Width(), grey_.Height(), rz::measure::Sample::U8, missing},
-            Form2->TrackBar1->Position());
-        covering_ = latest_.Found() ? OurWindow::None
-                                    : CoveringWindow(picture_.Ours, latest_.reason == rz::measure::Reason::Covered);
-        steadiness_.Add(latest_);
-        grey_.FillOurs(picture_.Ours);
-        ShowInBox(grey_.Grey(), grey_.Width(), grey_.Height(), {0, 0, pbPicture->Width(), pbPicture->Height()}, shown_);
     }
     ShowSteadyOffset();
     pbPicture->Invalidate();
     pbPlot->Invalidate();
 }
 
+void TCollimationForm::MeasureFrame() {
+    const rz::measure::ImageView view = frame_.image.View();
+    latest_ = measurer_->Measure({view.data, view.width, view.height, view.sample,
+                                  frame_.missing.empty() ? nullptr : frame_.missing.data()},
+                                 around_.MarkerRotation());
+    covering_ = latest_.Found() ? OurWindow::None
+                                : CoveringWindow(frame_.missing, latest_.reason == rz::measure::Reason::Covered);
+    steadiness_.Add(latest_);
+    const tk::Rect box{0, 0, pbPicture->Width(), pbPicture->Height()};
+    if (frame_.raw) {
+        ShowInBox(view, PartAround(latest_, view.width, view.height), box, shown_);
+    } else {
+        // Our windows' pixels are missing to the measurement, and filled only for the eye.
+        grey_.Show(frame_.image, frame_.missing);
+        ShowInBox(grey_.View(), {}, box, shown_);
+    }
+}
+
 void TCollimationForm::ShowSteadyOffset() {
     const SteadyOffset steady = steadiness_.Recent();
-    const bool numbers = steady.Found() && reading_ != tk::ScreenReading::Unreadable;
+    const rz::sources::SourceState state = source_->State();
+    const bool trouble = state.health == rz::sources::Health::Trouble;
+    const bool numbers = steady.Found() && !trouble;
     SetCaption(numbers ? CaptionFor(steady) : "Collimation");
-    lblResult->SetCaption(numbers                                       ? OffsetText(steady)
-                          : reading_ == tk::ScreenReading::Unreadable ? ""
-                          : covering_ != OurWindow::None              ? CoveredSentence(covering_)
-                                                                      : ReasonSentence(steady.reason));
-    lblScrew->SetCaption(
-        numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, Form2->TrackBar1->Position())) : "");
+    lblResult->SetCaption(numbers                          ? OffsetText(steady)
+                          : trouble || steadiness_.Empty() ? ""
+                          : covering_ != OurWindow::None   ? CoveredSentence(covering_)
+                                                           : ReasonSentence(steady.reason));
+    lblScrew->SetCaption(numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation())) : "");
     lblSteady->SetCaption(numbers ? SteadyText(steady) : "");
-    lblReading->SetCaption(ReadingSentence(reading_));
+    lblReading->SetCaption(state.sentence);
 }
 
 tk::Rect TCollimationForm::AreaRead() const {
-    const tk::TShape& outer = *Form1->Shape1;
-    const tk::Point corner = tk::CurrentPlatform().ClientToScreen(Form1->GetHandle(), {outer.Left(), outer.Top()});
+    const tk::Rect outer = around_.Circles();
     const int32_t marginX = outer.Width() / 4, marginY = outer.Height() / 4;
-    const tk::Rect area{corner.X - marginX, corner.Y - marginY, corner.X + outer.Width() + marginX,
-                        corner.Y + outer.Height() + marginY};
+    const tk::Rect area{outer.Left - marginX, outer.Top - marginY, outer.Right + marginX, outer.Bottom + marginY};
     // The outer circle has no upper size limit; what lies off the screen holds no star.
     tk::Platform& screen = tk::CurrentPlatform();
     return area.Intersect({0, 0, screen.ScreenWidth(), screen.ScreenHeight()});
@@ -109,12 +119,13 @@ tk::Rect TCollimationForm::AreaRead() const {
 // it moves aside from the star.
 void TCollimationForm::PlaceBesidePanel() {
     tk::Platform& screen = tk::CurrentPlatform();
-    const tk::Point panel = screen.ClientToScreen(Form2->GetHandle(), {0, 0});
+    const tk::Point panel = around_.PanelClient();
+    const tk::Rect bounds = around_.Panel();
     const tk::Rect read = AreaRead();
     const int32_t gap = kFrameAllowance / 2, outerWidth = Width() + gap, outerHeight = Height() + kFrameAllowance;
-    const tk::Point below{std::max(Form2->Left(), read.Right + gap), panel.Y + Form2->Height() + kFrameAllowance};
-    const tk::Point places[] = {below, {panel.X + Form2->Width() + gap, Form2->Top()},
-                                {std::min(Form2->Left(), read.Left) - outerWidth, Form2->Top()}};
+    const tk::Point below{std::max(bounds.Left, read.Right + gap), panel.Y + bounds.Height() + kFrameAllowance};
+    const tk::Point places[] = {below, {panel.X + bounds.Width() + gap, bounds.Top},
+                                {std::min(bounds.Left, read.Left) - outerWidth, bounds.Top}};
     auto outer = [&](tk::Point p) { return tk::Rect{p.X, p.Y, p.X + outerWidth, p.Y + outerHeight}; };
     auto onScreen = [&](tk::Point p) {
         return outer(p).Intersect({0, 0, screen.ScreenWidth(), screen.ScreenHeight()}) == outer(p);

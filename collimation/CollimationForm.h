@@ -1,15 +1,20 @@
 #pragma once
-// The Collimation window: measures the defocused star beneath the overlay's circles ten times a
-// second while it is shown, and nothing at all while it is hidden.
+// The Collimation window: measures the defocused star in the frames of its source (the screen
+// beneath the overlay's circles, a folder, a camera) while it is shown, and nothing at all while
+// it is hidden: no source is open then, no timer runs.
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <vector>
 
 #include "Covering.h"
 #include "GreyPicture.h"
 #include "Steadiness.h"
+#include "Surroundings.h"
 #include "Views.h"
 #include "measure/Measure.h"
+#include "sources/FrameSource.h"
+#include "sources/SourceSpec.h"
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
 #include "toolkit/PaintBox.h"
@@ -35,20 +40,28 @@ public:
     // F2 on the control panel.
     void Toggle();
 
+    // Given once by the program, before the window is first shown.
+    void SetSurroundings(Surroundings surroundings) { around_ = std::move(surroundings); }
+    // The source measured from the next showing on.
+    void SetSource(const rz::sources::SourceSpec& spec) { spec_ = spec; }
+
 private:
     void PlaceBesidePanel();
     // The screen under the outer circle with a quarter of its size around it, on the screen.
     tk::Rect AreaRead() const;
+    void MeasureFrame();
     void ShowSteadyOffset();
 
+    Surroundings around_;
+    rz::sources::SourceSpec spec_;
+    std::unique_ptr<rz::sources::FrameSource> source_;
     Steadiness steadiness_;
-    tk::ScreenReading reading_ = tk::ScreenReading::Beneath;
     // The buffers of a reading, kept from one to the next while the window is shown.
-    tk::ScreenPicture picture_;
+    rz::sources::Frame frame_;
     GreyPicture grey_;
     std::optional<rz::measure::Measurer> measurer_;
-    // The latest picture read, as the user sees it, what the measurement found there, and which of
-    // our windows hid the star when it found none.
+    // The latest frame as the user sees it, what the measurement found there, and which of our
+    // windows hid the star when it found none.
     ShownPicture shown_;
     rz::measure::Result latest_;
     OurWindow covering_ = OurWindow::None;

@@ -7,11 +7,6 @@ namespace {
 
 using Gap = GreyPicture::Gap;
 
-uint8_t Luminance(uint32_t rgb) {
-    const uint32_t r = (rgb >> 16) & 0xFF, g = (rgb >> 8) & 0xFF, b = rgb & 0xFF;
-    return uint8_t((r * 77 + g * 150 + b * 29) >> 8);
-}
-
 // Gaps along lines of `length` pixels `stride` apart, `count` of them `step` apart; only the
 // entries of marked pixels are written.
 void GapsAlong(const std::vector<uint8_t>& ours, int32_t count, size_t step, int32_t length, size_t stride,
@@ -45,14 +40,10 @@ uint8_t Between(uint8_t a, uint8_t b, int32_t at, int32_t length) {
 
 }  // namespace
 
-void GreyPicture::Read(const tk::ScreenPicture& picture) {
-    width_ = picture.Pixels.Width;
-    height_ = picture.Pixels.Height;
-    grey_.resize(picture.Pixels.Pixels.size());
-    for (size_t i = 0; i < grey_.size(); ++i) grey_[i] = Luminance(picture.Pixels.Pixels[i]);
-}
-
-void GreyPicture::FillOurs(const std::vector<uint8_t>& ours) {
+void GreyPicture::Show(const rz::measure::Image& grey, const std::vector<uint8_t>& ours) {
+    width_ = grey.width;
+    height_ = grey.height;
+    grey_.assign(grey.u8.begin(), grey.u8.end());
     if (ours.size() != grey_.size()) return;
     const int32_t w = width_, h = height_;
     GapsAlong(ours, h, size_t(w), w, 1, across_);
@@ -60,7 +51,7 @@ void GreyPicture::FillOurs(const std::vector<uint8_t>& ours) {
     uint8_t darkest = 255;
     for (size_t i = 0; i < grey_.size(); ++i)
         if (!ours[i]) darkest = std::min(darkest, grey_[i]);
-    beneath_ = grey_;
+    const std::vector<uint8_t>& beneath = grey.u8;
     auto narrow = [](const Gap& gap) { return gap.Closed() && gap.Length() <= kWidestFilled; };
     for (int32_t y = 0; y < h; ++y)
         for (int32_t x = 0; x < w; ++x) {
@@ -68,8 +59,8 @@ void GreyPicture::FillOurs(const std::vector<uint8_t>& ours) {
             if (!ours[i]) continue;
             const Gap& a = across_[i];
             const Gap& d = down_[i];
-            auto row = [&](int32_t col) { return beneath_[size_t(y) * size_t(w) + size_t(col)]; };
-            auto column = [&](int32_t r) { return beneath_[size_t(r) * size_t(w) + size_t(x)]; };
+            auto row = [&](int32_t col) { return beneath[size_t(y) * size_t(w) + size_t(col)]; };
+            auto column = [&](int32_t r) { return beneath[size_t(r) * size_t(w) + size_t(x)]; };
             if (narrow(a) && (!narrow(d) || a.Length() <= d.Length()))
                 grey_[i] = Between(row(a.before), row(a.after), x - a.before, a.Length());
             else if (narrow(d))

@@ -22,29 +22,54 @@ struct Fit {
 
 }  // namespace
 
-void ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, const tk::Rect& box,
-               ShownPicture& shown) {
-    if (width <= 0 || height <= 0 || grey.size() != size_t(width) * size_t(height)) {
+void ShowInBox(const rz::measure::ImageView& frame, tk::Rect part, const tk::Rect& box, ShownPicture& shown) {
+    const tk::Rect whole{0, 0, frame.width, frame.height};
+    part = part.IsEmpty() ? whole : part.Intersect(whole);
+    if (frame.data == nullptr || part.IsEmpty()) {
         shown.Pixels = {};
         return;
     }
+    const int32_t width = part.Width(), height = part.Height();
+    shown.Origin = {part.Left, part.Top};
     shown.Scale = std::min(double(box.Width()) / width, double(box.Height()) / height);
     const int32_t w = std::max(1, int32_t(width * shown.Scale)), h = std::max(1, int32_t(height * shown.Scale));
     shown.At = {box.Left + (box.Width() - w) / 2, box.Top + (box.Height() - h) / 2};
 
-    const rz::measure::Levels levels = rz::measure::StretchLevels({grey.data(), width, height, rz::measure::Sample::U8});
-    uint32_t stretched[256];
-    for (int32_t v = 0; v < 256; ++v) stretched[v] = levels.Grey(v) * 0x010101u;
+    const rz::measure::Levels levels = rz::measure::StretchLevels(frame);
     shown.Columns.resize(size_t(w));
-    for (int32_t x = 0; x < w; ++x) shown.Columns[size_t(x)] = size_t(std::min(width - 1, int32_t(x / shown.Scale)));
+    for (int32_t x = 0; x < w; ++x)
+        shown.Columns[size_t(x)] = size_t(part.Left + std::min(width - 1, int32_t(x / shown.Scale)));
     shown.Pixels.Width = w;
     shown.Pixels.Height = h;
     shown.Pixels.Pixels.resize(size_t(w) * size_t(h));
-    for (int32_t y = 0; y < h; ++y) {
-        const uint8_t* row = grey.data() + size_t(std::min(height - 1, int32_t(y / shown.Scale))) * size_t(width);
-        uint32_t* out = shown.Pixels.Pixels.data() + size_t(y) * size_t(w);
-        for (int32_t x = 0; x < w; ++x) out[x] = stretched[row[shown.Columns[size_t(x)]]];
+    auto showRows = [&](const auto* samples, auto grey) {
+        for (int32_t y = 0; y < h; ++y) {
+            const size_t row = size_t(part.Top + std::min(height - 1, int32_t(y / shown.Scale))) * size_t(frame.width);
+            uint32_t* out = shown.Pixels.Pixels.data() + size_t(y) * size_t(w);
+            for (int32_t x = 0; x < w; ++x) out[x] = grey(samples[row + shown.Columns[size_t(x)]]) * 0x010101u;
+        }
+    };
+    switch (frame.sample) {
+        case rz::measure::Sample::U8: {
+            uint8_t stretched[256];
+            for (int32_t v = 0; v < 256; ++v) stretched[v] = levels.Grey(v);
+            showRows(static_cast<const uint8_t*>(frame.data), [&](uint8_t v) { return uint32_t(stretched[v]); });
+            break;
+        }
+        case rz::measure::Sample::U16:
+            showRows(static_cast<const uint16_t*>(frame.data), [&](uint16_t v) { return uint32_t(levels.Grey(v)); });
+            break;
+        case rz::measure::Sample::F32:
+            showRows(static_cast<const float*>(frame.data), [&](float v) { return uint32_t(levels.Grey(v)); });
+            break;
     }
+}
+
+tk::Rect PartAround(const rz::measure::Result& result, int32_t width, int32_t height) {
+    if (!result.Found()) return {0, 0, width, height};
+    const int32_t half = int32_t(std::ceil(result.outer.r * 1.25));
+    const int32_t x = int32_t(std::lround(result.outer.x)), y = int32_t(std::lround(result.outer.y));
+    return tk::Rect{x - half, y - half, x + half + 1, y + half + 1}.Intersect({0, 0, width, height});
 }
 
 void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& shown,
@@ -52,7 +77,7 @@ void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& 
     canvas.FillRect(box, tk::clBlack);
     if (shown.Pixels.Pixels.empty()) return;
     canvas.Image(shown.At, shown.Pixels);
-    const Fit fit{shown.Scale, double(shown.At.X), double(shown.At.Y)};
+    const Fit fit{shown.Scale, shown.At.X - shown.Origin.X * shown.Scale, shown.At.Y - shown.Origin.Y * shown.Scale};
     const rz::measure::Drawing drawing = rz::measure::DrawingOf(result);
     for (const rz::measure::DrawnCircle& c : drawing.circles) {
         const tk::Point centre = fit.At(c.centre);

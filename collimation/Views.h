@@ -8,7 +8,7 @@
 #include "measure/Measure.h"
 #include "toolkit/Canvas.h"
 
-// The grey picture read, scaled to fit a box and its contrast stretched as every picture of a
+// A part of the frame read, scaled to fit a box and its contrast stretched as every picture of a
 // measured result is. Made once a reading: a window is painted band by band, and each band would
 // otherwise make it again. Made again in the same buffers, so that one of the same size allocates
 // nothing.
@@ -16,10 +16,14 @@ struct ShownPicture {
     tk::Bitmap Pixels;    // none when nothing was read
     tk::Point At;         // its corner in the box
     double Scale = 1;     // box pixels per picture pixel
-    std::vector<size_t> Columns;  // the picture's column each column of Pixels shows
+    tk::Point Origin;     // the frame's pixel shown at its corner
+    std::vector<size_t> Columns;  // the frame's column each column of Pixels shows
 };
-void ShowInBox(const std::vector<uint8_t>& grey, int32_t width, int32_t height, const tk::Rect& box,
-               ShownPicture& shown);
+// `part` of the frame (the whole of it where empty), clipped to the frame.
+void ShowInBox(const rz::measure::ImageView& frame, tk::Rect part, const tk::Rect& box, ShownPicture& shown);
+// The part of a camera's frame worth showing: the star found with a quarter of its size around it,
+// else the whole frame.
+tk::Rect PartAround(const rz::measure::Result& result, int32_t width, int32_t height);
 
 // The picture on black, with the result's drawing (the fitted disc and shadow, and the offset's
 // arrow) mapped from the picture into the box.

@@ -1,5 +1,6 @@
 #pragma once
 // Frames as the measurement reads them: a view of samples in memory, and an image that owns them.
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 

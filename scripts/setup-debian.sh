@@ -37,6 +37,8 @@ arm64_packages=(
   libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev libxcomposite-dev libgtest-dev
   libstdc++6                                        # the C++ runtime the emulated programs load
   libcfitsio-dev libpng-dev                         # reruzere-measure's FITS reader; 16-bit PNGs in its tests
+  libindiclient1                                    # INDI cameras: the runtime only, built against the amd64 libindi-dev's headers
+                                                    # (the same version; libindi-dev:arm64 would remove libindi-dev)
 )
 
 arm64=false

@@ -1,8 +1,10 @@
 #include "measure/tool/MeasureTool.h"
 
 #include <charconv>
-#include <climits>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <optional>
 
 #include "measure/Measure.h"
@@ -11,6 +13,10 @@
 #include "measure/tool/Report.h"
 #include "measure/tool/Stream.h"
 #include "sources/Folder.h"
+#include "sources/SourceSpec.h"
+#ifdef RZ_HAVE_INDI
+#include "sources/Indi.h"
+#endif
 
 namespace rz::measure {
 namespace {
@@ -18,6 +24,7 @@ namespace {
 constexpr const char* kUsage =
     "usage: reruzere-measure [--json] [--markers P] [--annotate OUT.png] FILE...\n"
     "       reruzere-measure [--json] [--markers P] --watch DIR [--count N]\n"
+    "       reruzere-measure [--json] [--markers P] --indi HOST[:PORT][/DEVICE] [--expose S] [--count N]\n"
     "  Measures the offset of the secondary mirror's shadow in the disc of a defocused star.\n"
     "  --json          one JSON object per line instead of text\n"
     "  --markers P     the overlay's screw-marker rotation, 0 to 120 degrees (default 0)\n"
@@ -25,7 +32,7 @@ constexpr const char* kUsage =
     "                  its length) as a PNG picture; one FILE only\n"
     "  --watch DIR     measure each PNG or FITS frame saved into DIR from now on, one line per\n"
     "                  frame as it arrives (the newest when they come faster), until Ctrl+C\n"
-    "  --count N       with --watch: end after N frames\n";
+    "  --count N       with --watch or --indi: end after N frames\n";
 
 struct Options {
     bool json = false;
@@ -33,12 +40,27 @@ struct Options {
     std::string annotate;
     std::vector<std::string> files;
     std::optional<std::string> watch;
-    int32_t count = 0;
+    std::optional<sources::IndiAddress> indi;
+    std::optional<double> expose;
+    int64_t count = 0;
 };
 
-bool WholeNumber(const std::string& v, int32_t low, int32_t high, int32_t& n) {
-    const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), n);
-    return ec == std::errc() && end == v.data() + v.size() && n >= low && n <= high;
+// The values of the options that read frames from a camera.
+bool ParseStream(const std::string& option, const std::string& v, Options& o, std::string& error) {
+    const char* end = v.data() + v.size();
+    if (option == "--indi") {
+        o.indi = sources::ParseIndiAddress(v);
+        return o.indi ? true : (error = "--indi takes HOST[:PORT][/DEVICE]", false);
+    }
+    if (option == "--expose") {
+        double s = 0;
+        const auto [last, ec] = std::from_chars(v.data(), end, s);
+        o.expose = s;
+        return ec == std::errc() && last == end && s > 0 && s <= 3600 ? true
+                                                                     : (error = "--expose takes seconds above 0, up to 3600", false);
+    }
+    const auto [last, ec] = std::from_chars(v.data(), end, o.count);
+    return ec == std::errc() && last == end && o.count > 0 ? true : (error = "--count takes a whole number above 0", false);
 }
 
 bool Parse(const std::vector<std::string>& args, Options& o, std::string& error) {
@@ -46,27 +68,34 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         const std::string& a = args[i];
         if (a == "--json") {
             o.json = true;
-        } else if (a == "--markers" || a == "--annotate" || a == "--watch" || a == "--count") {
+        } else if (a == "--indi" || a == "--expose" || a == "--count") {
+            if (i + 1 == args.size()) return error = a + " needs a value", false;
+            if (!ParseStream(a, args[++i], o, error)) return false;
+        } else if (a == "--watch") {
+            if (i + 1 == args.size()) return error = a + " needs a value", false;
+            o.watch = args[++i];
+        } else if (a == "--markers" || a == "--annotate") {
             if (i + 1 == args.size()) return error = a + " needs a value", false;
             const std::string& v = args[++i];
-            if (a == "--annotate") o.annotate = v;
-            else if (a == "--watch") o.watch = v;
-            else if (a == "--markers" && !WholeNumber(v, 0, 120, o.markers))
+            if (a == "--annotate") {
+                o.annotate = v;
+                continue;
+            }
+            const auto [end, ec] = std::from_chars(v.data(), v.data() + v.size(), o.markers);
+            if (ec != std::errc() || end != v.data() + v.size() || o.markers < 0 || o.markers > 120)
                 return error = "--markers takes a whole number of degrees from 0 to 120", false;
-            else if (a == "--count" && !WholeNumber(v, 1, INT32_MAX, o.count))
-                return error = "--count takes a whole number of frames from 1 on", false;
         } else if (a.size() > 1 && a[0] == '-') {
             return error = "unknown option " + a, false;
         } else {
             o.files.push_back(a);
         }
     }
-    if (o.watch) {
-        if (!o.files.empty()) return error = "--watch takes no FILE", false;
-        if (!o.annotate.empty()) return error = "--annotate takes one FILE, not --watch", false;
-        return true;
-    }
-    if (o.count != 0) return error = "--count goes with --watch", false;
+    if (o.watch && o.indi) return error = "--watch and --indi name two sources; give one", false;
+    if (o.watch && (!o.files.empty() || !o.annotate.empty())) return error = "--watch takes no FILE and no --annotate", false;
+    if (o.indi && (!o.files.empty() || !o.annotate.empty())) return error = "--indi takes no FILE and no --annotate", false;
+    if (!o.indi && o.expose) return error = "--expose goes with --indi", false;
+    if (!o.indi && !o.watch && o.count) return error = "--count goes with --watch or --indi", false;
+    if (o.indi || o.watch) return true;
     if (o.files.empty()) return error = "no file given", false;
     if (!o.annotate.empty() && o.files.size() != 1) return error = "--annotate takes one FILE", false;
     return true;
@@ -82,11 +111,6 @@ bool WriteFile(const std::string& path, const std::vector<uint8_t>& bytes) {
 }  // namespace
 
 int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-    const std::atomic<bool> never{false};
-    return RunMeasureTool(args, out, err, never);
-}
-
-int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::atomic<bool>& interrupted) {
     if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
         out << kUsage;
         return 0;
@@ -97,7 +121,20 @@ int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std:
         err << "reruzere-measure: " << error << "\n" << kUsage;
         return 2;
     }
-    if (o.watch) return StreamFrames(*sources::OpenFolder(*o.watch), {o.json, o.markers, o.count}, out, err, interrupted);
+    if (o.watch || o.indi) {
+        // Ctrl+C ends a stream as its natural end: every line written is already flushed.
+        std::signal(SIGINT, [](int) { std::_Exit(0); });
+    }
+    if (o.watch) return MeasureStream(*sources::OpenFolder(*o.watch), {.json = o.json, .markers = o.markers, .count = o.count}, out, err);
+    if (o.indi) {
+#ifdef RZ_HAVE_INDI
+        const std::unique_ptr<sources::FrameSource> source = sources::OpenIndi(*o.indi, o.expose);
+        return MeasureStream(*source, {.json = o.json, .markers = o.markers, .count = o.count}, out, err);
+#else
+        err << "reruzere-measure: this build reads no INDI camera\n";
+        return 2;
+#endif
+    }
     int code = 0;
     // Kept from file to file, so that a run over many frames reuses its memory.
     std::vector<uint8_t> bytes;

@@ -1,7 +1,5 @@
 #pragma once
-// reruzere-measure: measures each file given and prints one line for it, or each frame of a
-// watched folder as it arrives.
-#include <atomic>
+// reruzere-measure: measures each file given and prints one line for it.
 #include <ostream>
 #include <string>
 #include <vector>
@@ -10,9 +8,6 @@ namespace rz::measure {
 
 // The exit code: 0 when every file was measured, 1 when a star was not found in some file, 2 for
 // bad usage or a file that could not be read (the other files are measured all the same).
-// With --watch: see StreamFrames (measure/tool/Stream.h); it ends once `interrupted` is set.
-int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err, const std::atomic<bool>& interrupted);
-// The same, never interrupted.
 int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std::ostream& err);
 
 }  // namespace rz::measure

@@ -1,42 +1,51 @@
 #include "measure/tool/Stream.h"
 
+#include <thread>
+
 #include "measure/Measure.h"
 #include "measure/tool/Report.h"
 
 namespace rz::measure {
 namespace {
 
-// How long one wait for a frame lasts: how soon Ctrl+C is heeded.
-constexpr std::chrono::milliseconds kWait{200};
+using namespace std::chrono_literals;
+
+// Waits for the source to know whether frames can come, at most `wait`.
+sources::SourceState Started(const sources::FrameSource& source, std::chrono::milliseconds wait) {
+    sources::SourceState s = source.State();
+    for (auto waited = 0ms; s.health == sources::Health::Starting && waited < wait; waited += 50ms) {
+        std::this_thread::sleep_for(50ms);
+        s = source.State();
+    }
+    return s;
+}
 
 }  // namespace
 
-int StreamFrames(sources::FrameSource& source, const StreamOptions& o, std::ostream& out, std::ostream& err,
-                 const std::atomic<bool>& interrupted) {
-    sources::SourceState state = source.State();
-    if (state.health == sources::Health::Trouble) {
-        err << "reruzere-measure: " << state.sentence << "\n";
+int MeasureStream(sources::FrameSource& source, const StreamOptions& o, std::ostream& out, std::ostream& err) {
+    const sources::SourceState first = Started(source, o.start);
+    if (first.health != sources::Health::Ready) {
+        err << "reruzere-measure: "
+            << (first.health == sources::Health::Starting ? "the source did not start in time" : first.sentence) << "\n";
         return 2;
     }
-    bool troubled = false;
+    int code = 0;
     sources::Frame frame;
     Measurer measurer;
-    for (int32_t measured = 0; !interrupted && (o.count == 0 || measured < o.count);) {
-        const bool taken = source.Take(frame, kWait);
-        const sources::SourceState now = source.State();
-        const bool trouble = now.health == sources::Health::Trouble;
-        if ((trouble && now.sentence != state.sentence) || troubled != trouble) {
-            err << "reruzere-measure: " << now.sentence << std::endl;
-            state = now, troubled = trouble;
+    std::string told;  // the trouble last told, so that a lasting one is told once
+    for (int64_t measured = 0; o.count == 0 || measured < o.count;) {
+        if (source.Take(frame, 250ms)) {
+            const Result r = measurer.Measure(frame.image.View(), o.markers);
+            out << (o.json ? JsonLine(frame.name, r) : TextLine(frame.name, r)) << std::endl;
+            if (!r.Found() && code == 0) code = 1;
+            ++measured;
+            continue;
         }
-        if (!taken) continue;
-        ImageView view = frame.image.View();
-        view.missing = frame.missing.empty() ? nullptr : frame.missing.data();
-        const Result r = measurer.Measure(view, o.markers);
-        out << (o.json ? JsonLine(frame.name, r) : TextLine(frame.name, r)) << std::endl;
-        ++measured;
+        const sources::SourceState s = source.State();
+        if (s.health == sources::Health::Trouble && s.sentence != told) err << "reruzere-measure: " << s.sentence << std::endl;
+        told = s.health == sources::Health::Trouble ? s.sentence : std::string();
     }
-    return 0;
+    return code;
 }
 
 }  // namespace rz::measure

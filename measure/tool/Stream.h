@@ -1,7 +1,7 @@
 #pragma once
-// The frames of a source measured as they come (reruzere-measure --watch): one line each, at the
-// measurement's own pace; the source keeps only its newest frame meanwhile.
-#include <atomic>
+// reruzere-measure over a source of frames (a camera, a folder a capture program saves into):
+// one line for each frame as it comes.
+#include <chrono>
 #include <cstdint>
 #include <ostream>
 
@@ -12,13 +12,14 @@ namespace rz::measure {
 struct StreamOptions {
     bool json = false;
     int32_t markers = 0;
-    int32_t count = 0;  // frames to measure before ending; 0: until interrupted
+    int64_t count = 0;  // frames to measure before the end; 0: until the tool is stopped
+    // How long the source may take to connect before the tool gives up.
+    std::chrono::milliseconds start{10000};
 };
 
-// One line (or JSON object) per frame on `out`; a line on `err` each time the source falls into
-// trouble or comes out of it. The exit code: 0 after `count` frames or once `interrupted` is set,
-// 2 when the source is in trouble from the start (a folder that does not exist).
-int StreamFrames(sources::FrameSource& source, const StreamOptions& options, std::ostream& out, std::ostream& err,
-                 const std::atomic<bool>& interrupted);
+// The exit code: 2 when the source cannot be reached at the start, else as for files: 1 when a
+// star was not found in some frame. Trouble later (a server gone, a frame that cannot be read) is
+// told on `err` once, and the source's own retrying is waited out.
+int MeasureStream(sources::FrameSource& source, const StreamOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace rz::measure

@@ -1,6 +1,4 @@
 // reruzere-measure: a console program around the collimation measurement.
-#include <atomic>
-#include <csignal>
 #include <iostream>
 #include <string>
 #include <vector>
@@ -8,15 +6,7 @@
 #include "measure/tool/Memory.h"
 #include "measure/tool/MeasureTool.h"
 
-namespace {
-
-// Set by Ctrl+C: a watch ends after the frame it is measuring, with exit code 0.
-std::atomic<bool> interrupted{false};
-
-}  // namespace
-
 int main(int argc, char** argv) {
     rz::measure::KeepFreedMemory();
-    std::signal(SIGINT, [](int) { interrupted = true; });
-    return rz::measure::RunMeasureTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr, interrupted);
+    return rz::measure::RunMeasureTool(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
 }

@@ -1,5 +1,5 @@
-// reruzere-measure --watch: frames measured as they arrive in the folder, trouble told on stderr as
-// it comes and goes, and the watch's usage errors.
+// reruzere-measure --watch: frames measured as they arrive in the folder, trouble told once on
+// stderr, and the watch's usage errors.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -104,7 +104,7 @@ TEST(MeasureToolWatch, MeasuresEachFrameAsItArrivesAndEndsAfterCount) {
     EXPECT_EQ(tool.err.Get(), std::vector<std::string>{});
 }
 
-TEST(MeasureToolWatch, TellsTroubleOnceOnStderrAndGoesOn) {
+TEST(MeasureToolWatch, TellsTroubleOnStderrAndGoesOn) {
     const Folder folder;
     const Frame star = Star(1.5, 2.5);
     Watching tool({"--watch", folder.path, "--count", "1"});
@@ -115,9 +115,7 @@ TEST(MeasureToolWatch, TellsTroubleOnceOnStderrAndGoesOn) {
     tool.thread.join();
     EXPECT_EQ(tool.code, 0);
     const std::vector<std::string> err = tool.err.Get();
-    ASSERT_EQ(err.size(), 2u) << testing::PrintToString(err);
-    EXPECT_EQ(err[0], "reruzere-measure: broken.fits could not be read: not a PNG or FITS file");
-    EXPECT_EQ(err[1].rfind("reruzere-measure: newest frame: good.png, ", 0), 0u) << err[1];
+    EXPECT_EQ(err, std::vector<std::string>{"reruzere-measure: broken.fits could not be read: not a PNG or FITS file"});
     const auto out = tool.out.Get();
     ASSERT_EQ(out.size(), 1u);
     EXPECT_EQ(out[0], measure::TextLine("good.png", measure::Measurer().Measure(star.View())));
@@ -131,10 +129,11 @@ TEST(MeasureToolWatch, RefusesAMissingFolderAndMisusedOptions) {
         std::string error;
     } cases[] = {
         {{"--watch", missing}, "reruzere-measure: folder " + missing + " not found; waiting for it to appear\n"},
-        {{"--watch", folder.path, "a.png"}, "reruzere-measure: --watch takes no FILE\n"},
-        {{"--watch", folder.path, "--annotate", "out.png"}, "reruzere-measure: --annotate takes one FILE, not --watch\n"},
-        {{"--watch", folder.path, "--count", "0"}, "reruzere-measure: --count takes a whole number of frames from 1 on\n"},
-        {{"--count", "2", "a.png"}, "reruzere-measure: --count goes with --watch\n"},
+        {{"--watch", folder.path, "a.png"}, "reruzere-measure: --watch takes no FILE and no --annotate\n"},
+        {{"--watch", folder.path, "--annotate", "out.png"}, "reruzere-measure: --watch takes no FILE and no --annotate\n"},
+        {{"--watch", folder.path, "--count", "0"}, "reruzere-measure: --count takes a whole number above 0\n"},
+        {{"--watch", folder.path, "--indi", "pi.local"}, "reruzere-measure: --watch and --indi name two sources; give one\n"},
+        {{"--count", "2", "a.png"}, "reruzere-measure: --count goes with --watch or --indi\n"},
         {{"--watch"}, "reruzere-measure: --watch needs a value\n"},
     };
     for (const auto& c : cases) {

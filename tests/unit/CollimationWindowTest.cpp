@@ -10,6 +10,7 @@
 
 #include "ProgramFixture.h"
 #include "collimation/GreyPicture.h"
+#include "collimation/ScreenSource.h"
 #include "collimation/Steadiness.h"
 #include "measure/Drawing.h"
 #include "measure/Screw.h"
@@ -172,9 +173,9 @@ TEST_F(CollimationWindow, ThePictureIsTheResultsDrawingMappedIntoItsBox) {
     tk::ScreenPicture read;
     const tk::Handle overlay = Form1->GetHandle();
     platform.ReadScreenBeneath({&overlay, 1}, AreaRead(), read);
-    GreyPicture greyPicture;
-    greyPicture.Read(read);
-    const std::vector<uint8_t>& grey = greyPicture.Grey();
+    rz::measure::Image greyPicture;
+    GreyOf(read.Pixels, greyPicture);
+    const std::vector<uint8_t>& grey = greyPicture.u8;
     const int32_t width = read.Pixels.Width, height = read.Pixels.Height;
     const rz::measure::ImageView frame{grey.data(), width, height, rz::measure::Sample::U8};
     const rz::measure::Result result = rz::measure::Measure(frame);
@@ -393,14 +394,16 @@ TEST(GreyPicture, FillsAnOutlinesNarrowGapAndShowsAWindowsWideOneAsTheDarkestOnl
                     picture.Ours[size_t(y) * w + size_t(x)] = 2;
                 }
             }
-        GreyPicture grey;
-        grey.Read(picture);
+        rz::measure::Image read;
+        GreyOf(picture.Pixels, read);
         // What the measurement reads: the marked pixels as they were, for the mask to leave out.
-        EXPECT_EQ(grey.Grey()[size_t(c.from)], 149);
-        grey.FillOurs(picture.Ours);
+        EXPECT_EQ(read.u8[size_t(c.from)], 149);
+        GreyPicture grey;
+        grey.Show(read, picture.Ours);
+        const uint8_t* shown = static_cast<const uint8_t*>(grey.View().data);
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = c.from; x <= c.to; ++x)
-                EXPECT_EQ(grey.Grey()[size_t(y) * w + size_t(x)], c.filled ? 10 + x * 10 : 10) << x << "," << y;
+                EXPECT_EQ(shown[size_t(y) * w + size_t(x)], c.filled ? 10 + x * 10 : 10) << x << "," << y;
     }
 }
 

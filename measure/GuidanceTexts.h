@@ -1,0 +1,20 @@
+#pragma once
+// What the guidance says, in the words the user reads.
+#include <string>
+
+#include "measure/GuidanceMath.h"
+
+namespace rz::measure {
+
+// "1/8 turn", "3/16 turn", "1 turn": the amount, rounded to sixteenths, without its sign.
+std::string TurnAmount(double turns);
+// "Turn screw 2 by 1/8 turn anticlockwise, then bring the star back and press Done"
+std::string TurnSentence(Turn turn);
+// "Turn screw 1 by 1/8 turn clockwise, bring the star back to where it was, then press Done"
+std::string LearnSentence(Turn turn);
+// The caption's short form of an instruction: "screw 2 ⅛ anticlockwise" (UTF-8).
+std::string ShortTurnText(Turn turn);
+// "0.3 px"
+std::string PixelText(double px);
+
+}  // namespace rz::measure
