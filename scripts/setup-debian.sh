@@ -4,12 +4,18 @@
 #   scripts/setup-debian.sh          the native and the Windows builds, their tests and scripts
 #   scripts/setup-debian.sh --arm64  also the arm64 cross build: its compiler, qemu, and the
 #                                    target's libraries as multiarch ":arm64" packages
+#
+# It also downloads CFITSIO's upstream source into third_party/ (never committed) for the Windows
+# build, which compiles it (cmake/Cfitsio.cmake): no MinGW package offers it.
 set -euo pipefail
+cd "$(dirname "$0")/.."
 
 packages=(
   cmake ninja-build g++ libgtest-dev python3        # native build and unit tests
   libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev libxcomposite-dev pkg-config  # the native X11 program
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows executable
+  libz-mingw-w64-dev                                # zlib for the Windows build's CFITSIO
+  curl                                              # downloads CFITSIO's source for the Windows build
   googletest                                        # GoogleTest's sources, built for the Windows contract tests
   fp-utils                                          # chmcmd, the help compiler
   wine wine64 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick  # running it, end-to-end tests, screenshots
@@ -58,10 +64,27 @@ missing=()
 for p in "${wanted[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  # The package lists must be fresh, and know an architecture just added, before installing.
+  $sudo apt-get update -qq
+  # Waits for another package manager (an unattended upgrade on a fresh machine) instead of failing.
+  $sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-# The package lists must be fresh, and know an architecture just added, before installing.
-$sudo apt-get update -qq
-# Waits for another package manager (an unattended upgrade on a fresh machine) instead of failing.
-$sudo apt-get install -y -qq --no-install-recommends -o DPkg::Lock::Timeout=600 "${missing[@]}"
+# CFITSIO's upstream source as Debian's archive serves it, checked against the SHA-256 that
+# Debian's source package (cfitsio 4.2.0-3) gives for it. Kept once downloaded and checked.
+cfitsio=third_party/cfitsio_4.2.0.orig.tar.gz
+cfitsio_sha256=eba53d1b3f6e345632bb09a7b752ec7ced3d63ec5153a848380f3880c5d61889
+if ! echo "$cfitsio_sha256  $cfitsio" | sha256sum --check --status 2>/dev/null; then
+  echo "Downloading $cfitsio"
+  mkdir -p third_party
+  curl -fsSL --retry 3 --max-time 600 -o "$cfitsio.part" \
+    "http://deb.debian.org/debian/pool/main/c/cfitsio/$(basename "$cfitsio")"
+  if ! echo "$cfitsio_sha256  $cfitsio.part" | sha256sum --check --status; then
+    rm -f "$cfitsio.part"
+    echo "$cfitsio: the download does not match its SHA-256" >&2
+    exit 1
+  fi
+  mv "$cfitsio.part" "$cfitsio"
+fi

@@ -1,10 +1,17 @@
 // The camera module's one entry: the program finds it by name once it has loaded the module.
-#include "sources/Indi.h"
+#include "sources/Folder.h"
 #include "sources/Unavailable.h"
+#ifdef RZ_HAVE_INDI
+#include "sources/Indi.h"
+#endif
 
 extern "C" __attribute__((visibility("default"))) rz::sources::FrameSource* rz_open_camera(
     const rz::sources::SourceSpec& spec) {
     using rz::sources::SourceKind;
-    if (spec.kind == SourceKind::Indi) return rz::sources::OpenIndi(spec.indi, spec.expose).release();
-    return rz::sources::Unavailable("Folders cannot be watched yet.").release();
+    if (spec.kind == SourceKind::Folder) return rz::sources::OpenFolder(spec.folder).release();
+#ifdef RZ_HAVE_INDI
+    return rz::sources::OpenIndi(spec.indi, spec.expose).release();
+#else
+    return rz::sources::Unavailable("This build reads no INDI camera: it was built without INDI's client library.").release();
+#endif
 }

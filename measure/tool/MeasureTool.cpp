@@ -1,6 +1,8 @@
 #include "measure/tool/MeasureTool.h"
 
 #include <charconv>
+#include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <optional>
@@ -10,6 +12,7 @@
 #include "measure/tool/Picture.h"
 #include "measure/tool/Report.h"
 #include "measure/tool/Stream.h"
+#include "sources/Folder.h"
 #include "sources/SourceSpec.h"
 #ifdef RZ_HAVE_INDI
 #include "sources/Indi.h"
@@ -20,18 +23,23 @@ namespace {
 
 constexpr const char* kUsage =
     "usage: reruzere-measure [--json] [--markers P] [--annotate OUT.png] FILE...\n"
+    "       reruzere-measure [--json] [--markers P] --watch DIR [--count N]\n"
     "       reruzere-measure [--json] [--markers P] --indi HOST[:PORT][/DEVICE] [--expose S] [--count N]\n"
     "  Measures the offset of the secondary mirror's shadow in the disc of a defocused star.\n"
     "  --json          one JSON object per line instead of text\n"
     "  --markers P     the overlay's screw-marker rotation, 0 to 120 degrees (default 0)\n"
     "  --annotate OUT  write the frame with the fitted circles and the offset arrow (ten times\n"
-    "                  its length) as a PNG picture; one FILE only\n";
+    "                  its length) as a PNG picture; one FILE only\n"
+    "  --watch DIR     measure each PNG or FITS frame saved into DIR from now on, one line per\n"
+    "                  frame as it arrives (the newest when they come faster), until Ctrl+C\n"
+    "  --count N       with --watch or --indi: end after N frames\n";
 
 struct Options {
     bool json = false;
     int32_t markers = 0;
     std::string annotate;
     std::vector<std::string> files;
+    std::optional<std::string> watch;
     std::optional<sources::IndiAddress> indi;
     std::optional<double> expose;
     int64_t count = 0;
@@ -63,6 +71,9 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         } else if (a == "--indi" || a == "--expose" || a == "--count") {
             if (i + 1 == args.size()) return error = a + " needs a value", false;
             if (!ParseStream(a, args[++i], o, error)) return false;
+        } else if (a == "--watch") {
+            if (i + 1 == args.size()) return error = a + " needs a value", false;
+            o.watch = args[++i];
         } else if (a == "--markers" || a == "--annotate") {
             if (i + 1 == args.size()) return error = a + " needs a value", false;
             const std::string& v = args[++i];
@@ -79,9 +90,12 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
             o.files.push_back(a);
         }
     }
+    if (o.watch && o.indi) return error = "--watch and --indi name two sources; give one", false;
+    if (o.watch && (!o.files.empty() || !o.annotate.empty())) return error = "--watch takes no FILE and no --annotate", false;
     if (o.indi && (!o.files.empty() || !o.annotate.empty())) return error = "--indi takes no FILE and no --annotate", false;
-    if (!o.indi && (o.expose || o.count)) return error = "--expose and --count go with --indi", false;
-    if (o.indi) return true;
+    if (!o.indi && o.expose) return error = "--expose goes with --indi", false;
+    if (!o.indi && !o.watch && o.count) return error = "--count goes with --watch or --indi", false;
+    if (o.indi || o.watch) return true;
     if (o.files.empty()) return error = "no file given", false;
     if (!o.annotate.empty() && o.files.size() != 1) return error = "--annotate takes one FILE", false;
     return true;
@@ -107,6 +121,11 @@ int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std:
         err << "reruzere-measure: " << error << "\n" << kUsage;
         return 2;
     }
+    if (o.watch || o.indi) {
+        // Ctrl+C ends a stream as its natural end: every line written is already flushed.
+        std::signal(SIGINT, [](int) { std::_Exit(0); });
+    }
+    if (o.watch) return MeasureStream(*sources::OpenFolder(*o.watch), {.json = o.json, .markers = o.markers, .count = o.count}, out, err);
     if (o.indi) {
 #ifdef RZ_HAVE_INDI
         const std::unique_ptr<sources::FrameSource> source = sources::OpenIndi(*o.indi, o.expose);

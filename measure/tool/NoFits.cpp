@@ -1,4 +1,4 @@
-// Builds without CFITSIO (the Windows build) read PNG only.
+// Builds without CFITSIO read PNG only.
 #include "measure/tool/Picture.h"
 
 namespace rz::measure {
