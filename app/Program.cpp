@@ -45,6 +45,7 @@ TCollimationForm& Collimation() {
         tk::Application->CreateForm(CollimationForm);
         CollimationForm->SetSurroundings(FormsAround());
         if (options.Source) CollimationForm->SetSource(*options.Source);
+        if (!options.Log.empty()) CollimationForm->SetLog(options.Log);
     }
     return *CollimationForm;
 }
@@ -68,6 +69,7 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
             parsed.Source.emplace().kind = rz::sources::SourceKind::Indi;
         }
     }
+    if (const auto path = after("--log")) parsed.Log = *path;
     if (const auto text = after("--expose"); text && parsed.Source) {
         char* end = nullptr;
         const double seconds = std::strtod(text->c_str(), &end);

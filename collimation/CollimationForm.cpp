@@ -2,9 +2,12 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdio>
+#include <cstdlib>
 
 #include "ScreenSource.h"
 #include "Texts.h"
+#include "measure/GuidanceTexts.h"
 #include "measure/Screw.h"
 #include "toolkit/Control.h"
 
@@ -17,31 +20,48 @@ constexpr int32_t kFrameAllowance = 40;
 
 void TCollimationForm::FormCreate(tk::TObject*) {
     pbPicture->OnPaint = [this](tk::TCanvas& canvas) {
-        PaintPicture(canvas, {0, 0, pbPicture->Width(), pbPicture->Height()}, shown_, latest_);
+        rz::measure::Drawing drawing = rz::measure::DrawingOf(latest_);
+        if (const auto& toward = session_.Shown().toward; toward && latest_.Found()) {
+            const rz::measure::ImagePoint star{latest_.outer.x, latest_.outer.y};
+            rz::measure::AddArrow(drawing, star, {star.x + toward->x, star.y + toward->y}, rz::measure::kPlaceColour);
+        }
+        PaintPicture(canvas, {0, 0, pbPicture->Width(), pbPicture->Height()}, shown_, drawing);
     };
     pbPlot->OnPaint = [this](tk::TCanvas& canvas) {
         PaintPlot(canvas, {0, 0, pbPlot->Width(), pbPlot->Height()}, steadiness_.Minute(), Font());
     };
     lblPlot->SetCaption("Offset over the last minute");
+    lblSeconds->SetCaption("s");
+    lblGuidance->SetCaption("Guidance");
+    lblGoal->SetCaption("Goal");
+    lblGoalUnit->SetCaption("px");
+    ShowMore(false);
+    ShowSourceControls();
+    ShowGuidance();
 }
+
+// The measurement alone takes little room beside the panel; the source and the guidance are there
+// for who asks for them.
+void TCollimationForm::ShowMore(bool shown) {
+    pnlMore->SetVisible(shown);
+    btnMore->SetCaption(shown ? "<< Le&ss" : "&More >>");
+    SetWidth(shown ? kWideWidth : kNarrowWidth);
+}
+
+void TCollimationForm::btnMoreClick(tk::TObject*) { ShowMore(!pnlMore->Visible()); }
 
 void TCollimationForm::FormShow(tk::TObject*) {
     PlaceBesidePanel();
-    steadiness_.Clear();
     measurer_.emplace();
-    if (spec_.kind == rz::sources::SourceKind::Screen)
-        source_ = std::make_unique<ScreenSource>([this] { return AreaRead(); },
-                                                 std::array{around_.CirclesWindow, around_.PanelWindow, GetHandle()});
-    else
-        source_ = around_.OpenCamera(spec_);
-    Timer1Timer(this);
+    OpenSource();
     Timer1->SetEnabled(true);
 }
 
-// Hidden, it reads nothing and keeps nothing it read.
+// Hidden, it reads nothing and keeps nothing it read; what the guidance learned stays.
 void TCollimationForm::FormClose(tk::TObject*, tk::TCloseAction&) {
     Timer1->SetEnabled(false);
     source_.reset();
+    session_.Cancel();
     steadiness_.Clear();
     frame_ = {};
     grey_ = {};
@@ -56,9 +76,139 @@ void TCollimationForm::Toggle() {
     else Show();
 }
 
+void TCollimationForm::SetSource(const rz::sources::SourceSpec& spec) {
+    spec_ = spec;
+    shownKind_ = int32_t(spec.kind);
+    typed_[shownKind_] = spec.kind == rz::sources::SourceKind::Folder ? spec.folder
+                         : spec.kind == rz::sources::SourceKind::Indi && !spec.indi.host.empty()
+                             ? spec.indi.host + ":" + std::to_string(spec.indi.port) +
+                                   (spec.indi.device.empty() ? "" : "/" + spec.indi.device)
+                             : "";
+    rgSource->SetItemIndex(shownKind_);
+    edAddress->SetText(typed_[shownKind_]);
+    cbExpose->SetChecked(spec.expose.has_value());
+    if (spec.expose) {
+        char seconds[32];
+        std::snprintf(seconds, sizeof seconds, "%g", *spec.expose);
+        edExpose->SetText(seconds);
+    }
+    ShowSourceControls();
+    ShowMore(true);
+    if (Visible()) OpenSource();
+}
+
+void TCollimationForm::SetLog(const std::string& path) {
+    logProblem_ = log_.Open(path).value_or("");
+    lblLog->SetCaption(logProblem_.empty() ? "Writing the log to " + path + "." : logProblem_);
+    ShowMore(true);
+}
+
+// A new source starts a new measurement: the readings of another picture say nothing of this one.
+void TCollimationForm::OpenSource() {
+    steadiness_.Clear();
+    session_.Cancel();
+    frame_ = {};
+    shown_ = {};
+    latest_ = {};
+    covering_ = OurWindow::None;
+    ticks_ = 0;
+    if (spec_.kind == rz::sources::SourceKind::Screen)
+        source_ = std::make_unique<ScreenSource>([this] { return AreaRead(); },
+                                                 std::array{around_.CirclesWindow, around_.PanelWindow, GetHandle()});
+    else
+        source_ = around_.OpenCamera(spec_);
+    Timer1Timer(this);
+}
+
+std::optional<rz::sources::SourceSpec> TCollimationForm::ChosenSource(std::string& why) const {
+    rz::sources::SourceSpec spec;
+    spec.kind = rz::sources::SourceKind(rgSource->ItemIndex());
+    const std::string& typed = edAddress->Text();
+    if (spec.kind == rz::sources::SourceKind::Folder) {
+        if (typed.empty()) return why = "Type the folder your capture program saves its frames into.", std::nullopt;
+        spec.folder = typed;
+    } else if (spec.kind == rz::sources::SourceKind::Indi) {
+        const std::string address = typed.starts_with("indi://") ? typed.substr(7) : typed;
+        const std::optional<rz::sources::IndiAddress> parsed = rz::sources::ParseIndiAddress(address);
+        if (!parsed) return why = "Type the INDI server as HOST, HOST:PORT or HOST:PORT/CAMERA.", std::nullopt;
+        spec.indi = *parsed;
+        if (cbExpose->Checked()) {
+            char* end = nullptr;
+            const double seconds = std::strtod(edExpose->Text().c_str(), &end);
+            if (end == edExpose->Text().c_str() || *end != '\0' || !(seconds > 0 && seconds <= 3600))
+                return why = "Type the exposure in seconds, above 0 and at most 3600.", std::nullopt;
+            spec.expose = seconds;
+        }
+    }
+    return spec;
+}
+
+void TCollimationForm::ShowSourceControls() {
+    const auto kind = rz::sources::SourceKind(rgSource->ItemIndex());
+    lblAddress->SetCaption(kind == rz::sources::SourceKind::Folder ? "The folder your capture program saves into:"
+                           : kind == rz::sources::SourceKind::Indi ? "INDI server: HOST[:PORT][/CAMERA]"
+                                                                   : "");
+    const bool camera = kind != rz::sources::SourceKind::Screen, indi = kind == rz::sources::SourceKind::Indi;
+    edAddress->SetEnabled(camera);
+    btnUse->SetEnabled(camera);
+    cbExpose->SetEnabled(indi);
+    edExpose->SetEnabled(indi);
+}
+
+// The screen is used at once; a folder or a camera once it is typed, with Use.
+void TCollimationForm::rgSourceClick(tk::TObject*) {
+    typed_[shownKind_] = edAddress->Text();
+    shownKind_ = rgSource->ItemIndex();
+    edAddress->SetText(typed_[shownKind_]);
+    ShowSourceControls();
+    if (shownKind_ == int32_t(rz::sources::SourceKind::Screen) || !typed_[shownKind_].empty()) btnUseClick(this);
+}
+
+void TCollimationForm::btnUseClick(tk::TObject*) {
+    std::string why;
+    const std::optional<rz::sources::SourceSpec> spec = ChosenSource(why);
+    if (!spec) {
+        lblReading->SetCaption(why);
+        return;
+    }
+    spec_ = *spec;
+    if (Visible()) OpenSource();
+}
+
+void TCollimationForm::cbExposeClick(tk::TObject*) {
+    if (rgSource->ItemIndex() == int32_t(rz::sources::SourceKind::Indi)) btnUseClick(this);
+}
+
+void TCollimationForm::btnLearnClick(tk::TObject*) {
+    session_.Learn();
+    ShowGuidance();
+}
+
+void TCollimationForm::btnDoneClick(tk::TObject*) {
+    session_.Done(Seconds());
+    ShowGuidance();
+}
+
+void TCollimationForm::btnRepeatClick(tk::TObject*) {
+    session_.Repeat(Seconds());
+    ShowGuidance();
+}
+
+void TCollimationForm::btnCancelClick(tk::TObject*) {
+    session_.Cancel();
+    ShowGuidance();
+}
+
+void TCollimationForm::edGoalChange(tk::TObject*) {
+    char* end = nullptr;
+    const double goal = std::strtod(edGoal->Text().c_str(), &end);
+    if (end != edGoal->Text().c_str() && *end == '\0' && goal > 0 && goal <= 10) session_.SetGoal(goal);
+}
+
 // The screen gives a frame at every tick; a folder or a camera now and then. The steady offset and
 // the state are shown afresh at every tick all the same: "2 s ago" grows, a server goes away.
 void TCollimationForm::Timer1Timer(tk::TObject*) {
+    ++ticks_;
     if (source_->Take(frame_, {})) {
         MeasureFrame();
     } else if (!frame_.raw && source_->State().health == rz::sources::Health::Trouble) {
@@ -66,7 +216,9 @@ void TCollimationForm::Timer1Timer(tk::TObject*) {
         latest_ = {};
         covering_ = OurWindow::None;
     }
+    steadiness_.Tick();
     ShowSteadyOffset();
+    ShowGuidance();
     pbPicture->Invalidate();
     pbPlot->Invalidate();
 }
@@ -78,7 +230,9 @@ void TCollimationForm::MeasureFrame() {
                                  around_.MarkerRotation());
     covering_ = latest_.Found() ? OurWindow::None
                                 : CoveringWindow(frame_.missing, latest_.reason == rz::measure::Reason::Covered);
-    steadiness_.Add(latest_);
+    steadiness_.Add(Seconds(), latest_);
+    session_.Add(Seconds(), latest_);
+    if (log_.IsOpen()) log_.Write(Seconds(), frame_.name, latest_, session_);
     const tk::Rect box{0, 0, pbPicture->Width(), pbPicture->Height()};
     if (frame_.raw) {
         ShowInBox(view, PartAround(latest_, view.width, view.height), box, shown_);
@@ -94,7 +248,11 @@ void TCollimationForm::ShowSteadyOffset() {
     const rz::sources::SourceState state = source_->State();
     const bool trouble = state.health == rz::sources::Health::Trouble;
     const bool numbers = steady.Found() && !trouble;
-    SetCaption(numbers ? CaptionFor(steady) : "Collimation");
+    const rz::measure::Turn turn = session_.Shown().turn;
+    const bool instructed = turn.screw != 0 && session_.State() == rz::measure::GuidanceState::Guiding;
+    SetCaption(!numbers     ? "Collimation"
+               : instructed ? CaptionFor(steady) + ", " + rz::measure::ShortTurnText(turn)
+                            : CaptionFor(steady));
     lblResult->SetCaption(numbers                          ? OffsetText(steady)
                           : trouble || steadiness_.Empty() ? ""
                           : covering_ != OurWindow::None   ? CoveredSentence(covering_)
@@ -102,6 +260,24 @@ void TCollimationForm::ShowSteadyOffset() {
     lblScrew->SetCaption(numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation())) : "");
     lblSteady->SetCaption(numbers ? SteadyText(steady) : "");
     lblReading->SetCaption(state.sentence);
+}
+
+// One instruction at a time; Done only while a turn is asked for, so that Enter cannot skip one.
+void TCollimationForm::ShowGuidance() {
+    using rz::measure::GuidanceState;
+    const GuidanceState state = session_.State();
+    const rz::measure::Prompt& prompt = session_.Shown();
+    const bool active = state != GuidanceState::Measuring;
+    lblGuide->SetCaption(active ? prompt.text
+                                : "Learn screws: turn each screw a little as asked; then the window says which "
+                                  "screw to turn, which way and how far.");
+    tk::TFont font = lblGuide->Font();
+    font.Bold = state == GuidanceState::Collimated;
+    font.Color = state == GuidanceState::Collimated ? tk::clGreen : Font().Color;
+    lblGuide->SetFont(font);
+    btnDone->SetEnabled(prompt.turn.screw != 0 && (state == GuidanceState::Learning || state == GuidanceState::Guiding));
+    btnRepeat->SetEnabled(active);
+    btnCancel->SetEnabled(active);
 }
 
 tk::Rect TCollimationForm::AreaRead() const {

@@ -15,14 +15,24 @@
 #include "measure/Measure.h"
 #include "sources/FrameSource.h"
 #include "sources/SourceSpec.h"
+#include "measure/Guidance.h"
+#include "measure/GuidanceLog.h"
+#include "toolkit/Button.h"
+#include "toolkit/CheckBox.h"
+#include "toolkit/Edit.h"
 #include "toolkit/Form.h"
 #include "toolkit/Label.h"
+#include "toolkit/RadioGroup.h"
 #include "toolkit/PaintBox.h"
+#include "toolkit/Panel.h"
 #include "toolkit/Timer.h"
 
 class TCollimationForm : public tk::TForm {
 public:
     TCollimationForm() : tk::TForm("TCollimationForm") {}
+
+    // Its width with the measurement alone, and with the source and the guidance beside it (More).
+    static constexpr int32_t kNarrowWidth = 272, kWideWidth = 544;
 
     tk::TPaintBox* pbPicture = Find<tk::TPaintBox>("pbPicture");
     tk::TLabel* lblResult = Find<tk::TLabel>("lblResult");
@@ -31,29 +41,74 @@ public:
     tk::TLabel* lblReading = Find<tk::TLabel>("lblReading");
     tk::TLabel* lblPlot = Find<tk::TLabel>("lblPlot");
     tk::TPaintBox* pbPlot = Find<tk::TPaintBox>("pbPlot");
+    tk::TButton* btnMore = Find<tk::TButton>("btnMore");
+    tk::TPanel* pnlMore = Find<tk::TPanel>("pnlMore");
+    tk::TRadioGroup* rgSource = Find<tk::TRadioGroup>("rgSource");
+    tk::TLabel* lblAddress = Find<tk::TLabel>("lblAddress");
+    tk::TEdit* edAddress = Find<tk::TEdit>("edAddress");
+    tk::TButton* btnUse = Find<tk::TButton>("btnUse");
+    tk::TCheckBox* cbExpose = Find<tk::TCheckBox>("cbExpose");
+    tk::TEdit* edExpose = Find<tk::TEdit>("edExpose");
+    tk::TLabel* lblSeconds = Find<tk::TLabel>("lblSeconds");
+    tk::TLabel* lblGuidance = Find<tk::TLabel>("lblGuidance");
+    tk::TLabel* lblGuide = Find<tk::TLabel>("lblGuide");
+    tk::TButton* btnLearn = Find<tk::TButton>("btnLearn");
+    tk::TButton* btnDone = Find<tk::TButton>("btnDone");
+    tk::TButton* btnRepeat = Find<tk::TButton>("btnRepeat");
+    tk::TButton* btnCancel = Find<tk::TButton>("btnCancel");
+    tk::TLabel* lblGoal = Find<tk::TLabel>("lblGoal");
+    tk::TEdit* edGoal = Find<tk::TEdit>("edGoal");
+    tk::TLabel* lblGoalUnit = Find<tk::TLabel>("lblGoalUnit");
+    tk::TLabel* lblLog = Find<tk::TLabel>("lblLog");
     tk::TTimer* Timer1 = Find<tk::TTimer>("Timer1");
 
     void FormCreate(tk::TObject* Sender);
     void FormShow(tk::TObject* Sender);
     void FormClose(tk::TObject* Sender, tk::TCloseAction& CloseAction);
     void Timer1Timer(tk::TObject* Sender);
+    void btnMoreClick(tk::TObject* Sender);
+    void rgSourceClick(tk::TObject* Sender);
+    void btnUseClick(tk::TObject* Sender);
+    void cbExposeClick(tk::TObject* Sender);
+    void btnLearnClick(tk::TObject* Sender);
+    void btnDoneClick(tk::TObject* Sender);
+    void btnRepeatClick(tk::TObject* Sender);
+    void btnCancelClick(tk::TObject* Sender);
+    void edGoalChange(tk::TObject* Sender);
     // F2 on the control panel.
     void Toggle();
 
     // Given once by the program, before the window is first shown.
     void SetSurroundings(Surroundings surroundings) { around_ = std::move(surroundings); }
-    // The source measured from the next showing on.
-    void SetSource(const rz::sources::SourceSpec& spec) { spec_ = spec; }
+    // The source measured from the next showing on, as if the user had chosen it.
+    void SetSource(const rz::sources::SourceSpec& spec);
+    // Writes the session's log from now on: one line a reading.
+    void SetLog(const std::string& path);
 
 private:
     void PlaceBesidePanel();
     // The screen under the outer circle with a quarter of its size around it, on the screen.
     tk::Rect AreaRead() const;
+    void ShowMore(bool shown);
+    void OpenSource();
+    // The source the controls name; none, with the sentence why, when what is typed names none.
+    std::optional<rz::sources::SourceSpec> ChosenSource(std::string& why) const;
+    void ShowSourceControls();
     void MeasureFrame();
     void ShowSteadyOffset();
+    void ShowGuidance();
 
     Surroundings around_;
     rz::sources::SourceSpec spec_;
+    // What was typed for a folder and for a camera: each comes back when its source is chosen again.
+    std::string typed_[3];
+    int32_t shownKind_ = 0;
+    // The timer's ticks since the source was opened: the time the readings are told.
+    int64_t ticks_ = 0;
+    double Seconds() const { return double(ticks_) * Timer1->Interval() / 1000.0; }
+    rz::measure::GuidanceSession session_;
+    rz::measure::GuidanceLog log_;
+    std::string logProblem_;
     std::unique_ptr<rz::sources::FrameSource> source_;
     Steadiness steadiness_;
     // The buffers of a reading, kept from one to the next while the window is shown.

@@ -1,5 +1,9 @@
 #include "CollimationForm.h"
+#include "toolkit/Button.h"
+#include "toolkit/CheckBox.h"
+#include "toolkit/Edit.h"
 #include "toolkit/Layout.h"
+#include "toolkit/RadioGroup.h"
 
 namespace {
 
@@ -7,9 +11,36 @@ const tk::TFont Text{.Name = "Arial", .Height = -11, .AnsiVariablePitch = true, 
 const tk::TFont Bold{.Name = "Arial", .Height = -13, .Bold = true, .AnsiVariablePitch = true,
                      .Quality = tk::TFontQuality::Draft};
 
+// The measurement on the left; on the right, shown with More, where the frames come from and the
+// guidance, on a panel of their own.
+constexpr int32_t kLeft = 8, kRight = 8, kColumn = 256;
+
+tk::LayoutRow Line(const char* name, const char* parent, int32_t left, int32_t top, int32_t width, int32_t height,
+                   const tk::TFont& font) {
+    return {.Name = name, .Kind = tk::Kind<tk::TLabel>, .Parent = parent, .Left = left, .Top = top,
+            .Width = width, .Height = height, .Font = font, .WordWrap = true};
+}
 tk::LayoutRow Line(const char* name, int32_t top, int32_t height, const tk::TFont& font) {
-    return {.Name = name, .Kind = tk::Kind<tk::TLabel>, .Parent = "CollimationForm", .Left = 8, .Top = top,
-            .Width = 256, .Height = height, .Font = font, .WordWrap = true};
+    return Line(name, "CollimationForm", kLeft, top, kColumn, height, font);
+}
+tk::LayoutRow Line(const char* name, int32_t left, int32_t top, int32_t width, int32_t height, const tk::TFont& font) {
+    return Line(name, "pnlMore", left, top, width, height, font);
+}
+
+tk::LayoutRow Button(const char* name, const char* parent, const char* caption, int32_t left, int32_t top,
+                     int32_t width, int32_t tabOrder, tk::EventHandler onClick) {
+    return {.Name = name, .Kind = tk::Kind<tk::TButton>, .Parent = parent, .Left = left, .Top = top,
+            .Width = width, .Height = 23, .Caption = caption, .TabOrder = tabOrder, .OnClick = onClick};
+}
+tk::LayoutRow Button(const char* name, const char* caption, int32_t left, int32_t top, int32_t width,
+                     int32_t tabOrder, tk::EventHandler onClick) {
+    return Button(name, "pnlMore", caption, left, top, width, tabOrder, onClick);
+}
+
+tk::LayoutRow Entry(const char* name, const char* text, int32_t left, int32_t top, int32_t width, int32_t tabOrder,
+                    tk::EventHandler onChange = {}) {
+    return {.Name = name, .Kind = tk::Kind<tk::TEdit>, .Parent = "pnlMore", .Left = left, .Top = top,
+            .Width = width, .Height = 21, .TabOrder = tabOrder, .Text = text, .OnChange = onChange};
 }
 
 }  // namespace
@@ -20,7 +51,7 @@ void RegisterCollimationLayout() {
         .Name = "CollimationForm",
         .Caption = "Collimation",
         .BorderStyle = tk::TBorderStyle::bsSingle,
-        .Width = 272,
+        .Width = TCollimationForm::kNarrowWidth,
         .Height = 460,
         .Color = tk::clBtnFace,
         .Font = Text,
@@ -29,15 +60,47 @@ void RegisterCollimationLayout() {
         .OnShow = &TCollimationForm::FormShow,
         .OnClose = &TCollimationForm::FormClose,
         .Controls = {
-            {.Name = "pbPicture", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "CollimationForm", .Left = 8, .Top = 8,
-             .Width = 256, .Height = 256},
+            {.Name = "pbPicture", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "CollimationForm", .Left = kLeft, .Top = 8,
+             .Width = kColumn, .Height = 256},
             Line("lblResult", 270, 34, Bold),
             Line("lblScrew", 306, 16, Text),
             Line("lblSteady", 322, 16, Text),
             Line("lblReading", 340, 30, Text),
             Line("lblPlot", 372, 16, Text),
-            {.Name = "pbPlot", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "CollimationForm", .Left = 8, .Top = 390,
-             .Width = 256, .Height = 62},
+            Button("btnMore", "CollimationForm", "&More >>", kLeft + kColumn - 72, 368, 72, 0,
+                   &TCollimationForm::btnMoreClick),
+            {.Name = "pbPlot", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "CollimationForm", .Left = kLeft, .Top = 390,
+             .Width = kColumn, .Height = 62},
+
+            {.Name = "pnlMore", .Kind = tk::Kind<tk::TPanel>, .Parent = "CollimationForm",
+             .Left = TCollimationForm::kNarrowWidth, .Top = 0, .Width = TCollimationForm::kWideWidth - TCollimationForm::kNarrowWidth,
+             .Height = 460, .ParentColor = true, .Bevel = false},
+            {.Name = "rgSource", .Kind = tk::Kind<tk::TRadioGroup>, .Parent = "pnlMore", .Left = kRight,
+             .Top = 4, .Width = kColumn, .Height = 74, .Caption = "Source",
+             .Items = {"Screen beneath the circles", "Folder", "INDI camera"}, .ItemIndex = 0, .TabOrder = 1,
+             .OnClick = &TCollimationForm::rgSourceClick},
+            Line("lblAddress", kRight, 84, kColumn, 16, Text),
+            Entry("edAddress", "", kRight, 100, kColumn - 60, 2),
+            Button("btnUse", "&Use", kRight + kColumn - 56, 99, 56, 3, &TCollimationForm::btnUseClick),
+            {.Name = "cbExpose", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "pnlMore", .Left = kRight,
+             .Top = 128, .Width = 118, .Height = 17, .Caption = "Take e&xposures of", .TabOrder = 4,
+             .OnClick = &TCollimationForm::cbExposeClick},
+            Entry("edExpose", "2", kRight + 120, 126, 40, 5),
+            Line("lblSeconds", kRight + 164, 129, 20, 16, Text),
+
+            Line("lblGuidance", kRight, 160, kColumn, 16, Bold),
+            Line("lblGuide", kRight, 180, kColumn, 62, Text),
+            Button("btnLearn", "&Learn screws", kRight, 246, 96, 6, &TCollimationForm::btnLearnClick),
+            {.Name = "btnDone", .Kind = tk::Kind<tk::TButton>, .Parent = "pnlMore", .Left = kRight + 100,
+             .Top = 246, .Width = 60, .Height = 23, .Caption = "&Done", .TabOrder = 7, .Default = true,
+             .OnClick = &TCollimationForm::btnDoneClick},
+            Button("btnRepeat", "&Repeat", kRight + 164, 246, 44, 8, &TCollimationForm::btnRepeatClick),
+            Button("btnCancel", "&Cancel", kRight + 212, 246, 44, 9, &TCollimationForm::btnCancelClick),
+            Line("lblGoal", kRight, 280, 30, 16, Text),
+            Entry("edGoal", "0.5", kRight + 32, 277, 40, 10, &TCollimationForm::edGoalChange),
+            Line("lblGoalUnit", kRight + 76, 280, 20, 16, Text),
+            Line("lblLog", kRight, 306, kColumn, 30, Text),
+
             {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "CollimationForm", .Interval = 100,
              .Enabled = false, .OnTimer = &TCollimationForm::Timer1Timer},
         },

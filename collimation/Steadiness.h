@@ -4,30 +4,32 @@
 #include <cstddef>
 #include <deque>
 #include <optional>
-#include <vector>
 
 #include "measure/Measure.h"
 #include "measure/Steady.h"
 
-// Ten readings a second.
-inline constexpr size_t kSteadyReadings = 20;   // two seconds
+// Ten ticks a second.
 inline constexpr size_t kMinuteReadings = 600;  // one minute
 
 using SteadyOffset = rz::measure::SteadyOffset;
 
 class Steadiness {
 public:
-    void Add(const rz::measure::Result& reading);
+    // A frame measured, at `time` seconds.
+    void Add(double time, const rz::measure::Result& reading);
+    // At every tick of the window, whether a frame came or not: the plot runs at the same pace
+    // for a screen read ten times a second and for a camera's frame every few seconds.
+    void Tick();
     void Clear();
-    bool Empty() const { return recent_.empty(); }
+    bool Empty() const { return recent_.Empty(); }
     // Found when at least half of the last two seconds' readings found the star; else the reason
     // the latest reading gave.
-    SteadyOffset Recent() const { return rz::measure::SteadyOf(recent_); }
-    // The steady offset's length after each reading of the last minute, oldest first; none where
-    // no star was found.
+    SteadyOffset Recent() const { return recent_.Recent(); }
+    // The steady offset's length at each tick of the last minute, oldest first; none where no star
+    // was found.
     const std::deque<std::optional<double>>& Minute() const { return minute_; }
 
 private:
-    std::vector<rz::measure::Result> recent_;
+    rz::measure::SteadyReadings recent_;
     std::deque<std::optional<double>> minute_;
 };

@@ -73,12 +73,11 @@ tk::Rect PartAround(const rz::measure::Result& result, int32_t width, int32_t he
 }
 
 void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& shown,
-                  const rz::measure::Result& result) {
+                  const rz::measure::Drawing& drawing) {
     canvas.FillRect(box, tk::clBlack);
     if (shown.Pixels.Pixels.empty()) return;
     canvas.Image(shown.At, shown.Pixels);
     const Fit fit{shown.Scale, shown.At.X - shown.Origin.X * shown.Scale, shown.At.Y - shown.Origin.Y * shown.Scale};
-    const rz::measure::Drawing drawing = rz::measure::DrawingOf(result);
     for (const rz::measure::DrawnCircle& c : drawing.circles) {
         const tk::Point centre = fit.At(c.centre);
         const int32_t r = int32_t(std::lround(c.r * fit.scale));

@@ -5,6 +5,7 @@
 #include <optional>
 #include <vector>
 
+#include "measure/Drawing.h"
 #include "measure/Measure.h"
 #include "toolkit/Canvas.h"
 
@@ -25,10 +26,10 @@ void ShowInBox(const rz::measure::ImageView& frame, tk::Rect part, const tk::Rec
 // else the whole frame.
 tk::Rect PartAround(const rz::measure::Result& result, int32_t width, int32_t height);
 
-// The picture on black, with the result's drawing (the fitted disc and shadow, and the offset's
-// arrow) mapped from the picture into the box.
+// The picture on black, with a drawing over the frame (the fitted disc and shadow, the offset's
+// arrow) mapped from the frame into the box.
 void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& shown,
-                  const rz::measure::Result& result);
+                  const rz::measure::Drawing& drawing);
 
 // The offset's length over the last minute, oldest at the left, on a scale of whole pixels from
 // zero that the largest value fits.

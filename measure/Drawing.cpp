@@ -19,16 +19,21 @@ constexpr double kBlack = 0.01, kWhite = 0.999;
 
 }  // namespace
 
+void AddArrow(Drawing& d, ImagePoint from, ImagePoint tip, Rgb colour) {
+    d.strokes.push_back({from, tip, colour});
+    const double length = std::hypot(tip.x - from.x, tip.y - from.y);
+    if (length <= 0) return;
+    const double back = std::atan2(from.y - tip.y, from.x - tip.x), head = std::min(kHeadLength, length / 2);
+    for (double side : {-1.0, 1.0})
+        d.strokes.push_back({tip, {tip.x + head * std::cos(back + side * kHeadAngle), tip.y + head * std::sin(back + side * kHeadAngle)}, colour});
+}
+
 Drawing DrawingOf(const Result& r) {
     Drawing d;
     if (!r.Found()) return d;
     d.circles = {{{r.outer.x, r.outer.y}, r.outer.r, kDiscColour}, {{r.inner.x, r.inner.y}, r.inner.r, kShadowColour}};
-    const ImagePoint from{r.outer.x, r.outer.y}, tip{from.x + kArrowScale * r.offset.dx, from.y + kArrowScale * r.offset.dy};
-    d.strokes.push_back({from, tip, kArrowColour});
-    if (r.offset.px <= 0) return d;
-    const double back = std::atan2(-r.offset.dy, -r.offset.dx), head = std::min(kHeadLength, kArrowScale * r.offset.px / 2);
-    for (double side : {-1.0, 1.0})
-        d.strokes.push_back({tip, {tip.x + head * std::cos(back + side * kHeadAngle), tip.y + head * std::sin(back + side * kHeadAngle)}, kArrowColour});
+    const ImagePoint from{r.outer.x, r.outer.y};
+    AddArrow(d, from, {from.x + kArrowScale * r.offset.dx, from.y + kArrowScale * r.offset.dy}, kArrowColour);
     return d;
 }
 

@@ -12,6 +12,8 @@ namespace rz::measure {
 // 0xRRGGBB.
 using Rgb = uint32_t;
 inline constexpr Rgb kDiscColour = 0xFF0000, kShadowColour = 0x00FF00, kArrowColour = 0xFFFF00;
+// The arrow from the star to the place it must be brought back to.
+inline constexpr Rgb kPlaceColour = 0x00FFFF;
 
 // The offset's arrow is drawn this many times its length: a few pixels would hardly show.
 inline constexpr double kArrowScale = 10;
@@ -40,6 +42,9 @@ struct Drawing {
 // Nothing for a result that was not found. The arrow has no head when the offset is zero: it
 // would have no direction.
 Drawing DrawingOf(const Result& result);
+
+// An arrow from `from` to `tip` with its head at the tip (none when the two are one point).
+void AddArrow(Drawing& drawing, ImagePoint from, ImagePoint tip, Rgb colour);
 
 // The grey levels shown as black and as white, and the 8-bit grey a sample is shown as.
 struct Levels {

@@ -37,6 +37,7 @@ struct Rect {
 using TColor = uint32_t;
 constexpr TColor clRed = 0x0000FF;
 constexpr TColor clLime = 0x00FF00;
+constexpr TColor clGreen = 0x008000;
 constexpr TColor clBlue = 0xFF0000;
 constexpr TColor clAqua = 0xFFFF00;
 constexpr TColor clYellow = 0x00FFFF;

@@ -4,9 +4,15 @@
 
 #include <cmath>
 #include <cstdio>
+#include <fstream>
+#include <map>
+#include <sstream>
 
 #include "collimation/CollimationForm.h"
+#include "measure/Drawing.h"
 #include "tests/measure/Donut.h"
+#include "tests/measure/SimulatedTelescope.h"
+#include "tests/measure/TempPath.h"
 #include "toolkit/Application.h"
 #include "toolkit/Layout.h"
 #include "toolkit/headless/HeadlessPlatform.h"
@@ -16,6 +22,8 @@ namespace {
 // A camera that delivers a frame whenever the test says so, and says what the test says.
 struct TestCamera {
     std::optional<rz::measure::Image> pending;
+    // A frame at every look, where set: a camera streaming.
+    std::function<rz::measure::Image()> streaming;
     rz::sources::SourceState state{rz::sources::Health::Ready, "waiting for the next frame from Test Camera"};
     int open = 0;  // sources alive
 };
@@ -25,6 +33,7 @@ public:
     explicit TestSource(TestCamera& camera) : camera_(camera) { ++camera_.open; }
     ~TestSource() override { --camera_.open; }
     bool Take(rz::sources::Frame& frame, std::chrono::milliseconds) override {
+        if (camera_.streaming) camera_.pending = camera_.streaming();
         if (!camera_.pending) return false;
         frame.image = *std::exchange(camera_.pending, std::nullopt);
         frame.missing.clear();
@@ -89,6 +98,7 @@ struct CameraWindow : ::testing::Test {
         });
         CollimationForm->SetSource(*rz::sources::ParseSource("indi://127.0.0.1/Test Camera"));
     }
+    std::optional<rz::measure::Vec2> PlaceArrow(double radius);
     ~CameraWindow() override {
         CollimationForm = nullptr;
         MainForm = nullptr;
@@ -160,6 +170,95 @@ TEST_F(CameraWindow, HiddenItHoldsNoSourceAndRunsNoTimer) {
     EXPECT_EQ(platform.ActiveTimers(), timers);
     CollimationForm->Show();
     EXPECT_EQ(camera.open, 1);
+}
+
+// The log's last line, by its header's names.
+std::map<std::string, std::string> LastLogLine(const std::string& path) {
+    std::ifstream file(path);
+    std::string header, line, last;
+    std::getline(file, header);
+    while (std::getline(file, line)) last = line;
+    auto fields = [](const std::string& text) {
+        std::vector<std::string> out;
+        std::string field;
+        std::istringstream in(text);
+        while (std::getline(in, field, ',')) out.push_back(field);
+        return out;
+    };
+    std::map<std::string, std::string> named;
+    const std::vector<std::string> names = fields(header), values = fields(last);
+    for (size_t i = 0; i < names.size() && i < values.size(); ++i) named[names[i]] = values[i];
+    return named;
+}
+
+// The arrow from the star to its place as the picture shows it, in the frame's pixels: its length
+// in the box over the box's pixels a frame pixel, which the disc's circle of known radius gives.
+std::optional<rz::measure::Vec2> CameraWindow::PlaceArrow(double radius) {
+    const tk::Rect box = CollimationForm->pbPicture->BoundsRect();
+    std::optional<double> scale;
+    std::optional<rz::measure::Vec2> arrow;
+    for (const tk::headless::PaintOp& op : platform.Paint(CollimationForm->GetHandle()).Ops) {
+        if (op.Kind == "Ellipse" && op.Pen == tk::ColorOfRgb(rz::measure::kDiscColour) && !scale)
+            scale = (op.Box.Width() - 1) / 2.0 / radius;
+        if (op.Kind == "Line" && op.Color == tk::ColorOfRgb(rz::measure::kPlaceColour) && !arrow && box.Contains(op.Points[0]))
+            arrow = rz::measure::Vec2{double(op.Points[1].X - op.Points[0].X), double(op.Points[1].Y - op.Points[0].Y)};
+    }
+    if (!scale || !arrow) return std::nullopt;
+    return rz::measure::Vec2{arrow->x / *scale, arrow->y / *scale};
+}
+
+// A whole guided session as a user has it: Alt+L, then each instruction done on the simulated
+// telescope and Enter for Done, followed through the log, until the window says "Collimated".
+TEST_F(CameraWindow, LearnsTheScrewsAndGuidesToCollimationThroughDoneAndTheLog) {
+    rz::test::TelescopeParams params;
+    params.base = {4, -3};
+    params.cameraDeg = 37;
+    params.mirrored = true;
+    params.strength = {8, 5, 11};
+    rz::test::SimulatedTelescope telescope(params);
+    rz::test::SimulatedUser user(3);
+    camera.streaming = [&] { return rz::test::MakeDonut(telescope.Frame()); };
+    const std::string log = rz::test::TempPath("session.csv");
+    CollimationForm->SetLog(log);
+    CollimationForm->Show();
+    EXPECT_EQ(CollimationForm->lblLog->Caption(), "Writing the log to " + log + ".");
+    platform.SetFocus(CollimationForm->edGoal->GetHandle());
+    platform.KeyDown('L', tk::ssAlt);
+
+    int instructions = 0;
+    std::string state;
+    std::optional<rz::measure::Vec2> lastArrow;
+    for (int tick = 0; tick < 1200 && state != "collimated"; ++tick) {
+        platform.Advance(100);
+        const auto last = LastLogLine(log);
+        state = last.at("state");
+        // The star to be brought back: along the arrow drawn from it, once for each arrow drawn.
+        const auto toward = PlaceArrow(params.radius);
+        if (toward && (!lastArrow || toward->x != lastArrow->x || toward->y != lastArrow->y)) {
+            user.Act({CollimationForm->lblGuide->Caption(), {}, toward}, telescope);
+            lastArrow = toward;
+        }
+        if (!CollimationForm->btnDone->Enabled()) continue;
+        const rz::measure::Prompt prompt{CollimationForm->lblGuide->Caption(),
+                                         {std::stoi(last.at("screw")), std::stod(last.at("turns"))}, std::nullopt};
+        ASSERT_NE(prompt.turn.screw, 0) << prompt.text;
+        EXPECT_LE(std::abs(prompt.turn.turns), 1.0);
+        if (state == "guiding") {
+            ++instructions;
+            EXPECT_NE(CollimationForm->Caption().find(", screw " + last.at("screw") + " "), std::string::npos)
+                << CollimationForm->Caption();
+        }
+        if (user.Act(prompt, telescope)) platform.KeyDown(tk::Key::Return);
+        EXPECT_FALSE(CollimationForm->btnDone->Enabled()) << "Done waits for the next instruction";
+    }
+    EXPECT_EQ(state, "collimated");
+    EXPECT_EQ(CollimationForm->lblGuide->Caption().rfind("Collimated: ", 0), 0u) << CollimationForm->lblGuide->Caption();
+    EXPECT_EQ(CollimationForm->lblGuide->Font().Color, tk::clGreen);
+    EXPECT_GE(instructions, 1);
+    EXPECT_LE(instructions, 8);
+    const rz::measure::Vec2 truth = telescope.Offset();
+    EXPECT_LT(std::hypot(truth.x, truth.y), 0.65);
+    std::remove(log.c_str());
 }
 
 }  // namespace

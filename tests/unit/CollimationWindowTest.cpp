@@ -417,9 +417,15 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
         r.outer.r = 50;
         return r;
     };
-    // Old readings far off, then twenty around (2, 0): only the last twenty count.
-    for (int i = 0; i < 30; ++i) steadiness.Add(found(9, 9));
-    for (int i = 0; i < 20; ++i) steadiness.Add(found(2 + (i % 2 ? 0.5 : -0.5), 0));
+    // Readings eight a second (times a binary fraction holds exactly), each with the window's tick.
+    double time = 0;
+    auto add = [&](const rz::measure::Result& r) {
+        steadiness.Add(time += 0.125, r);
+        steadiness.Tick();
+    };
+    // Old readings far off, then two seconds around (2, 0): only the last two seconds count.
+    for (int i = 0; i < 30; ++i) add(found(9, 9));
+    for (int i = 0; i < 16; ++i) add(found(2 + (i % 2 ? 0.5 : -0.5), 0));
     SteadyOffset s = steadiness.Recent();
     ASSERT_TRUE(s.Found());
     EXPECT_NEAR(s.dx, 2, 1e-9);
@@ -430,15 +436,21 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
     // A star lost in most of the last two seconds: the latest reason, and a gap in the plot.
     rz::measure::Result lost;
     lost.reason = rz::measure::Reason::CutByEdge;
-    for (int i = 0; i < 11; ++i) steadiness.Add(lost);
+    for (int i = 0; i < 11; ++i) add(lost);
     s = steadiness.Recent();
     EXPECT_FALSE(s.Found());
     EXPECT_EQ(s.reason, rz::measure::Reason::CutByEdge);
     EXPECT_FALSE(steadiness.Minute().back().has_value());
     EXPECT_TRUE(steadiness.Minute()[49].has_value());
 
+    // A camera's frames, one every three seconds: each stands alone, and the plot keeps its pace.
+    steadiness.Add(time += 3, found(1, 0));
+    for (int i = 0; i < 30; ++i) steadiness.Tick();
+    EXPECT_NEAR(steadiness.Recent().px, 1, 1e-9);
+    EXPECT_EQ(steadiness.Minute().size(), 87u);
+
     // The plot keeps one minute.
-    for (int i = 0; i < 700; ++i) steadiness.Add(found(1, 0));
+    for (int i = 0; i < 700; ++i) add(found(1, 0));
     EXPECT_EQ(steadiness.Minute().size(), kMinuteReadings);
 }
 
