@@ -20,8 +20,10 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "telescope collimation aid: circles over t
 set(CPACK_PACKAGE_DESCRIPTION "Reruzere lays a see-through, click-through overlay with two coloured circles and \
 three numbered screw markers over the live camera picture of a defocused star, for judging \
 whether the secondary mirror's shadow is centred. A control panel moves, sizes, colours, \
-stretches and turns them. It needs no compositor and works over VNC. reruzere-measure measures \
-the shadow's offset in saved frames (PNG, FITS) and names the screw to turn.")
+stretches and turns them. It needs no compositor and works over VNC. Its Collimation window \
+measures the shadow's offset live, from the screen, a folder of frames or an INDI camera, and \
+guides the user screw by screw; reruzere-measure measures saved frames (PNG, FITS), a folder and \
+an INDI camera from the command line.")
 set(CPACK_DEBIAN_FILE_NAME reruzere_${PROJECT_VERSION}_${rz_deb_arch}.deb)
 set(CPACK_DEBIAN_PACKAGE_ARCHITECTURE ${rz_deb_arch})
 set(CPACK_DEBIAN_PACKAGE_SECTION science)
@@ -33,6 +35,10 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(rz_deb_depends "libx11-6, libxext6, libxcomposite1, libxft2, libfontconfig1, libxrender1")
 if(RZ_HAVE_FITS)
   string(APPEND rz_deb_depends ", libcfitsio10")
+endif()
+# The camera module (loaded on first use of a folder or a camera) links INDI's client library.
+if(TARGET rz_indi)
+  string(APPEND rz_deb_depends ", libindiclient1")
 endif()
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${rz_deb_depends}, libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1, \
 fonts-liberation | fonts-liberation2 | fonts-croscore")

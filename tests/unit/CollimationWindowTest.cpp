@@ -465,6 +465,46 @@ TEST(CollimationStart, MeasureOptionOpensTheWindowAtStart) {
     EXPECT_EQ(program.platform.Reads, 3);
 }
 
+TEST(CollimationStart, SourceExposureAndLogFromTheCommandLine) {
+    using rz::sources::SourceKind;
+    struct Row {
+        std::vector<std::string> args;
+        std::optional<SourceKind> kind;
+        std::optional<double> expose;
+        bool problem;
+    } rows[] = {
+        {{"--measure"}, std::nullopt, std::nullopt, false},
+        {{"--source", "/srv/frames"}, SourceKind::Folder, std::nullopt, false},
+        {{"--source", "indi://pi.local:7625/CCD Simulator", "--expose", "2.5"}, SourceKind::Indi, 2.5, false},
+        {{"--expose", "2", "--source", "indi://pi.local"}, SourceKind::Indi, 2.0, false},
+        {{"--source", "indi://:7624"}, SourceKind::Indi, std::nullopt, true},
+        {{"--source", "indi://pi.local", "--expose", "0"}, SourceKind::Indi, std::nullopt, true},
+        {{"--source", "indi://pi.local", "--expose", "2s"}, SourceKind::Indi, std::nullopt, true},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.args.size() > 1 ? row.args[1] : row.args[0]);
+        const ProgramOptions options = ParseOptions(row.args);
+        ASSERT_EQ(options.Source.has_value(), row.kind.has_value());
+        if (row.kind) {
+            EXPECT_EQ(options.Source->kind, *row.kind);
+            EXPECT_EQ(options.Source->expose, row.expose);
+        }
+        EXPECT_EQ(!options.Problem.empty(), row.problem) << options.Problem;
+    }
+    EXPECT_EQ(ParseOptions({"--log", "session.csv"}).Log, "session.csv");
+}
+
+// A source given wrongly: the window says so in place of frames, and reads no screen.
+TEST(CollimationStart, ASourceGivenWronglyIsSaidInTheWindow) {
+    Program program(kScreenWidth, kScreenHeight, {}, ParseOptions({"--measure", "--source", "indi://pi.local:0"}));
+    ASSERT_NE(CollimationForm, nullptr);
+    program.platform.Advance(300);
+    EXPECT_EQ(program.platform.Reads, 0);
+    EXPECT_EQ(CollimationForm->lblReading->Caption(),
+              "indi://pi.local:0 is no source: give a folder or indi://HOST[:PORT][/DEVICE].");
+    EXPECT_EQ(CollimationForm->Width(), TCollimationForm::kWideWidth) << "the source's controls are shown";
+}
+
 TEST(CollimationStart, ThePanelsSystemMenuCarriesTheCommand) {
     Program program(kScreenWidth, kScreenHeight);
     const auto& commands = program.platform.MenuCommands[program.Panel()];
