@@ -77,14 +77,14 @@ void TCollimationForm::Toggle() {
 }
 
 void TCollimationForm::SetSource(const rz::sources::SourceSpec& spec) {
-    spec_ = spec;
+    // The group's click comes also from code: it stores what was typed for the kind shown before.
+    rgSource->SetItemIndex(int32_t(spec.kind));
     shownKind_ = int32_t(spec.kind);
     typed_[shownKind_] = spec.kind == rz::sources::SourceKind::Folder ? spec.folder
                          : spec.kind == rz::sources::SourceKind::Indi && !spec.indi.host.empty()
                              ? spec.indi.host + ":" + std::to_string(spec.indi.port) +
                                    (spec.indi.device.empty() ? "" : "/" + spec.indi.device)
                              : "";
-    rgSource->SetItemIndex(shownKind_);
     edAddress->SetText(typed_[shownKind_]);
     cbExpose->SetChecked(spec.expose.has_value());
     if (spec.expose) {
@@ -92,6 +92,7 @@ void TCollimationForm::SetSource(const rz::sources::SourceSpec& spec) {
         std::snprintf(seconds, sizeof seconds, "%g", *spec.expose);
         edExpose->SetText(seconds);
     }
+    spec_ = spec;
     ShowSourceControls();
     ShowMore(true);
     if (Visible()) OpenSource();

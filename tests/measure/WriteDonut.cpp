@@ -1,6 +1,8 @@
 // One donut of known offset written as a 16-bit FITS file (BITPIX 16, BZERO 32768, as cameras
-// write them), for the end-to-end test of the Windows tool.
+// write them, with the pixel size they record), for the end-to-end tests and the pictures.
 //   rz_write_donut OUT.fits DX DY
+#include <fitsio.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -13,5 +15,14 @@ int main(int argc, char** argv) {
     }
     rz::test::DonutParams s;
     s.dx = std::atof(argv[2]), s.dy = std::atof(argv[3]), s.photonNoise = true, s.peak = 3000, s.background = 400;
-    return rz::test::WriteFits(argv[1], rz::test::MakeDonut(s), {}) ? 0 : 1;
+    if (!rz::test::WriteFits(argv[1], rz::test::MakeDonut(s), {})) return 1;
+    // A camera's pixel size: INDI's CCD simulator serves only files that give one.
+    fitsfile* file = nullptr;
+    int status = 0;
+    double micrometres = 3.75;
+    fits_open_file(&file, argv[1], READWRITE, &status);
+    fits_update_key(file, TDOUBLE, "PIXSIZE1", &micrometres, "pixel width, micrometres", &status);
+    fits_update_key(file, TDOUBLE, "PIXSIZE2", &micrometres, "pixel height, micrometres", &status);
+    fits_close_file(file, &status);
+    return status == 0 ? 0 : 1;
 }
