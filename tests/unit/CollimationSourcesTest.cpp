@@ -304,6 +304,14 @@ TEST_F(CameraWindow, LearnsTheScrewsAndGuidesToCollimationThroughDoneAndTheLog) 
     EXPECT_LE(instructions, 8);
     const rz::measure::Vec2 truth = telescope.Offset();
     EXPECT_LT(std::hypot(truth.x, truth.y), 0.65);
+
+    // Cancel keeps what was learned: Guide goes on with it, without learning again.
+    EXPECT_FALSE(CollimationForm->btnGuide->Enabled());
+    platform.KeyDown('C', tk::ssAlt);
+    EXPECT_TRUE(CollimationForm->btnGuide->Enabled());
+    platform.KeyDown('G', tk::ssAlt);
+    EXPECT_FALSE(CollimationForm->btnGuide->Enabled());
+    EXPECT_TRUE(CollimationForm->btnCancel->Enabled());
     std::remove(log.c_str());
 }
 
