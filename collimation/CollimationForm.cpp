@@ -77,6 +77,9 @@ void TCollimationForm::Toggle() {
 }
 
 void TCollimationForm::SetSource(const rz::sources::SourceSpec& spec) {
+    // First, as its OnClick files the entry's text away under the kind shown and may use what was
+    // typed for the new one: what is given here comes after and stays.
+    rgSource->SetItemIndex(int32_t(spec.kind));
     spec_ = spec;
     shownKind_ = int32_t(spec.kind);
     typed_[shownKind_] = spec.kind == rz::sources::SourceKind::Folder ? spec.folder
@@ -84,7 +87,6 @@ void TCollimationForm::SetSource(const rz::sources::SourceSpec& spec) {
                              ? spec.indi.host + ":" + std::to_string(spec.indi.port) +
                                    (spec.indi.device.empty() ? "" : "/" + spec.indi.device)
                              : "";
-    rgSource->SetItemIndex(shownKind_);
     edAddress->SetText(typed_[shownKind_]);
     cbExpose->SetChecked(spec.expose.has_value());
     if (spec.expose) {

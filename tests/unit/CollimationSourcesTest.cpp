@@ -160,6 +160,27 @@ TEST_F(CameraWindow, ASourceInTroubleShowsItsSentenceAndNoNumbers) {
     EXPECT_NEAR(CaptionPx(CollimationForm->Caption()), 2.5, 0.1);
 }
 
+// A source given (as on the command line) shows in the controls as if typed, over what was typed
+// or given before for its kind and for the other.
+TEST_F(CameraWindow, TheSourceGivenShowsInTheControls) {
+    const struct {
+        const char* given;
+        int32_t kind;
+        const char* shown;
+    } rows[] = {
+        {"indi://pi.local:7625/CCD Simulator", 2, "pi.local:7625/CCD Simulator"},
+        {"/srv/frames", 1, "/srv/frames"},
+        {"indi://127.0.0.1/Test Camera", 2, "127.0.0.1:7624/Test Camera"},
+    };
+    EXPECT_EQ(CollimationForm->edAddress->Text(), "127.0.0.1:7624/Test Camera") << "given by the fixture";
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.given);
+        CollimationForm->SetSource(*rz::sources::ParseSource(row.given));
+        EXPECT_EQ(CollimationForm->rgSource->ItemIndex(), row.kind);
+        EXPECT_EQ(CollimationForm->edAddress->Text(), row.shown);
+    }
+}
+
 TEST_F(CameraWindow, HiddenItHoldsNoSourceAndRunsNoTimer) {
     const size_t timers = platform.ActiveTimers();
     EXPECT_EQ(camera.open, 0);
