@@ -7,7 +7,8 @@ target_link_options(reruzere PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 install(TARGETS reruzere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
 # The help's pages beside the program, so that the build tree runs as installed: help/index.html.
-file(GLOB rz_help_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/help/*.htm ${PROJECT_SOURCE_DIR}/help/*.css)
+file(GLOB rz_help_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/help/*.htm ${PROJECT_SOURCE_DIR}/help/*.css
+     ${PROJECT_SOURCE_DIR}/help/*.png)
 set(rz_help_dir ${CMAKE_CURRENT_BINARY_DIR}/help)
 add_custom_command(
   OUTPUT ${rz_help_dir}/index.html

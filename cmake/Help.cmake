@@ -112,8 +112,11 @@ function(rz_check_help_sources dir)
   endforeach()
 
   # The viewer shows the pages, the contents and the index in the ANSI code page, where any
-  # byte above 127 is a gamble; the pages use character references instead.
+  # byte above 127 is a gamble; the pages use character references instead. Pictures are not text.
   foreach(f IN LISTS listed contents index projects)
+    if(NOT f MATCHES "\\.(html?|hhc|hhk|hhp|css)$")
+      continue()
+    endif()
     file(READ "${dir}/${f}" hex HEX)
     string(REGEX MATCH "^(..)*[89a-f]." high "${hex}")
     if(high)

@@ -77,10 +77,8 @@ void TCollimationForm::Toggle() {
 }
 
 void TCollimationForm::SetSource(const rz::sources::SourceSpec& spec) {
-    // First, as its OnClick files the entry's text away under the kind shown and may use what was
-    // typed for the new one: what is given here comes after and stays.
+    // The group's click comes also from code: it stores what was typed for the kind shown before.
     rgSource->SetItemIndex(int32_t(spec.kind));
-    spec_ = spec;
     shownKind_ = int32_t(spec.kind);
     typed_[shownKind_] = spec.kind == rz::sources::SourceKind::Folder ? spec.folder
                          : spec.kind == rz::sources::SourceKind::Indi && !spec.indi.host.empty()
@@ -94,6 +92,7 @@ void TCollimationForm::SetSource(const rz::sources::SourceSpec& spec) {
         std::snprintf(seconds, sizeof seconds, "%g", *spec.expose);
         edExpose->SetText(seconds);
     }
+    spec_ = spec;
     ShowSourceControls();
     ShowMore(true);
     if (Visible()) OpenSource();
@@ -201,6 +200,12 @@ void TCollimationForm::btnCancelClick(tk::TObject*) {
     ShowGuidance();
 }
 
+// Guidance again with what was learned, after a Cancel or with another source.
+void TCollimationForm::btnGuideClick(tk::TObject*) {
+    session_.Guide();
+    ShowGuidance();
+}
+
 void TCollimationForm::edGoalChange(tk::TObject*) {
     char* end = nullptr;
     const double goal = std::strtod(edGoal->Text().c_str(), &end);
@@ -271,8 +276,10 @@ void TCollimationForm::ShowGuidance() {
     const rz::measure::Prompt& prompt = session_.Shown();
     const bool active = state != GuidanceState::Measuring;
     lblGuide->SetCaption(active ? prompt.text
-                                : "Learn screws: turn each screw a little as asked; then the window says which "
-                                  "screw to turn, which way and how far.");
+                         : session_.CanGuide()
+                             ? "Guide goes on with the screws as learned; Learn screws learns them again."
+                             : "Learn screws: turn each screw a little as asked; then the window says which "
+                               "screw to turn, which way and how far.");
     tk::TFont font = lblGuide->Font();
     font.Bold = state == GuidanceState::Collimated;
     font.Color = state == GuidanceState::Collimated ? tk::clGreen : Font().Color;
@@ -280,6 +287,7 @@ void TCollimationForm::ShowGuidance() {
     btnDone->SetEnabled(prompt.turn.screw != 0 && (state == GuidanceState::Learning || state == GuidanceState::Guiding));
     btnRepeat->SetEnabled(active);
     btnCancel->SetEnabled(active);
+    btnGuide->SetEnabled(!active && session_.CanGuide());
 }
 
 tk::Rect TCollimationForm::AreaRead() const {

@@ -56,6 +56,7 @@ public:
     tk::TButton* btnDone = Find<tk::TButton>("btnDone");
     tk::TButton* btnRepeat = Find<tk::TButton>("btnRepeat");
     tk::TButton* btnCancel = Find<tk::TButton>("btnCancel");
+    tk::TButton* btnGuide = Find<tk::TButton>("btnGuide");
     tk::TLabel* lblGoal = Find<tk::TLabel>("lblGoal");
     tk::TEdit* edGoal = Find<tk::TEdit>("edGoal");
     tk::TLabel* lblGoalUnit = Find<tk::TLabel>("lblGoalUnit");
@@ -74,6 +75,7 @@ public:
     void btnDoneClick(tk::TObject* Sender);
     void btnRepeatClick(tk::TObject* Sender);
     void btnCancelClick(tk::TObject* Sender);
+    void btnGuideClick(tk::TObject* Sender);
     void edGoalChange(tk::TObject* Sender);
     // F2 on the control panel.
     void Toggle();

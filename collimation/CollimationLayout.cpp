@@ -99,6 +99,7 @@ void RegisterCollimationLayout() {
             Line("lblGoal", kRight, 280, 30, 16, Text),
             Entry("edGoal", "0.5", kRight + 32, 277, 40, 10, &TCollimationForm::edGoalChange),
             Line("lblGoalUnit", kRight + 76, 280, 20, 16, Text),
+            Button("btnGuide", "&Guide", kRight + 172, 276, 84, 11, &TCollimationForm::btnGuideClick),
             Line("lblLog", kRight, 306, kColumn, 30, Text),
 
             {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "CollimationForm", .Interval = 100,

@@ -83,8 +83,10 @@ bool GuidanceSession::Learn(std::array<bool, 3> screws) {
     return true;
 }
 
+bool GuidanceSession::CanGuide() const { return Count(learned_) >= 2; }
+
 bool GuidanceSession::Guide() {
-    if (Count(learned_) < 2) return false;
+    if (!CanGuide()) return false;
     phase_ = Phase::Guiding;
     waiting_ = true;
     judge_ = false;

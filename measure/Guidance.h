@@ -47,6 +47,8 @@ public:
     bool Learn(std::array<bool, 3> screws = {true, true, true});
     // Guides with what was learned (false when fewer than two screws are known).
     bool Guide();
+    // At least two screws are known.
+    bool CanGuide() const;
     void Done(double time);
     // Gives the current step again from a new steady reading, leaving out the turn just made.
     void Repeat(double time);

@@ -32,6 +32,9 @@ constexpr const char* kUsage =
     "                  its length) as a PNG picture; one FILE only\n"
     "  --watch DIR     measure each PNG or FITS frame saved into DIR from now on, one line per\n"
     "                  frame as it arrives (the newest when they come faster), until Ctrl+C\n"
+    "  --indi ADDRESS  measure each frame of a camera on an INDI server (Linux), listening beside\n"
+    "                  the capture program; DEVICE: the camera's name (default: the first camera)\n"
+    "  --expose S      with --indi: take S-second exposures instead of only listening\n"
     "  --count N       with --watch or --indi: end after N frames\n";
 
 struct Options {

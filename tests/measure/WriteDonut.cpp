@@ -1,5 +1,5 @@
-// One donut of known offset as a camera's frame, for the end-to-end tests of the tool and the
-// program's frame sources: a 16-bit FITS file (BITPIX 16, BZERO 32768, with the pixel size, as
+// One donut of known offset as a camera's frame, for the end-to-end tests, the pictures and the
+// benchmarks of the frame sources: a 16-bit FITS file (BITPIX 16, BZERO 32768, with the pixel size, as
 // cameras write them, and as INDI's CCD simulator needs them to serve a folder's files), or a
 // 16-bit grey PNG file, by the name's ending.
 //   rz_write_donut OUT.fits|OUT.png DX DY

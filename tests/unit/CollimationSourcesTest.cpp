@@ -82,6 +82,7 @@ struct CameraWindow : ::testing::Test {
     tk::headless::HeadlessPlatform platform{1280, 1024};
     tk::TApplication app;
     TestCamera camera;
+    std::vector<rz::sources::SourceSpec> opened;  // each source the window opened
 
     CameraWindow() {
         tk::SetPlatform(&platform);
@@ -94,7 +95,13 @@ struct CameraWindow : ::testing::Test {
             .Panel = [] { return tk::Rect{100, 100, 300, 400}; },
             .PanelClient = [] { return tk::Point{104, 126}; },
             .MarkerRotation = [] { return 0; },
-            .OpenCamera = [this](const rz::sources::SourceSpec&) { return std::make_unique<TestSource>(camera); },
+            // The main window stands in for the circles' and the panel's.
+            .CirclesWindow = MainForm->GetHandle(),
+            .PanelWindow = MainForm->GetHandle(),
+            .OpenCamera = [this](const rz::sources::SourceSpec& spec) {
+                opened.push_back(spec);
+                return std::make_unique<TestSource>(camera);
+            },
         });
         CollimationForm->SetSource(*rz::sources::ParseSource("indi://127.0.0.1/Test Camera"));
     }
@@ -106,6 +113,10 @@ struct CameraWindow : ::testing::Test {
 };
 
 TEST_F(CameraWindow, MeasuresACamerasFramesAndShowsTheStarWithItsCircles) {
+    // The source given shows in the window's controls, as if the user had chosen it.
+    EXPECT_EQ(CollimationForm->rgSource->ItemIndex(), 2);
+    EXPECT_EQ(CollimationForm->edAddress->Text(), "127.0.0.1:7624/Test Camera");
+    EXPECT_FALSE(CollimationForm->cbExpose->Checked());
     CollimationForm->Show();
     EXPECT_EQ(camera.open, 1);
     EXPECT_EQ(CollimationForm->Caption(), "Collimation");
@@ -160,25 +171,39 @@ TEST_F(CameraWindow, ASourceInTroubleShowsItsSentenceAndNoNumbers) {
     EXPECT_NEAR(CaptionPx(CollimationForm->Caption()), 2.5, 0.1);
 }
 
-// A source given (as on the command line) shows in the controls as if typed, over what was typed
-// or given before for its kind and for the other.
-TEST_F(CameraWindow, TheSourceGivenShowsInTheControls) {
-    const struct {
-        const char* given;
-        int32_t kind;
-        const char* shown;
-    } rows[] = {
-        {"indi://pi.local:7625/CCD Simulator", 2, "pi.local:7625/CCD Simulator"},
-        {"/srv/frames", 1, "/srv/frames"},
-        {"indi://127.0.0.1/Test Camera", 2, "127.0.0.1:7624/Test Camera"},
-    };
-    EXPECT_EQ(CollimationForm->edAddress->Text(), "127.0.0.1:7624/Test Camera") << "given by the fixture";
-    for (const auto& row : rows) {
-        SCOPED_TRACE(row.given);
-        CollimationForm->SetSource(*rz::sources::ParseSource(row.given));
-        EXPECT_EQ(CollimationForm->rgSource->ItemIndex(), row.kind);
-        EXPECT_EQ(CollimationForm->edAddress->Text(), row.shown);
-    }
+// The user's choice: each kind keeps what was typed for it; a folder or a camera is used once typed.
+TEST_F(CameraWindow, TheSourceIsChosenTypedAndUsed) {
+    CollimationForm->Show();
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].indi.device, "Test Camera");
+
+    CollimationForm->rgSource->SetItemIndex(1);
+    EXPECT_EQ(CollimationForm->edAddress->Text(), "");
+    EXPECT_EQ(opened.size(), 1u) << "no folder typed yet";
+    platform.SetFocus(CollimationForm->edAddress->GetHandle());
+    platform.Type("/srv/frames");
+    platform.KeyDown('U', tk::ssAlt);
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[1].kind, rz::sources::SourceKind::Folder);
+    EXPECT_EQ(opened[1].folder, "/srv/frames");
+
+    CollimationForm->rgSource->SetItemIndex(2);
+    EXPECT_EQ(CollimationForm->edAddress->Text(), "127.0.0.1:7624/Test Camera");
+    ASSERT_EQ(opened.size(), 3u);
+    EXPECT_EQ(opened[2].kind, rz::sources::SourceKind::Indi);
+
+    // Exposures asked for, then a server typed wrongly: the window says how to type it.
+    platform.KeyDown('X', tk::ssAlt);
+    ASSERT_EQ(opened.size(), 4u);
+    EXPECT_EQ(opened[3].expose, 2.0);
+    CollimationForm->edAddress->SetText(":7624");
+    platform.KeyDown('U', tk::ssAlt);
+    EXPECT_EQ(opened.size(), 4u);
+    EXPECT_EQ(CollimationForm->lblReading->Caption(), "Type the INDI server as HOST, HOST:PORT or HOST:PORT/CAMERA.");
+
+    CollimationForm->rgSource->SetItemIndex(0);
+    EXPECT_EQ(opened.size(), 4u) << "the screen is the window's own source";
+    EXPECT_FALSE(CollimationForm->edAddress->Enabled());
 }
 
 TEST_F(CameraWindow, HiddenItHoldsNoSourceAndRunsNoTimer) {
@@ -279,6 +304,14 @@ TEST_F(CameraWindow, LearnsTheScrewsAndGuidesToCollimationThroughDoneAndTheLog) 
     EXPECT_LE(instructions, 8);
     const rz::measure::Vec2 truth = telescope.Offset();
     EXPECT_LT(std::hypot(truth.x, truth.y), 0.65);
+
+    // Cancel keeps what was learned: Guide goes on with it, without learning again.
+    EXPECT_FALSE(CollimationForm->btnGuide->Enabled());
+    platform.KeyDown('C', tk::ssAlt);
+    EXPECT_TRUE(CollimationForm->btnGuide->Enabled());
+    platform.KeyDown('G', tk::ssAlt);
+    EXPECT_FALSE(CollimationForm->btnGuide->Enabled());
+    EXPECT_TRUE(CollimationForm->btnCancel->Enabled());
     std::remove(log.c_str());
 }
 
