@@ -73,12 +73,14 @@ public:
             else if (!StillThere(wide_)) Lost();
             else if (!reading_) Read();
             if (std::optional<std::string> done = Complete()) return done;
-            const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
-            if (left.count() <= 0) return std::nullopt;
+            const auto left = std::max(milliseconds{0}, std::chrono::duration_cast<milliseconds>(deadline - Clock::now()));
             // A frame being written is looked at again now and then, and whether the folder is
-            // still there (a folder removed need not end the read of its changes).
+            // still there (a folder removed need not end the read of its changes). The changes
+            // already told are taken even when no wait is left: a caller that never waits (a
+            // window's timer) would else never hear of any.
             const auto slice = std::min(left, candidate_.empty() ? kFolderRetry : kLook);
             if (WaitForSingleObject(event_, DWORD(slice.count())) == WAIT_OBJECT_0) Changes();
+            else if (left.count() == 0) return std::nullopt;
         }
     }
 

@@ -23,15 +23,19 @@ def collimation_window(session):
     return found[0] if found else None
 
 
-def start_over_star(cls):
-    """The probe's star under where the circles will lie, the sky around it on the root, then the
-    program as it starts."""
+def star_under_circles(cls):
+    """The probe's star under where the circles will lie, the sky around it on the root."""
     session = cls.session
     centre = tuple(round(c) for c in circles(SCREEN)[0][:2])
     cls.donut = DonutWindow([X11_PROBE], session.env, session.dir, session.processes, centre, START)
     sky = session.screenshot().pixel(cls.donut.left + 1, cls.donut.top + 1)
     session.fill_root(int.from_bytes(bytes(sky), "big"))
-    session.start_program(windows=2)
+
+
+def start_over_star(cls):
+    """The star under the circles, then the program as it starts."""
+    star_under_circles(cls)
+    cls.session.start_program(windows=2)
 
 
 class Collimation(LiveMeasurement, harness.SessionPerClass, unittest.TestCase):

@@ -1,28 +1,41 @@
-// One donut of known offset written as a 16-bit FITS file (BITPIX 16, BZERO 32768, as cameras
-// write them, with the pixel size they record), for the end-to-end tests and the pictures.
-//   rz_write_donut OUT.fits DX DY
+// One donut of known offset as a camera's frame, for the end-to-end tests, the pictures and the
+// benchmarks of the frame sources: a 16-bit FITS file (BITPIX 16, BZERO 32768, with the pixel size, as
+// cameras write them, and as INDI's CCD simulator needs them to serve a folder's files), or a
+// 16-bit grey PNG file, by the name's ending.
+//   rz_write_donut OUT.fits|OUT.png DX DY
 #include <fitsio.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 #include "tests/measure/DonutFiles.h"
 
+namespace {
+
+bool AddPixelSize(const std::string& path) {
+    fitsfile* file = nullptr;
+    int status = 0;
+    double pixel = 3.76;  // µm
+    fits_open_file(&file, path.c_str(), READWRITE, &status);
+    fits_update_key(file, TDOUBLE, "PIXSIZE1", &pixel, nullptr, &status);
+    fits_update_key(file, TDOUBLE, "PIXSIZE2", &pixel, nullptr, &status);
+    fits_close_file(file, &status);
+    return status == 0;
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: rz_write_donut OUT.fits DX DY\n");
+    const std::string path = argc == 4 ? argv[1] : "";
+    const bool png = path.ends_with(".png");
+    if (!png && !path.ends_with(".fits")) {
+        std::fprintf(stderr, "usage: rz_write_donut OUT.fits|OUT.png DX DY\n");
         return 2;
     }
     rz::test::DonutParams s;
     s.dx = std::atof(argv[2]), s.dy = std::atof(argv[3]), s.photonNoise = true, s.peak = 3000, s.background = 400;
-    if (!rz::test::WriteFits(argv[1], rz::test::MakeDonut(s), {})) return 1;
-    // A camera's pixel size: INDI's CCD simulator serves only files that give one.
-    fitsfile* file = nullptr;
-    int status = 0;
-    double micrometres = 3.75;
-    fits_open_file(&file, argv[1], READWRITE, &status);
-    fits_update_key(file, TDOUBLE, "PIXSIZE1", &micrometres, "pixel width, micrometres", &status);
-    fits_update_key(file, TDOUBLE, "PIXSIZE2", &micrometres, "pixel height, micrometres", &status);
-    fits_close_file(file, &status);
-    return status == 0 ? 0 : 1;
+    const rz::test::Frame frame = rz::test::MakeDonut(s);
+    const bool written = png ? rz::test::WritePng16(path, frame) : rz::test::WriteFits(path, frame, {}) && AddPixelSize(path);
+    return written ? 0 : 1;
 }

@@ -129,6 +129,19 @@ TEST(FolderSource, AFrameWrittenInSlowChunksIsReadOnceAndWhole) {
     EXPECT_EQ(source->State().sentence.rfind("newest frame: slow.png, ", 0), 0u) << source->State().sentence;
 }
 
+// A window's timer looks without waiting, ten times a second.
+TEST(FolderSource, ACallerThatNeverWaitsTakesTheFrames) {
+    const TestFolder folder;
+    const auto source = OpenFolder(folder.path);
+    Write(folder / "star.png", Star(2).bytes);
+    Frame frame;
+    bool taken = false;
+    for (const auto deadline = Clock::now() + 5s; !taken && Clock::now() < deadline; std::this_thread::sleep_for(100ms))
+        taken = source->Take(frame, 0ms);
+    ASSERT_TRUE(taken) << source->State().sentence;
+    EXPECT_EQ(frame.name, "star.png");
+}
+
 TEST(FolderSource, ABurstIsReadAtTheReadersPaceNewestFirst) {
     const TestFolder folder;
     const auto source = OpenFolder(folder.path);

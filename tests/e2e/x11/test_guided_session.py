@@ -1,0 +1,43 @@
+"""The guided session of the native program end to end (guided_session.py): started with
+--measure --log, the panel moved clear of the star, the keyboard given to the Collimation window
+by a click into its goal entry."""
+
+import os
+import sys
+import unittest
+
+sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# This folder's test_collimation, not the Wine tests' one: before x11_session puts theirs first.
+from test_collimation import PANEL_CORNER, SCREEN, client_rect, collimation_caption, collimation_window, donut_on_sky  # noqa: E402,E501
+import x11_session  # noqa: E402
+from guided_session import GOAL_ENTRY, GuidedSession  # noqa: E402
+from harness import wait_until  # noqa: E402
+from live_measurement import WINDOW_TIMEOUT  # noqa: E402
+
+
+class Session(GuidedSession, x11_session.ProgramPerClass, unittest.TestCase):
+    screen = SCREEN
+
+    @classmethod
+    def prepare_session(cls):
+        donut_on_sky(cls)
+        session = cls.session
+        cls.log = os.path.join(session.dir, "session.csv")
+        session.start_program(args=["--measure", "--log", cls.log], settle=False)
+        session.x_command("xdotool", "windowmove", str(session.panel()["id"]), *(str(v) for v in PANEL_CORNER))
+        wait_until(lambda: session.panel()["rect"][:2] == PANEL_CORNER, WINDOW_TIMEOUT, "the panel to move")
+        window = wait_until(lambda: collimation_window(session), WINDOW_TIMEOUT, "the Collimation window")
+        left, top = client_rect(session, window)[:2]
+        session.quick_click(left + GOAL_ENTRY[0], top + GOAL_ENTRY[1])
+
+    def key(self, name):
+        self.session.key(name)
+
+    def collimation_caption(self):
+        return collimation_caption(self.session)
+
+
+if __name__ == "__main__":
+    x11_session.main()
