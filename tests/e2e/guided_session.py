@@ -11,9 +11,13 @@ import time
 from live_measurement import TOLERANCE
 
 # A step (a hold, a turn judged, the next instruction) is two seconds of steady readings; the
-# whole session is learning three screws and at most MAX_INSTRUCTIONS instructions.
+# whole session is learning three screws and at most MAX_INSTRUCTIONS instructions. The rule of
+# eight instructions is held by the simulated telescopes' table (tests/measure), over readings of
+# known noise; here the readings are the screen's, and under Wine (which reads our outlines with
+# the star, so they are missing data) a session was seen to need nine: the bound catches a session
+# that does not converge.
 STEP_TIMEOUT = 20
-MAX_INSTRUCTIONS = 8
+MAX_INSTRUCTIONS = 12
 GOAL = 0.5  # px, the window's default
 SEEING_INTERVAL = 0.25  # s between two of the star's jitters
 # A point of the goal entry in the Collimation window's client area, shown with More.
