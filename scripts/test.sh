@@ -15,7 +15,7 @@ cmake --preset native -DRZ_E2E_EXE="$PWD/build/windows/app/Reruzere.exe" >/dev/n
 cmake --build --preset native -j2
 
 cmake --preset native-sanitize >/dev/null
-cmake --build --preset native-sanitize -j2 --target rz_unit_tests rz_x11_unit_tests rz_x11_contract rz_x11_display_tests
+cmake --build --preset native-sanitize -j2 --target rz_unit_tests rz_x11_unit_tests rz_x11_contract rz_x11_display_tests rz_indi_tests
 
 ctest --preset native-sanitize -j2
 # The readers and the measurement under libFuzzer, a minute each (scripts/fuzz.sh for longer runs).
