@@ -29,8 +29,8 @@ Surroundings FormsAround() {
         .MarkerRotation = [] { return Form2->TrackBar1->Position(); },
         .CirclesWindow = Form1->GetHandle(),
         .PanelWindow = Form2->GetHandle(),
-        .OpenCamera = [](const rz::sources::SourceSpec& spec) {
-            return options.Problem.empty() ? rz::sources::OpenCamera(spec) : rz::sources::Unavailable(options.Problem);
+        .OpenCamera = [](const rz::sources::NamedSource& named) {
+            return options.Problem.empty() ? rz::sources::OpenCamera(named) : rz::sources::Unavailable(options.Problem);
         },
     };
 }

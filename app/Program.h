@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "sources/SourceSpec.h"
+#include "sources/NamedSource.h"
 
 struct ProgramOptions {
     bool Measure = false;  // --measure: start with the Collimation window open
     // --source DIR or indi://HOST[:PORT][/DEVICE], with --expose SECONDS: what the window measures.
-    std::optional<rz::sources::SourceSpec> Source;
+    std::optional<rz::sources::NamedSource> Source;
     // --log FILE.csv: the Collimation window's log of its readings and guidance.
     std::string Log;
     // A source or exposure given wrongly, in the words the window shows in place of frames.

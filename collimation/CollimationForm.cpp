@@ -76,23 +76,21 @@ void TCollimationForm::Toggle() {
     else Show();
 }
 
-void TCollimationForm::SetSource(const rz::sources::SourceSpec& spec) {
+void TCollimationForm::SetSource(const rz::sources::NamedSource& named) {
     // The group's click comes also from code: it stores what was typed for the kind shown before.
-    rgSource->SetItemIndex(int32_t(spec.kind));
-    shownKind_ = int32_t(spec.kind);
-    typed_[shownKind_] = spec.kind == rz::sources::SourceKind::Folder ? spec.folder
-                         : spec.kind == rz::sources::SourceKind::Indi && !spec.indi.host.empty()
-                             ? spec.indi.host + ":" + std::to_string(spec.indi.port) +
-                                   (spec.indi.device.empty() ? "" : "/" + spec.indi.device)
-                             : "";
+    rgSource->SetItemIndex(int32_t(named.kind));
+    shownKind_ = int32_t(named.kind);
+    typed_[shownKind_] = named.kind == rz::sources::SourceKind::Folder ? named.folder
+                         : named.kind == rz::sources::SourceKind::Indi && !named.indi.host.empty() ? named.indi.Text()
+                                                                                                   : "";
     edAddress->SetText(typed_[shownKind_]);
-    cbExpose->SetChecked(spec.expose.has_value());
-    if (spec.expose) {
+    cbExpose->SetChecked(named.expose.has_value());
+    if (named.expose) {
         char seconds[32];
-        std::snprintf(seconds, sizeof seconds, "%g", *spec.expose);
+        std::snprintf(seconds, sizeof seconds, "%g", *named.expose);
         edExpose->SetText(seconds);
     }
-    spec_ = spec;
+    named_ = named;
     ShowSourceControls();
     ShowMore(true);
     if (Visible()) OpenSource();
@@ -113,35 +111,35 @@ void TCollimationForm::OpenSource() {
     latest_ = {};
     covering_ = OurWindow::None;
     ticks_ = 0;
-    if (spec_.kind == rz::sources::SourceKind::Screen)
+    if (named_.kind == rz::sources::SourceKind::Screen)
         source_ = std::make_unique<ScreenSource>([this] { return AreaRead(); },
                                                  std::array{around_.CirclesWindow, around_.PanelWindow, GetHandle()});
     else
-        source_ = around_.OpenCamera(spec_);
+        source_ = around_.OpenCamera(named_);
     Timer1Timer(this);
 }
 
-std::optional<rz::sources::SourceSpec> TCollimationForm::ChosenSource(std::string& why) const {
-    rz::sources::SourceSpec spec;
-    spec.kind = rz::sources::SourceKind(rgSource->ItemIndex());
+std::optional<rz::sources::NamedSource> TCollimationForm::ChosenSource(std::string& why) const {
+    rz::sources::NamedSource named;
+    named.kind = rz::sources::SourceKind(rgSource->ItemIndex());
     const std::string& typed = edAddress->Text();
-    if (spec.kind == rz::sources::SourceKind::Folder) {
+    if (named.kind == rz::sources::SourceKind::Folder) {
         if (typed.empty()) return why = "Type the folder your capture program saves its frames into.", std::nullopt;
-        spec.folder = typed;
-    } else if (spec.kind == rz::sources::SourceKind::Indi) {
+        named.folder = typed;
+    } else if (named.kind == rz::sources::SourceKind::Indi) {
         const std::string address = typed.starts_with("indi://") ? typed.substr(7) : typed;
         const std::optional<rz::sources::IndiAddress> parsed = rz::sources::ParseIndiAddress(address);
         if (!parsed) return why = "Type the INDI server as HOST, HOST:PORT or HOST:PORT/CAMERA.", std::nullopt;
-        spec.indi = *parsed;
+        named.indi = *parsed;
         if (cbExpose->Checked()) {
             char* end = nullptr;
             const double seconds = std::strtod(edExpose->Text().c_str(), &end);
             if (end == edExpose->Text().c_str() || *end != '\0' || !(seconds > 0 && seconds <= 3600))
                 return why = "Type the exposure in seconds, above 0 and at most 3600.", std::nullopt;
-            spec.expose = seconds;
+            named.expose = seconds;
         }
     }
-    return spec;
+    return named;
 }
 
 void TCollimationForm::ShowSourceControls() {
@@ -167,12 +165,12 @@ void TCollimationForm::rgSourceClick(tk::TObject*) {
 
 void TCollimationForm::btnUseClick(tk::TObject*) {
     std::string why;
-    const std::optional<rz::sources::SourceSpec> spec = ChosenSource(why);
-    if (!spec) {
+    const std::optional<rz::sources::NamedSource> named = ChosenSource(why);
+    if (!named) {
         lblReading->SetCaption(why);
         return;
     }
-    spec_ = *spec;
+    named_ = *named;
     if (Visible()) OpenSource();
 }
 

@@ -14,7 +14,7 @@
 #include "Views.h"
 #include "measure/Measure.h"
 #include "sources/FrameSource.h"
-#include "sources/SourceSpec.h"
+#include "sources/NamedSource.h"
 #include "measure/Guidance.h"
 #include "measure/GuidanceLog.h"
 #include "toolkit/Button.h"
@@ -83,7 +83,7 @@ public:
     // Given once by the program, before the window is first shown.
     void SetSurroundings(Surroundings surroundings) { around_ = std::move(surroundings); }
     // The source measured from the next showing on, as if the user had chosen it.
-    void SetSource(const rz::sources::SourceSpec& spec);
+    void SetSource(const rz::sources::NamedSource& named);
     // Writes the session's log from now on: one line a reading.
     void SetLog(const std::string& path);
 
@@ -94,14 +94,14 @@ private:
     void ShowMore(bool shown);
     void OpenSource();
     // The source the controls name; none, with the sentence why, when what is typed names none.
-    std::optional<rz::sources::SourceSpec> ChosenSource(std::string& why) const;
+    std::optional<rz::sources::NamedSource> ChosenSource(std::string& why) const;
     void ShowSourceControls();
     void MeasureFrame();
     void ShowSteadyOffset();
     void ShowGuidance();
 
     Surroundings around_;
-    rz::sources::SourceSpec spec_;
+    rz::sources::NamedSource named_;
     // What was typed for a folder and for a camera: each comes back when its source is chosen again.
     std::string typed_[3];
     int32_t shownKind_ = 0;

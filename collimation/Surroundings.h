@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "sources/FrameSource.h"
-#include "sources/SourceSpec.h"
+#include "sources/NamedSource.h"
 #include "toolkit/Types.h"
 
 struct Surroundings {
@@ -20,5 +20,5 @@ struct Surroundings {
     // The circles' window and the panel's (the window leaves its own and theirs out of a screen read).
     uintptr_t CirclesWindow = 0, PanelWindow = 0;
     // Opens a folder or a camera; where the build has no such source, one that says so.
-    std::function<std::unique_ptr<rz::sources::FrameSource>(const rz::sources::SourceSpec&)> OpenCamera;
+    std::function<std::unique_ptr<rz::sources::FrameSource>(const rz::sources::NamedSource&)> OpenCamera;
 };

@@ -5,11 +5,11 @@
 #include <memory>
 
 #include "sources/FrameSource.h"
-#include "sources/SourceSpec.h"
+#include "sources/NamedSource.h"
 
 namespace rz::sources {
 
 // Never empty: where the source cannot be opened, a source that says why.
-std::unique_ptr<FrameSource> OpenCamera(const SourceSpec& spec);
+std::unique_ptr<FrameSource> OpenCamera(const NamedSource& named);
 
 }  // namespace rz::sources

@@ -6,11 +6,11 @@
 #endif
 
 extern "C" __attribute__((visibility("default"))) rz::sources::FrameSource* rz_open_camera(
-    const rz::sources::SourceSpec& spec) {
+    const rz::sources::NamedSource& named) {
     using rz::sources::SourceKind;
-    if (spec.kind == SourceKind::Folder) return rz::sources::OpenFolder(spec.folder).release();
+    if (named.kind == SourceKind::Folder) return rz::sources::OpenFolder(named.folder).release();
 #ifdef RZ_HAVE_INDI
-    return rz::sources::OpenIndi(spec.indi, spec.expose).release();
+    return rz::sources::OpenIndi(named.indi, named.expose).release();
 #else
     return rz::sources::Unavailable("This build reads no INDI camera: it was built without INDI's client library.").release();
 #endif

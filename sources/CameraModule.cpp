@@ -10,7 +10,7 @@
 namespace rz::sources {
 namespace {
 
-using OpenFunction = FrameSource* (*)(const SourceSpec&);
+using OpenFunction = FrameSource* (*)(const NamedSource&);
 
 // The folder the running program lies in.
 std::string ProgramFolder() {
@@ -43,11 +43,11 @@ OpenFunction Load(std::string& error) {
 
 }  // namespace
 
-std::unique_ptr<FrameSource> OpenCamera(const SourceSpec& spec) {
+std::unique_ptr<FrameSource> OpenCamera(const NamedSource& named) {
     std::string error;
     const OpenFunction open = Load(error);
     if (!open) return Unavailable("Folders and cameras cannot be read: " + error + ".");
-    return std::unique_ptr<FrameSource>(open(spec));
+    return std::unique_ptr<FrameSource>(open(named));
 }
 
 }  // namespace rz::sources

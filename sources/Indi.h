@@ -5,7 +5,7 @@
 #include <optional>
 
 #include "sources/FrameSource.h"
-#include "sources/SourceSpec.h"
+#include "sources/NamedSource.h"
 
 namespace rz::sources {
 

@@ -13,7 +13,7 @@
 #include "measure/tool/Report.h"
 #include "measure/tool/Stream.h"
 #include "sources/Folder.h"
-#include "sources/SourceSpec.h"
+#include "sources/NamedSource.h"
 #ifdef RZ_HAVE_INDI
 #include "sources/Indi.h"
 #endif

@@ -82,7 +82,7 @@ struct CameraWindow : ::testing::Test {
     tk::headless::HeadlessPlatform platform{1280, 1024};
     tk::TApplication app;
     TestCamera camera;
-    std::vector<rz::sources::SourceSpec> opened;  // each source the window opened
+    std::vector<rz::sources::NamedSource> opened;  // each source the window opened
 
     CameraWindow() {
         tk::SetPlatform(&platform);
@@ -98,8 +98,8 @@ struct CameraWindow : ::testing::Test {
             // The main window stands in for the circles' and the panel's.
             .CirclesWindow = MainForm->GetHandle(),
             .PanelWindow = MainForm->GetHandle(),
-            .OpenCamera = [this](const rz::sources::SourceSpec& spec) {
-                opened.push_back(spec);
+            .OpenCamera = [this](const rz::sources::NamedSource& named) {
+                opened.push_back(named);
                 return std::make_unique<TestSource>(camera);
             },
         });

@@ -13,6 +13,8 @@ struct IndiAddress {
     std::string device;    // empty: the first camera the server lists
     // "CCD Simulator on pi.local:7624", or "pi.local:7624" before a device is known.
     std::string Describe(const std::string& device) const;
+    // As it is typed: "pi.local:7624/CCD Simulator", or "pi.local:7624" without a device.
+    std::string Text() const;
 };
 
 // HOST[:PORT][/DEVICE]; nothing when the host is empty or the port is not a number from 1 to 65535.
@@ -20,7 +22,7 @@ std::optional<IndiAddress> ParseIndiAddress(const std::string& text);
 
 enum class SourceKind { Screen, Folder, Indi };
 
-struct SourceSpec {
+struct NamedSource {
     SourceKind kind = SourceKind::Screen;
     std::string folder;
     IndiAddress indi;
@@ -30,6 +32,6 @@ struct SourceSpec {
 };
 
 // `indi://...` names a camera, anything else a folder; nothing when an indi:// address is malformed.
-std::optional<SourceSpec> ParseSource(const std::string& text);
+std::optional<NamedSource> ParseSource(const std::string& text);
 
 }  // namespace rz::sources

@@ -1,4 +1,4 @@
-#include "sources/SourceSpec.h"
+#include "sources/NamedSource.h"
 
 #include <charconv>
 
@@ -8,6 +8,8 @@ std::string IndiAddress::Describe(const std::string& name) const {
     const std::string where = host + ":" + std::to_string(port);
     return name.empty() ? where : name + " on " + where;
 }
+
+std::string IndiAddress::Text() const { return Describe("") + (device.empty() ? "" : "/" + device); }
 
 std::optional<IndiAddress> ParseIndiAddress(const std::string& text) {
     IndiAddress a;
@@ -28,20 +30,20 @@ std::optional<IndiAddress> ParseIndiAddress(const std::string& text) {
     return a;
 }
 
-std::optional<SourceSpec> ParseSource(const std::string& text) {
+std::optional<NamedSource> ParseSource(const std::string& text) {
     constexpr std::string_view scheme = "indi://";
-    SourceSpec spec;
+    NamedSource named;
     if (text.starts_with(scheme)) {
         const std::optional<IndiAddress> a = ParseIndiAddress(text.substr(scheme.size()));
         if (!a) return std::nullopt;
-        spec.kind = SourceKind::Indi;
-        spec.indi = *a;
+        named.kind = SourceKind::Indi;
+        named.indi = *a;
     } else {
         if (text.empty()) return std::nullopt;
-        spec.kind = SourceKind::Folder;
-        spec.folder = text;
+        named.kind = SourceKind::Folder;
+        named.folder = text;
     }
-    return spec;
+    return named;
 }
 
 }  // namespace rz::sources

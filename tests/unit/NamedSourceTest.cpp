@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "sources/SourceSpec.h"
+#include "sources/NamedSource.h"
 
 using rz::sources::ParseSource;
 using rz::sources::SourceKind;
 
-TEST(SourceSpec, NamesACameraByItsAddressAndAnythingElseAsAFolder) {
+TEST(NamedSource, NamesACameraByItsAddressAndAnythingElseAsAFolder) {
     struct Row {
         const char* text;
         bool valid;
@@ -30,20 +30,22 @@ TEST(SourceSpec, NamesACameraByItsAddressAndAnythingElseAsAFolder) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.text);
-        const auto spec = ParseSource(row.text);
-        ASSERT_EQ(spec.has_value(), row.valid);
+        const auto named = ParseSource(row.text);
+        ASSERT_EQ(named.has_value(), row.valid);
         if (!row.valid) continue;
-        EXPECT_EQ(spec->kind, row.kind);
-        EXPECT_EQ(spec->indi.host, row.host);
-        EXPECT_EQ(spec->indi.port, row.port);
-        EXPECT_EQ(spec->indi.device, row.device);
-        EXPECT_EQ(spec->folder, row.folder);
+        EXPECT_EQ(named->kind, row.kind);
+        EXPECT_EQ(named->indi.host, row.host);
+        EXPECT_EQ(named->indi.port, row.port);
+        EXPECT_EQ(named->indi.device, row.device);
+        EXPECT_EQ(named->folder, row.folder);
     }
 }
 
-TEST(SourceSpec, DescribesTheCameraOnItsServer) {
+TEST(NamedSource, DescribesTheCameraOnItsServer) {
     const auto a = rz::sources::ParseIndiAddress("pi.local");
     ASSERT_TRUE(a);
     EXPECT_EQ(a->Describe(""), "pi.local:7624");
     EXPECT_EQ(a->Describe("CCD Simulator"), "CCD Simulator on pi.local:7624");
+    EXPECT_EQ(a->Text(), "pi.local:7624");
+    EXPECT_EQ(rz::sources::ParseIndiAddress("pi.local:7625/CCD Simulator")->Text(), "pi.local:7625/CCD Simulator");
 }
