@@ -55,20 +55,32 @@ std::optional<Point> Centroid(const Region& region, double threshold) {
 // the shadow lies off the disc's centre. `noShadow` when there are too few, Covered when missing
 // pixels hide much of where they were looked for.
 Outcome<Point> DarkCentre(const Region& region, const Circle& disc, double threshold, Reason noShadow, const MeasureParams& p) {
-    const double reach = p.hintReach * disc.r;
-    double sx = 0, sy = 0, n = 0, unknown = 0, all = 0;
-    const auto ya = std::max(0, int32_t(disc.y - reach) - region.y0), yb = std::min(region.height - 1, int32_t(disc.y + reach) - region.y0 + 1);
-    const auto xa = std::max(0, int32_t(disc.x - reach) - region.x0), xb = std::min(region.width - 1, int32_t(disc.x + reach) - region.x0 + 1);
-    for (int32_t y = ya; y <= yb; ++y)
+    const double reach = p.hintReach * disc.r, cx = disc.x - region.x0, cy = disc.y - region.y0;
+    auto inside = [&](int32_t x, double dy2) { return (x - cx) * (x - cx) + dy2 <= reach * reach; };
+    int64_t sx = 0, sy = 0, n = 0, unknown = 0, all = 0;  // whole pixels: integer sums are exact and run on vectors
+    const auto t = float(threshold);
+    const int32_t ya = std::max(0, int32_t(cy - reach)), yb = std::min(region.height - 1, int32_t(cy + reach) + 1);
+    for (int32_t y = ya; y <= yb; ++y) {
+        const double dy2 = (y - cy) * (y - cy);
+        if (dy2 > reach * reach) continue;
+        // The row's run inside the circle, from its half-width, settled by the same test at both ends.
+        const double half = std::sqrt(reach * reach - dy2);
+        auto xa = int32_t(std::ceil(cx - half)), xb = int32_t(std::floor(cx + half));
+        while (inside(xa - 1, dy2)) --xa;
+        while (xa <= xb && !inside(xa, dy2)) ++xa;
+        while (inside(xb + 1, dy2)) ++xb;
+        while (xb >= xa && !inside(xb, dy2)) --xb;
+        xa = std::max(xa, 0), xb = std::min(xb, region.width - 1);
+        const float* row = &region.values[size_t(y) * size_t(region.width)];
+        int32_t rowX = 0, rowN = 0, rowUnknown = 0;
         for (int32_t x = xa; x <= xb; ++x) {
-            const double fx = region.x0 + x - disc.x, fy = region.y0 + y - disc.y;
-            if (fx * fx + fy * fy > reach * reach) continue;
-            const float v = region.values[size_t(y) * size_t(region.width) + size_t(x)];
-            ++all, unknown += std::isnan(v);
-            if (v < threshold) sx += region.x0 + x, sy += region.y0 + y, ++n;
+            const bool dark = row[x] < t;
+            rowX += dark ? x : 0, rowN += dark, rowUnknown += std::isnan(row[x]);
         }
-    if (n < std::numbers::pi * p.minInnerRadius * p.minInnerRadius) return unknown * 4 >= all ? Reason::Covered : noShadow;
-    return Point{sx / n, sy / n};
+        sx += rowX, sy += int64_t(rowN) * y, n += rowN, unknown += rowUnknown, all += std::max(0, xb - xa + 1);
+    }
+    if (double(n) < std::numbers::pi * p.minInnerRadius * p.minInnerRadius) return unknown * 4 >= all ? Reason::Covered : noShadow;
+    return Point{region.x0 + double(sx) / double(n), region.y0 + double(sy) / double(n)};
 }
 
 // A fitted circle that leaves the region around the star came from edge points that were not edges.

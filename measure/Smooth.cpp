@@ -18,12 +18,14 @@ std::vector<float> Kernel(const MeasureParams& params) {
 }
 
 // Each output sample as the whole kernel's sum, the taps known when compiled, so that the loop over
-// a row runs on vectors of samples with the weights held in registers.
+// a row runs on vectors of samples with the weights held in registers. The kernel is symmetric:
+// each weight multiplies the sum of its two samples.
 template <size_t Taps>
 void PassOf(const float* k, const float* const* rows, float* dst, int32_t width, size_t taps) {
+    const size_t n = Taps ? Taps : taps, half = n / 2;
     for (int32_t x = 0; x < width; ++x) {
-        float sum = 0;
-        for (size_t t = 0; t < (Taps ? Taps : taps); ++t) sum += k[t] * rows[t][x];
+        float sum = k[half] * rows[half][x];
+        for (size_t t = 0; t < half; ++t) sum += k[t] * (rows[t][x] + rows[n - 1 - t][x]);
         dst[x] = sum;
     }
 }
@@ -34,25 +36,26 @@ void Pass(const std::vector<float>& k, const float* const* rows, float* dst, int
     PassOf<0>(k.data(), rows, dst, width, k.size());
 }
 
-// The Gaussian along rows, then along columns a whole row at a time (so memory is read in order);
-// samples beyond the region repeat its edge.
-void Blur(std::vector<float>& values, int32_t width, int32_t height, const std::vector<float>& k,
-          SmoothBuffers& buffers) {
+// The Gaussian of `src` into `dst` (which may be `src`): along rows, then along columns a whole row
+// at a time (so memory is read in order); samples beyond the region repeat its edge.
+void Blur(const float* src, float* dst, int32_t width, int32_t height, const std::vector<float>& k, SmoothBuffers& buffers) {
     auto& [kernel, across, padded, weights, rows] = buffers;
     const auto radius = int32_t(k.size() / 2);
-    across.resize(values.size());
+    across.resize(size_t(width) * size_t(height));
     padded.resize(size_t(width + 2 * radius));
     rows.resize(k.size());
+    for (size_t t = 0; t < k.size(); ++t) rows[t] = &padded[t];
     for (int32_t y = 0; y < height; ++y) {
-        const float* src = &values[size_t(y) * size_t(width)];
-        for (int32_t i = -radius; i < width + radius; ++i) padded[size_t(i + radius)] = src[std::clamp(i, 0, width - 1)];
-        for (size_t t = 0; t < k.size(); ++t) rows[t] = &padded[t];
+        const float* row = src + size_t(y) * size_t(width);
+        std::fill_n(padded.begin(), radius, row[0]);
+        std::copy_n(row, width, padded.begin() + radius);
+        std::fill_n(padded.begin() + radius + width, radius, row[width - 1]);
         Pass(k, rows.data(), &across[size_t(y) * size_t(width)], width);
     }
     for (int32_t y = 0; y < height; ++y) {
         for (int32_t t = -radius; t <= radius; ++t)
             rows[size_t(t + radius)] = &across[size_t(std::clamp(y + t, 0, height - 1)) * size_t(width)];
-        Pass(k, rows.data(), &values[size_t(y) * size_t(width)], width);
+        Pass(k, rows.data(), dst + size_t(y) * size_t(width), width);
     }
 }
 
@@ -95,20 +98,20 @@ void SmoothRegion(const ImageView& image, const Background& background, const Bo
     }
     r.saturated = star > 0 ? std::min(1.0, double(clipped) / double(star)) : 0;
 
-    r.values = r.raw;
+    r.values.resize(n);
     if (!r.anyMissing) {
-        Blur(r.values, r.width, r.height, k, buffers);
+        Blur(r.raw.data(), r.values.data(), r.width, r.height, k, buffers);
         return;
     }
     // Missing pixels weigh nothing; a blurred value that they would weigh in is not a value.
     buffers.weights.resize(n);
     for (size_t i = 0; i < n; ++i) {
-        const bool known = !std::isnan(r.values[i]);
+        const bool known = !std::isnan(r.raw[i]);
         buffers.weights[i] = known ? 1.0f : 0.0f;
-        if (!known) r.values[i] = 0;
+        r.values[i] = known ? r.raw[i] : 0.0f;
     }
-    Blur(r.values, r.width, r.height, k, buffers);
-    Blur(buffers.weights, r.width, r.height, k, buffers);
+    Blur(r.values.data(), r.values.data(), r.width, r.height, k, buffers);
+    Blur(buffers.weights.data(), buffers.weights.data(), r.width, r.height, k, buffers);
     for (size_t i = 0; i < n; ++i)
         r.values[i] = 1 - buffers.weights[i] <= params.maxMissingWeight ? r.values[i] / buffers.weights[i] : NAN;
 }
