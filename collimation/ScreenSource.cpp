@@ -17,7 +17,11 @@ void GreyOf(const tk::Bitmap& pixels, rz::measure::Image& grey) {
     grey.height = pixels.Height;
     grey.sample = rz::measure::Sample::U8;
     grey.u8.resize(pixels.Pixels.size());
-    for (size_t i = 0; i < grey.u8.size(); ++i) grey.u8[i] = Luminance(pixels.Pixels[i]);
+    // Plain pointers: a byte written through the vector could be any object, its own size included,
+    // and the loop would not run on vectors.
+    const uint32_t* in = pixels.Pixels.data();
+    uint8_t* out = grey.u8.data();
+    for (size_t i = 0, n = grey.u8.size(); i < n; ++i) out[i] = Luminance(in[i]);
 }
 
 ScreenSource::ScreenSource(std::function<tk::Rect()> area, std::array<tk::Handle, 3> ours)

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numeric>
 
 namespace rz::measure {
 namespace {
@@ -24,24 +23,48 @@ constexpr int32_t kShapeBlocks = 6;
 }  // namespace
 
 void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<Blob>& blobs, std::vector<uint8_t>& above,
-                std::vector<int32_t>& parent, std::vector<int32_t>& blobOf) {
+                BlobBuffers& buffers) {
+    auto& [runs, rowRuns, next, parent, blobOf] = buffers;
     const int32_t gw = grid.width, gh = grid.height;
     above.resize(grid.values.size());
     for (size_t i = 0; i < above.size(); ++i) above[i] = grid.values[i] > threshold;  // never a missing block
+    // A run of bright blocks along a row is one blob already: each block's parent is the run's
+    // first, and runs are joined with runs, not blocks with blocks.
     parent.resize(grid.values.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    for (int32_t gy = 0; gy < gh; ++gy)
+    runs.clear(), rowRuns.clear();
+    for (int32_t gy = 0; gy < gh; ++gy) {
+        rowRuns.push_back(runs.size());
+        const uint8_t* row = &above[size_t(gy) * size_t(gw)];
         for (int32_t gx = 0; gx < gw; ++gx) {
-            const int32_t at = gy * gw + gx;
-            if (!above[size_t(at)]) continue;
-            int32_t root = Root(parent, at);
-            for (int32_t ny = gy; ny <= std::min(gh - 1, gy + reach); ++ny)
-                for (int32_t nx = std::max(0, gx - reach); nx <= std::min(gw - 1, gx + reach); ++nx) {
-                    const int32_t n = ny * gw + nx;
-                    if ((ny > gy || nx > gx) && above[size_t(n)])
-                        if (const int32_t other = Root(parent, n); other != root) parent[size_t(other)] = root;
-                }
+            if (!row[gx]) continue;
+            const int32_t first = gx;
+            while (gx + 1 < gw && row[gx + 1]) ++gx;
+            runs.push_back({gy, first, gx});
+            for (int32_t x = first; x <= gx; ++x) parent[size_t(gy * gw + x)] = gy * gw + first;
         }
+    }
+    rowRuns.push_back(runs.size());
+    auto join = [&](const BlobBuffers::Run& a, const BlobBuffers::Run& b) {
+        const int32_t ra = Root(parent, a.y * gw + a.x0), rb = Root(parent, b.y * gw + b.x0);
+        if (ra != rb) parent[size_t(rb)] = ra;
+    };
+    // Each run with the runs after it within reach: on its own row, and on the rows below where the
+    // two, each widened by the reach, overlap. The rows below are walked in step, since a row's
+    // runs come left to right.
+    next.resize(size_t(reach) + 1);
+    for (int32_t gy = 0; gy < gh; ++gy) {
+        for (int32_t d = 1; d <= reach && gy + d < gh; ++d) next[size_t(d)] = rowRuns[size_t(gy + d)];
+        for (size_t r = rowRuns[size_t(gy)]; r < rowRuns[size_t(gy) + 1]; ++r) {
+            const BlobBuffers::Run& run = runs[r];
+            for (size_t s = r + 1; s < rowRuns[size_t(gy) + 1] && runs[s].x0 - run.x1 <= reach; ++s) join(run, runs[s]);
+            for (int32_t d = 1; d <= reach && gy + d < gh; ++d) {
+                size_t& s = next[size_t(d)];
+                const size_t end = rowRuns[size_t(gy + d) + 1];
+                while (s < end && runs[s].x1 < run.x0 - reach) ++s;
+                for (size_t t = s; t < end && runs[t].x0 <= run.x1 + reach; ++t) join(run, runs[t]);
+            }
+        }
+    }
     blobs.clear();
     blobOf.assign(grid.values.size(), -1);  // by root block
     for (int32_t gy = 0; gy < gh; ++gy)

@@ -14,10 +14,21 @@ struct Blob {
     Bounds bounds;  // in blocks, x1 and y1 exclusive
 };
 
+// Buffers kept between frames.
+struct BlobBuffers {
+    struct Run {
+        int32_t y, x0, x1;  // x1 inclusive
+    };
+    std::vector<Run> runs;          // of bright blocks, row by row
+    std::vector<size_t> rowRuns;    // where each row's runs start in `runs`, and one past the last row
+    std::vector<size_t> next;       // the first run that can be within reach, on each of the rows below
+    std::vector<int32_t> parent, blobOf;
+};
+
 // Blocks above `threshold` closer than `reach` blocks (Chebyshev) join one blob; largest first.
-// `above`, `parent` and `blobOf` are the caller's buffers.
+// `above` is the caller's buffer: it gets the bright blocks.
 void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<Blob>& blobs, std::vector<uint8_t>& above,
-                std::vector<int32_t>& parent, std::vector<int32_t>& blobOf);
+                BlobBuffers& buffers);
 
 // Blobs within a larger one's bounds are parts of it (a faint ring breaks up in noise); each
 // blob of at least `minBlocks` that no larger one holds starts a group. `blobs` largest first.

@@ -34,7 +34,7 @@ Outcome<Detection> DetectStar(const ImageView& image, const Background& backgrou
     Grid& grid = buffers.grid;
     AverageBlocks(image, background, k, grid, buffers.sums, buffers.row, buffers.counts);
     const BlockThreshold threshold = ThresholdOf(grid, background.noise, params, buffers.values);
-    LabelBlobs(grid, threshold.level, params.reach, buffers.blobs, buffers.above, buffers.parent, buffers.blobOf);
+    LabelBlobs(grid, threshold.level, params.reach, buffers.blobs, buffers.above, buffers.labels);
     MergeParts(buffers.blobs, params.minBlocks, buffers.groups);
     const Outcome<Blob> star = ChooseStar(buffers.groups, grid, buffers.above, threshold.faint, params);
     if (!star) return star.Why();

@@ -20,8 +20,9 @@ struct Detection {
 struct DetectBuffers {
     Grid grid;
     std::vector<float> sums, row, values;
-    std::vector<int32_t> counts, parent, blobOf;
+    std::vector<int32_t> counts;
     std::vector<uint8_t> above;
+    BlobBuffers labels;
     std::vector<Blob> blobs, groups;
 };
 

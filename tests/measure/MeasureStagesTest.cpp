@@ -2,8 +2,11 @@
 // across a gap, blocks, blobs and the star among them, the sky under bright bars.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <numeric>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -42,8 +45,8 @@ struct Groups {
 Groups GroupsOf(const Grid& grid, int32_t reach, int32_t minBlocks) {
     Groups g;
     std::vector<Blob> blobs;
-    std::vector<int32_t> parent, blobOf;
-    LabelBlobs(grid, 5, reach, blobs, g.above, parent, blobOf);
+    BlobBuffers buffers;
+    LabelBlobs(grid, 5, reach, blobs, g.above, buffers);
     MergeParts(blobs, minBlocks, g.groups);
     return g;
 }
@@ -55,6 +58,14 @@ TEST(MeasureStages, QuantilesAndRobustSigma) {
     EXPECT_EQ(Quantile(v, 1), 5);
     std::vector<double> none;
     EXPECT_EQ(Median(none), 0);
+    // Many samples, with ties: a high quantile keeps the few largest, others select; both by rank.
+    std::vector<float> many(200);
+    for (size_t i = 0; i < many.size(); ++i) many[i] = float(i / 2);
+    std::shuffle(many.begin(), many.end(), std::mt19937(7));
+    for (const double q : {0.0, 0.05, 0.5, 0.9, 0.99, 1.0}) {
+        std::vector<float> copy = many;
+        EXPECT_EQ(Quantile(std::span(copy), q), float(QuantileRank(many.size(), q) / 2)) << q;
+    }
     // Half the values 1 away from 0: a median absolute deviation of 1 is 1.4826 sigma; outliers do not count.
     std::vector<double> spread{-1, 1, -1, 1, 0.5, -0.5, 1000, -2};
     EXPECT_NEAR(RobustSigma(spread, 0), 1.4826, 1e-9);
@@ -168,6 +179,56 @@ TEST(MeasureStages, BlobsMergeTheirPartsAndDropSpecks) {
     const std::vector<Blob> within2 = GroupsOf(grid, 2, 6).groups;
     ASSERT_EQ(within2.size(), 2u);
     EXPECT_EQ(within2[1].blocks, 11);
+}
+
+// Blobs as a flood fill over the Chebyshev neighbourhood finds them: sizes and bounds, largest first.
+std::vector<Blob> FloodBlobs(const Grid& grid, int32_t reach) {
+    std::vector<int32_t> label(grid.values.size(), -1);
+    std::vector<Blob> blobs;
+    for (int32_t start = 0; start < int32_t(label.size()); ++start) {
+        if (!(grid.values[size_t(start)] > 5) || label[size_t(start)] >= 0) continue;
+        Blob b{0, {start % grid.width, start / grid.width, start % grid.width + 1, start / grid.width + 1}};
+        std::vector<int32_t> todo{start};
+        label[size_t(start)] = 0;
+        while (!todo.empty()) {
+            const int32_t at = todo.back(), x = at % grid.width, y = at / grid.width;
+            todo.pop_back();
+            ++b.blocks;
+            b.bounds = {std::min(b.bounds.x0, x), std::min(b.bounds.y0, y), std::max(b.bounds.x1, x + 1), std::max(b.bounds.y1, y + 1)};
+            for (int32_t ny = std::max(0, y - reach); ny <= std::min(grid.height - 1, y + reach); ++ny)
+                for (int32_t nx = std::max(0, x - reach); nx <= std::min(grid.width - 1, x + reach); ++nx)
+                    if (const int32_t n = ny * grid.width + nx; grid.values[size_t(n)] > 5 && label[size_t(n)] < 0)
+                        label[size_t(n)] = 0, todo.push_back(n);
+        }
+        blobs.push_back(b);
+    }
+    std::stable_sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) { return a.blocks > b.blocks; });
+    return blobs;
+}
+
+TEST(MeasureStages, BlobsAreWhatAFloodFillFinds) {
+    std::mt19937 random(11);
+    BlobBuffers buffers;  // kept from grid to grid, as the measurement keeps them
+    for (const double density : {0.1, 0.3, 0.5})
+        for (const int32_t reach : {1, 2, 3})
+            for (int round = 0; round < 5; ++round) {
+                Grid grid;
+                grid.width = 23 + round, grid.height = 17 + 2 * round;
+                std::bernoulli_distribution bright(density);
+                for (int32_t i = 0; i < grid.width * grid.height; ++i) grid.values.push_back(bright(random) ? 10.0f : 0.0f);
+                std::vector<Blob> blobs;
+                std::vector<uint8_t> above;
+                LabelBlobs(grid, 5, reach, blobs, above, buffers);
+                const std::vector<Blob> expected = FloodBlobs(grid, reach);
+                ASSERT_EQ(blobs.size(), expected.size()) << density << " " << reach << " " << round;
+                for (size_t i = 0; i < blobs.size(); ++i) {
+                    EXPECT_EQ(blobs[i].blocks, expected[i].blocks);
+                    EXPECT_EQ(blobs[i].bounds.x0, expected[i].bounds.x0);
+                    EXPECT_EQ(blobs[i].bounds.y0, expected[i].bounds.y0);
+                    EXPECT_EQ(blobs[i].bounds.x1, expected[i].bounds.x1);
+                    EXPECT_EQ(blobs[i].bounds.y1, expected[i].bounds.y1);
+                }
+            }
 }
 
 TEST(MeasureStages, OnlyRoundBlobsAreStars) {
