@@ -93,11 +93,13 @@ bool ImageGrab::Read(Drawable drawable, Visual* visual, int depth, const Rect& p
     const bool plain = image->bits_per_pixel == 32 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
                        visual->blue_mask == 0xFF &&
                        (image->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
-    uint32_t* out = picture.Pixels.data();
     for (int32_t y = 0; y < picture.Height; ++y) {
+        uint32_t* out = &picture.Pixels[size_t(y) * size_t(picture.Width)];
         const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));
-        for (int32_t x = 0; x < picture.Width; ++x)
-            *out++ = plain ? row[x] & 0xFFFFFF : Rgb(*visual, XGetPixel(image, x, y));
+        if (plain)
+            for (int32_t x = 0; x < picture.Width; ++x) out[x] = row[x] & 0xFFFFFF;
+        else
+            for (int32_t x = 0; x < picture.Width; ++x) out[x] = Rgb(*visual, XGetPixel(image, x, y));
     }
     Done(image);
     return true;

@@ -4,6 +4,7 @@
 #include <X11/extensions/shape.h>
 
 #include <algorithm>
+#include <cstring>
 
 #include "Errors.h"
 
@@ -35,14 +36,14 @@ ScreenReader::~ScreenReader() { Release(); }
 
 Rect ScreenReader::Canvas::NeedBox() const {
     Rect box{Area.Right, Area.Bottom, Area.Left, Area.Top};
+    const auto width = size_t(Area.Width());
     for (int32_t y = Area.Top; y < Area.Bottom; ++y) {
-        const auto row = State.begin() + ptrdiff_t(Index(Area.Left, y));
-        const auto first = std::find(row, row + Area.Width(), Needed);
-        if (first == row + Area.Width()) continue;
-        const auto last =
-            std::find(std::make_reverse_iterator(row + Area.Width()), std::make_reverse_iterator(first), Needed);
+        const uint8_t* row = &State[Index(Area.Left, y)];
+        const auto* first = static_cast<const uint8_t*>(std::memchr(row, Needed, width));
+        if (!first) continue;
+        const auto* last = static_cast<const uint8_t*>(memrchr(first, Needed, width - size_t(first - row)));
         box = {std::min(box.Left, Area.Left + int32_t(first - row)), std::min(box.Top, y),
-               std::max(box.Right, Area.Left + int32_t(last.base() - row)), y + 1};
+               std::max(box.Right, Area.Left + int32_t(last - row) + 1), y + 1};
     }
     return box.IsEmpty() ? Rect{} : box;
 }
@@ -56,12 +57,18 @@ void ScreenReader::Canvas::Mark(const Rect& r, uint8_t owner) {
 
 void ScreenReader::Canvas::Fill(const Rect& shape, const Rect& part, const Bitmap* piece) {
     const Rect r = shape.Intersect(part);
-    for (int32_t y = r.Top; y < r.Bottom; ++y)
-        for (int32_t x = r.Left; x < r.Right; ++x)
-            if (const size_t i = Index(x, y); State[i] == Needed) {
-                if (piece) Pixels.Pixels[i] = piece->At(x - part.Left, y - part.Top);
-                State[i] = piece ? Got : Stale;
-            }
+    const uint8_t now = piece ? Got : Stale;
+    for (int32_t y = r.Top; y < r.Bottom; ++y) {
+        // Plain pointers and selects, not branches: the rows run on vectors.
+        uint8_t* __restrict state = &State[Index(r.Left, y)];
+        const int32_t n = r.Width();
+        if (piece) {
+            uint32_t* __restrict out = &Pixels.Pixels[Index(r.Left, y)];
+            const uint32_t* in = &piece->Pixels[size_t(y - part.Top) * size_t(piece->Width) + size_t(r.Left - part.Left)];
+            for (int32_t x = 0; x < n; ++x) out[x] = state[x] == Needed ? in[x] : out[x];
+        }
+        for (int32_t x = 0; x < n; ++x) state[x] = state[x] == Needed ? now : state[x];
+    }
 }
 
 bool ScreenReader::Changes(const XEvent& event) const {
@@ -166,23 +173,27 @@ void ScreenReader::Read(std::span<const Handle> ours, const Rect& area, ScreenPi
     picture.How = ScreenReading::Beneath;
     picture.Pixels.Width = area.Width();
     picture.Pixels.Height = area.Height();
-    picture.Pixels.Pixels.assign(count, 0);
+    // Parts off the screen stay black and are nobody's. An area wholly on the screen is read
+    // straight into the picture.
+    const Rect screen = screen_.Intersect(area);
+    const bool whole = !xwayland_ && screen == area;
+    if (whole) picture.Pixels.Pixels.resize(count);
+    else picture.Pixels.Pixels.assign(count, 0);
     picture.Ours.assign(count, 0);
     known_.assign(count, Got);
     Canvas canvas{area, picture.Pixels, known_, picture.Ours};
-
-    // Parts off the screen stay black and are nobody's.
-    const Rect screen = screen_.Intersect(area);
     if (xwayland_) {
         // The root shows nothing there: every pixel comes from an X window beneath, or stays black.
         canvas.Mark(screen, 0);
     } else if (!screen.IsEmpty()) {
-        if (grab_.Read(root_, rootKind_, rootDepth_, screen, piece_))
+        if (!grab_.Read(root_, rootKind_, rootDepth_, screen, whole ? picture.Pixels : piece_)) {
+            stale_ = true;  // the screen's size changed meanwhile, say
+            if (whole) std::fill(picture.Pixels.Pixels.begin(), picture.Pixels.Pixels.end(), 0);
+        } else if (!whole) {
             for (int32_t y = screen.Top; y < screen.Bottom; ++y)
                 std::copy_n(&piece_.Pixels[size_t(y - screen.Top) * size_t(screen.Width())], screen.Width(),
                             &picture.Pixels.Pixels[canvas.Index(screen.Left, y)]);
-        else
-            stale_ = true;  // the screen's size changed meanwhile, say
+        }
     }
     // The last listed first, so that the first listed's marks lie over the others'.
     ourTops_.clear();
@@ -204,10 +215,14 @@ void ScreenReader::Read(std::span<const Handle> ours, const Rect& area, ScreenPi
         return;
     }
     const uint8_t unknown = xwayland_ ? Stale : Needed | Stale;
-    bool any = false;
-    for (size_t i = 0; i < count; ++i)
-        if (!(known_[i] & unknown)) picture.Ours[i] = 0;
-        else if (any = true; !picture.Ours[i]) picture.Ours[i] = ScreenPicture::Unsettled;
+    uint8_t any = 0;
+    const uint8_t* known = known_.data();
+    uint8_t* __restrict owner = picture.Ours.data();
+    for (size_t i = 0; i < count; ++i) {  // selects, not branches: on vectors
+        const uint8_t missing = (known[i] & unknown) ? 1 : 0;
+        any |= missing;
+        owner[i] = missing ? (owner[i] ? owner[i] : ScreenPicture::Unsettled) : 0;
+    }
     if (any) picture.How = ScreenReading::ThroughWindow;
     else picture.Ours.clear();
 }
