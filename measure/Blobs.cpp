@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numeric>
 
 namespace rz::measure {
 namespace {
@@ -28,9 +29,7 @@ void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<B
     const int32_t gw = grid.width, gh = grid.height;
     above.resize(grid.values.size());
     for (size_t i = 0; i < above.size(); ++i) above[i] = grid.values[i] > threshold;  // never a missing block
-    // A run of bright blocks along a row is one blob already: each block's parent is the run's
-    // first, and runs are joined with runs, not blocks with blocks.
-    parent.resize(grid.values.size());
+    // A run of bright blocks along a row is one blob already: runs are joined, not blocks.
     runs.clear(), rowRuns.clear();
     for (int32_t gy = 0; gy < gh; ++gy) {
         rowRuns.push_back(runs.size());
@@ -40,12 +39,13 @@ void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<B
             const int32_t first = gx;
             while (gx + 1 < gw && row[gx + 1]) ++gx;
             runs.push_back({gy, first, gx});
-            for (int32_t x = first; x <= gx; ++x) parent[size_t(gy * gw + x)] = gy * gw + first;
         }
     }
     rowRuns.push_back(runs.size());
-    auto join = [&](const BlobBuffers::Run& a, const BlobBuffers::Run& b) {
-        const int32_t ra = Root(parent, a.y * gw + a.x0), rb = Root(parent, b.y * gw + b.x0);
+    parent.resize(runs.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    auto join = [&](size_t a, size_t b) {
+        const int32_t ra = Root(parent, int32_t(a)), rb = Root(parent, int32_t(b));
         if (ra != rb) parent[size_t(rb)] = ra;
     };
     // Each run with the runs after it within reach: on its own row, and on the rows below where the
@@ -56,26 +56,27 @@ void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<B
         for (int32_t d = 1; d <= reach && gy + d < gh; ++d) next[size_t(d)] = rowRuns[size_t(gy + d)];
         for (size_t r = rowRuns[size_t(gy)]; r < rowRuns[size_t(gy) + 1]; ++r) {
             const BlobBuffers::Run& run = runs[r];
-            for (size_t s = r + 1; s < rowRuns[size_t(gy) + 1] && runs[s].x0 - run.x1 <= reach; ++s) join(run, runs[s]);
+            for (size_t s = r + 1; s < rowRuns[size_t(gy) + 1] && runs[s].x0 - run.x1 <= reach; ++s) join(r, s);
             for (int32_t d = 1; d <= reach && gy + d < gh; ++d) {
                 size_t& s = next[size_t(d)];
                 const size_t end = rowRuns[size_t(gy + d) + 1];
                 while (s < end && runs[s].x1 < run.x0 - reach) ++s;
-                for (size_t t = s; t < end && runs[t].x0 <= run.x1 + reach; ++t) join(run, runs[t]);
+                for (size_t t = s; t < end && runs[t].x0 <= run.x1 + reach; ++t) join(r, t);
             }
         }
     }
+    // Blobs numbered as their first run comes, row by row, as their first block does.
     blobs.clear();
-    blobOf.assign(grid.values.size(), -1);  // by root block
-    for (int32_t gy = 0; gy < gh; ++gy)
-        for (int32_t gx = 0; gx < gw; ++gx) {
-            if (!above[size_t(gy * gw + gx)]) continue;
-            int32_t& index = blobOf[size_t(Root(parent, gy * gw + gx))];
-            if (index < 0) index = int32_t(blobs.size()), blobs.push_back({0, {gx, gy, gx + 1, gy + 1}});
-            Blob& b = blobs[size_t(index)];
-            ++b.blocks;
-            b.bounds = Union(b.bounds, {gx, gy, gx + 1, gy + 1});
-        }
+    blobOf.assign(runs.size(), -1);  // by root run
+    for (size_t r = 0; r < runs.size(); ++r) {
+        const BlobBuffers::Run& run = runs[r];
+        const Bounds extent{run.x0, run.y, run.x1 + 1, run.y + 1};
+        int32_t& index = blobOf[size_t(Root(parent, int32_t(r)))];
+        if (index < 0) index = int32_t(blobs.size()), blobs.push_back({0, extent});
+        Blob& b = blobs[size_t(index)];
+        b.blocks += run.x1 - run.x0 + 1;
+        b.bounds = Union(b.bounds, extent);
+    }
     std::stable_sort(blobs.begin(), blobs.end(), [](const Blob& a, const Blob& b) { return a.blocks > b.blocks; });
 }
 

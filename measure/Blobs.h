@@ -22,7 +22,7 @@ struct BlobBuffers {
     std::vector<Run> runs;          // of bright blocks, row by row
     std::vector<size_t> rowRuns;    // where each row's runs start in `runs`, and one past the last row
     std::vector<size_t> next;       // the first run that can be within reach, on each of the rows below
-    std::vector<int32_t> parent, blobOf;
+    std::vector<int32_t> parent, blobOf;  // by run
 };
 
 // Blocks above `threshold` closer than `reach` blocks (Chebyshev) join one blob; largest first.

@@ -34,18 +34,28 @@ void AverageBlocks(const ImageView& image, const Background& background, int32_t
                 counts[size_t(i)] += known;
             }
         }
-        for (int32_t gx = 0; gx < grid.width; ++gx) {
-            double sum = 0;
-            int32_t known = k * k;
-            for (int32_t i = gx * k; i < (gx + 1) * k; ++i) sum += sums[size_t(i)];
-            if (image.missing) {
-                known = 0;
-                for (int32_t i = gx * k; i < (gx + 1) * k; ++i) known += counts[size_t(i)];
+        // The column sums gathered into block sums, in place, then each block's mean less the sky
+        // under its centre: a plane, so it steps evenly along the row. In floats, on vectors.
+        if (k > 1)
+            for (int32_t gx = 0; gx < grid.width; ++gx) {
+                float sum = 0;
+                int32_t known = 0;
+                for (int32_t i = gx * k; i < (gx + 1) * k; ++i) sum += sums[size_t(i)];
+                if (image.missing)
+                    for (int32_t i = gx * k; i < (gx + 1) * k; ++i) known += counts[size_t(i)];
+                sums[size_t(gx)] = sum;
+                if (image.missing) counts[size_t(gx)] = known;
             }
-            grid.values[size_t(gy) * size_t(grid.width) + size_t(gx)] =
-                2 * known < k * k ? NAN
-                                  : float(sum / known - background.At((gx + 0.5) * k - 0.5, (gy + 0.5) * k - 0.5));
-        }
+        const auto sky = float(background.At(0.5 * k - 0.5, (gy + 0.5) * k - 0.5)), skyStep = float(background.slopeX * k);
+        const float* sum = sums.data();
+        const int32_t* known = image.missing ? counts.data() : nullptr;
+        float* out = &grid.values[size_t(gy) * size_t(grid.width)];
+        const int32_t all = k * k;
+        if (known)
+            for (int32_t gx = 0; gx < grid.width; ++gx)
+                out[gx] = 2 * known[gx] < all ? NAN : sum[gx] / float(known[gx]) - (sky + skyStep * float(gx));
+        else
+            for (int32_t gx = 0; gx < grid.width; ++gx) out[gx] = sum[gx] / float(all) - (sky + skyStep * float(gx));
     }
 }
 

@@ -82,6 +82,8 @@ std::vector<EventSlot> TForm::Events() {
 }
 
 void TForm::SetCaption(const std::string& caption) {
+    // Windows that show a live figure set their title at every tick: the system hears of changes only.
+    if (caption == caption_) return;
     caption_ = caption;
     if (HandleAllocated()) CurrentPlatform().SetCaption(GetHandle(), caption);
 }

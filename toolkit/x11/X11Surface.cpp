@@ -1,6 +1,7 @@
 #include "X11Surface.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 
@@ -32,11 +33,9 @@ X11Surface::X11Surface(Display* display, Drawable target, const PixelFormat& for
     text_ = format.PixelVisual ? XftDrawCreate(display, target, format.PixelVisual, format.Colors)
                                : XftDrawCreateBitmap(display, target);
     if (const Visual* v = format.PixelVisual) {
-        redShift_ = Shift(v->red_mask);
-        greenShift_ = Shift(v->green_mask);
-        blueShift_ = Shift(v->blue_mask);
+        packing_ = {Shift(v->red_mask), Shift(v->green_mask), Shift(v->blue_mask), v->red_mask, v->green_mask, v->blue_mask};
         // The bits outside the colour masks are the alpha of a 32-bit picture.
-        if (format.Depth == 32) opaque_ = 0xFF000000ul & ~(v->red_mask | v->green_mask | v->blue_mask);
+        if (format.Depth == 32) packing_.opaque = 0xFF000000ul & ~(v->red_mask | v->green_mask | v->blue_mask);
     }
     SetClip(bounds.Offset(-offset.X, -offset.Y));  // all it may cover, in client coordinates
 }
@@ -52,14 +51,7 @@ unsigned long X11Surface::Pixel(TColor color) const {
     if (!format_.PixelVisual) return IsKey(color) ? 0 : 1;
     // A see-through pixel of a 32-bit picture is all zero: alpha 0, for compositors that ignore shapes.
     if (format_.Depth == 32 && IsKey(color)) return 0;
-    return FromRgb(Rgb(color));
-}
-
-unsigned long X11Surface::FromRgb(uint32_t rgb) const {
-    const Visual* v = format_.PixelVisual;
-    return ((((rgb >> 16) & 0xFFul) << redShift_) & v->red_mask) |
-           ((((rgb >> 8) & 0xFFul) << greenShift_) & v->green_mask) | (((rgb & 0xFFul) << blueShift_) & v->blue_mask) |
-           opaque_;
+    return packing_(Rgb(color));
 }
 
 void X11Surface::SetClip(const Rect& clip) {
@@ -175,9 +167,17 @@ void X11Surface::Image(Point topLeft, const Bitmap& image) {
         XDestroyImage(picture);
         return;
     }
-    for (int32_t y = drawn.Top; y < drawn.Bottom; ++y)
-        for (int32_t x = drawn.Left; x < drawn.Right; ++x)
-            XPutPixel(picture, x - drawn.Left, y - drawn.Top, FromRgb(image.At(x - at.x, y - at.y)));
+    // 32-bit pixels in this machine's byte order (every TrueColor screen of today) are written
+    // straight into the rows; any other layout goes through Xlib pixel by pixel.
+    const bool direct = picture->bits_per_pixel == 32 && (picture->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
+    for (int32_t y = drawn.Top; y < drawn.Bottom; ++y) {
+        const uint32_t* in = &image.Pixels[size_t(y - at.y) * size_t(image.Width) + size_t(drawn.Left - at.x)];
+        auto* out = reinterpret_cast<uint32_t*>(picture->data + size_t(y - drawn.Top) * size_t(picture->bytes_per_line));
+        const Packing pack = packing_;
+        for (int32_t x = 0; x < drawn.Width(); ++x)
+            if (direct) out[x] = uint32_t(pack(in[x]));
+            else XPutPixel(picture, x, y - drawn.Top, pack(in[x]));
+    }
     XPutImage(display_, target_, gc_, picture, 0, 0, drawn.Left, drawn.Top, unsigned(drawn.Width()),
               unsigned(drawn.Height()));
     XDestroyImage(picture);  // frees the data too

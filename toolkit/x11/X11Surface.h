@@ -44,8 +44,6 @@ public:
 
 private:
     unsigned long Pixel(TColor color) const;
-    // An opaque 0x00RRGGBB colour as a pixel of the drawable's visual.
-    unsigned long FromRgb(uint32_t rgb) const;
     bool IsKey(TColor color) const;
     void UsePen(TColor color, int32_t width);
     XPoint At(Point p) const { return {short(p.X + offset_.X), short(p.Y + offset_.Y)}; }
@@ -59,9 +57,18 @@ private:
     Rect clip_;    // drawable coordinates
     GC gc_;
     XftDraw* text_ = nullptr;
-    // Where the visual keeps each channel, worked out once: a picture converts every pixel.
-    int redShift_ = 0, greenShift_ = 0, blueShift_ = 0;
-    unsigned long opaque_ = 0;  // the alpha bits of a 32-bit picture
+    // An opaque 0x00RRGGBB colour as a pixel of the drawable's visual. Where the visual keeps each
+    // channel is worked out once: a picture converts every pixel, with its own copy of this, so
+    // that the loop over a row runs on vectors.
+    struct Packing {
+        int redShift = 0, greenShift = 0, blueShift = 0;
+        unsigned long red = 0, green = 0, blue = 0;
+        unsigned long opaque = 0;  // the alpha bits of a 32-bit picture
+        unsigned long operator()(uint32_t rgb) const {
+            return ((((rgb >> 16) & 0xFFul) << redShift) & red) | ((((rgb >> 8) & 0xFFul) << greenShift) & green) |
+                   (((rgb & 0xFFul) << blueShift) & blue) | opaque;
+        }
+    } packing_;
 };
 
 }  // namespace tk::x11
