@@ -24,22 +24,32 @@ inline std::string Narrow(const std::wstring& wide) {
     return text;
 }
 
-// Text measured in a font on a device context; the context is left as it was.
-inline FontMetrics MeasureFontOn(HDC dc, HFONT font) {
-    HGDIOBJ old = SelectObject(dc, font);
-    TEXTMETRICW metrics{};
-    GetTextMetricsW(dc, &metrics);
-    SelectObject(dc, old);
-    return {metrics.tmHeight, metrics.tmAscent};
-}
+// A device context and the font last chosen into it. Choosing a font again only when it changes
+// matters under Wine, which asks the X server's settings anew for every font chosen. The context's
+// owner puts back what it held (RestoreDC), or deletes the context.
+class FontOnDc {
+public:
+    explicit FontOnDc(HDC dc) : dc_(dc) {}
+    HDC Dc() const { return dc_; }
+    HDC Use(HFONT font) {
+        if (font != font_) SelectObject(dc_, font), font_ = font;
+        return dc_;
+    }
+    FontMetrics Metrics(HFONT font) {
+        TEXTMETRICW metrics{};
+        GetTextMetricsW(Use(font), &metrics);
+        return {metrics.tmHeight, metrics.tmAscent};
+    }
+    int32_t Width(HFONT font, const std::string& text) {
+        const std::wstring wide = Widen(text);
+        SIZE size{};
+        GetTextExtentPoint32W(Use(font), wide.c_str(), int(wide.size()), &size);
+        return size.cx;
+    }
 
-inline int32_t TextWidthOn(HDC dc, HFONT font, const std::string& text) {
-    const std::wstring wide = Widen(text);
-    HGDIOBJ old = SelectObject(dc, font);
-    SIZE size{};
-    GetTextExtentPoint32W(dc, wide.c_str(), int(wide.size()), &size);
-    SelectObject(dc, old);
-    return size.cx;
-}
+private:
+    HDC dc_;
+    HFONT font_ = nullptr;
+};
 
 }  // namespace tk::win32

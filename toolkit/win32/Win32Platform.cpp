@@ -1,6 +1,7 @@
 #include "Win32Platform.h"
 
 #include "ColorRef.h"
+#include "Diagnostics.h"
 #include "Text.h"
 
 namespace tk::win32 {
@@ -62,6 +63,10 @@ Win32Platform::~Win32Platform() {
     DestroyWindow(app_);
     UnregisterClassW(ClassName(windowClass_), instance_);
     UnregisterClassW(ClassName(appClass_), instance_);
+    if (measuring_) {
+        DeleteDC(measuring_->Dc());
+        diagnostics::GdiDeleted(1);
+    }
 }
 
 Handle Win32Platform::CreateNativeWindow(const WindowParams& params, NativeSink& sink) {

@@ -11,6 +11,7 @@
 #include "GdiCache.h"
 #include "PartPainter.h"
 #include "ScreenReader.h"
+#include "Text.h"
 #include "toolkit/Platform.h"
 
 namespace tk::win32 {
@@ -109,6 +110,10 @@ private:
     std::map<UINT_PTR, std::function<void()>> timers_;
     UINT_PTR nextTimer_ = 1;
     GdiCache gdi_;
+    // Text is measured on a memory context of its own, like the ones the windows are painted on,
+    // made once: labels measure their text at every change of caption.
+    std::optional<FontOnDc> measuring_;
+    FontOnDc& Measuring();
     PartPainter parts_;
     // Wine, unlike Windows, puts layered windows into a copy of the screen. Its ntdll says so: that
     // export is Wine's own, so its presence is a fact about the system, not a guess from behaviour.

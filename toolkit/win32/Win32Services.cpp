@@ -3,6 +3,7 @@
 
 #include "HelpViewer.h"
 #include "Text.h"
+#include "Diagnostics.h"
 #include "Win32Platform.h"
 
 namespace tk::win32 {
@@ -29,19 +30,18 @@ int32_t Win32Platform::ScreenHeight() { return GetSystemMetrics(SM_CYSCREEN); }
 
 void Win32Platform::SetApplicationTitle(const std::string& title) { SetWindowTextW(app_, Widen(title).c_str()); }
 
-// Measured on the screen's context, as text on the windows is drawn.
-FontMetrics Win32Platform::MeasureFont(const TFont& font) {
-    HDC dc = GetDC(nullptr);
-    const FontMetrics metrics = MeasureFontOn(dc, gdi_.Font(font));
-    ReleaseDC(nullptr, dc);
-    return metrics;
+FontOnDc& Win32Platform::Measuring() {
+    if (!measuring_) {
+        measuring_.emplace(CreateCompatibleDC(nullptr));
+        diagnostics::GdiMade(1);
+    }
+    return *measuring_;
 }
 
+FontMetrics Win32Platform::MeasureFont(const TFont& font) { return Measuring().Metrics(gdi_.Font(font)); }
+
 int32_t Win32Platform::TextWidth(const std::string& text, const TFont& font) {
-    HDC dc = GetDC(nullptr);
-    const int32_t width = TextWidthOn(dc, gdi_.Font(font), text);
-    ReleaseDC(nullptr, dc);
-    return width;
+    return Measuring().Width(gdi_.Font(font), text);
 }
 
 void Win32Platform::ShowMessageBox(Handle owner, const std::string& text, const std::string& caption, MessageIcon) {

@@ -15,7 +15,7 @@ RECT ToRect(const Rect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
 }  // namespace
 
 Win32Surface::Win32Surface(HDC dc, uint32_t* bits, const Rect& band, GdiCache& gdi, PartPainter& parts)
-    : dc_(dc), bits_(bits), band_(band), gdi_(gdi), parts_(parts), savedState_(SaveDC(dc)), clip_(band) {
+    : dc_(dc), text_(dc), bits_(bits), band_(band), gdi_(gdi), parts_(parts), savedState_(SaveDC(dc)), clip_(band) {
     // Client coordinates land in the band's buffer, so the controls' drawing code is the same for every band.
     SetViewportOrgEx(dc, -band.Left, -band.Top, nullptr);
 }
@@ -65,7 +65,7 @@ void Win32Surface::Rectangle(const Rect& r, TColor pen, int32_t penWidth, TColor
 
 void Win32Surface::String(Point topLeft, const std::string& text, const TFont& font) {
     const std::wstring wide = Widen(text);
-    SelectObject(dc_, gdi_.Font(font));
+    text_.Use(gdi_.Font(font));
     SetTextColor(dc_, ToColorRef(font.Color));
     SetBkMode(dc_, TRANSPARENT);
     SetTextAlign(dc_, TA_TOP | TA_LEFT | TA_NOUPDATECP);
@@ -95,11 +95,9 @@ void Win32Surface::Image(Point topLeft, const Bitmap& image) {
     }
 }
 
-FontMetrics Win32Surface::MeasureFont(const TFont& font) { return MeasureFontOn(dc_, gdi_.Font(font)); }
+FontMetrics Win32Surface::MeasureFont(const TFont& font) { return text_.Metrics(gdi_.Font(font)); }
 
-int32_t Win32Surface::TextWidth(const std::string& text, const TFont& font) {
-    return TextWidthOn(dc_, gdi_.Font(font), text);
-}
+int32_t Win32Surface::TextWidth(const std::string& text, const TFont& font) { return text_.Width(gdi_.Font(font), text); }
 
 void Win32Surface::DrawPart(Part part, uint32_t state, const Rect& r) {
     if (!parts_.DrawThemed(dc_, part, state, ToRect(r))) Surface::DrawPart(part, state, r);

@@ -6,6 +6,7 @@
 
 #include "GdiCache.h"
 #include "PartPainter.h"
+#include "Text.h"
 #include "toolkit/Platform.h"
 
 namespace tk::win32 {
@@ -34,6 +35,7 @@ public:
 
 private:
     HDC dc_;
+    FontOnDc text_;
     uint32_t* bits_;
     Rect band_;
     GdiCache& gdi_;
