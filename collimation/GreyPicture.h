@@ -29,4 +29,6 @@ private:
     int32_t width_ = 0, height_ = 0;
     std::vector<uint8_t> grey_;
     std::vector<Gap> across_, down_;
+    std::vector<int32_t> from_;  // finding the gaps down the columns
+    std::vector<uint8_t> open_;
 };

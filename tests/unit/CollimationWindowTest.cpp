@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <random>
 #include <string>
 #include <tuple>
 
@@ -404,6 +405,57 @@ TEST(GreyPicture, FillsAnOutlinesNarrowGapAndShowsAWindowsWideOneAsTheDarkestOnl
         for (int32_t y = 0; y < h; ++y)
             for (int32_t x = c.from; x <= c.to; ++x)
                 EXPECT_EQ(shown[size_t(y) * w + size_t(x)], c.filled ? 10 + x * 10 : 10) << x << "," << y;
+    }
+}
+
+// Each marked pixel filled as the rule reads, found by walking its row and its column: across the
+// shorter narrow gap, else the darkest unmarked pixel.
+std::vector<uint8_t> FilledByWalking(const std::vector<uint8_t>& grey, const std::vector<uint8_t>& ours, int32_t w, int32_t h) {
+    uint8_t darkest = 255;
+    for (size_t i = 0; i < grey.size(); ++i)
+        if (!ours[i]) darkest = std::min(darkest, grey[i]);
+    std::vector<uint8_t> out = grey;
+    auto marked = [&](int32_t x, int32_t y) { return ours[size_t(y) * size_t(w) + size_t(x)] != 0; };
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            if (!marked(x, y)) continue;
+            int32_t left = x, right = x, up = y, down = y;
+            while (left >= 0 && marked(left, y)) --left;
+            while (right < w && marked(right, y)) ++right;
+            while (up >= 0 && marked(x, up)) --up;
+            while (down < h && marked(x, down)) ++down;
+            const bool across = left >= 0 && right < w && right - left <= 8, along = up >= 0 && down < h && down - up <= 8;
+            auto between = [](uint8_t a, uint8_t b, int32_t at, int32_t n) { return uint8_t((a * (n - at) + b * at + n / 2) / n); };
+            uint8_t& v = out[size_t(y) * size_t(w) + size_t(x)];
+            if (across && (!along || right - left <= down - up))
+                v = between(grey[size_t(y) * size_t(w) + size_t(left)], grey[size_t(y) * size_t(w) + size_t(right)], x - left, right - left);
+            else if (along)
+                v = between(grey[size_t(up) * size_t(w) + size_t(x)], grey[size_t(down) * size_t(w) + size_t(x)], y - up, down - up);
+            else
+                v = darkest;
+        }
+    return out;
+}
+
+TEST(GreyPicture, FillsEveryMarkedPixelAsWalkingItsRowAndColumnWould) {
+    std::mt19937 random(5);
+    GreyPicture picture;  // kept from frame to frame, as the window keeps it
+    for (int round = 0; round < 20; ++round) {
+        const int32_t w = 13 + round, h = 9 + 2 * round;
+        rz::measure::Image grey;
+        grey.width = w, grey.height = h;
+        std::vector<uint8_t> ours(size_t(w) * size_t(h));
+        for (size_t i = 0; i < ours.size(); ++i) grey.u8.push_back(uint8_t(random() % 256));
+        // Strokes across and down of a few pixels' width, and blocks of a window's size.
+        for (int stroke = 0; stroke < 6; ++stroke) {
+            const int32_t x = int32_t(random() % uint32_t(w)), y = int32_t(random() % uint32_t(h));
+            const int32_t across = 1 + int32_t(random() % (stroke % 3 == 2 ? 12 : 3)), down = 1 + int32_t(random() % 12);
+            for (int32_t v = y; v < std::min(h, y + (stroke % 2 ? down : across)); ++v)
+                for (int32_t u = x; u < std::min(w, x + (stroke % 2 ? across : down)); ++u) ours[size_t(v) * size_t(w) + size_t(u)] = 1;
+        }
+        picture.Show(grey, ours);
+        const auto* shown = static_cast<const uint8_t*>(picture.View().data);
+        EXPECT_EQ(std::vector<uint8_t>(shown, shown + ours.size()), FilledByWalking(grey.u8, ours, w, h)) << round;
     }
 }
 
