@@ -26,13 +26,30 @@ T LargestOf(std::span<const T> values, size_t m) {
     return top[m - 1];
 }
 
+// A quantile far into a tail of many samples (the brightest blocks' level): one pass splits the
+// samples at a pivot taken from a spread-out few, just short of the tail, and the selection runs
+// only on the side the wanted rank falls on, which is exact whatever the pivot.
+constexpr size_t kSampled = 256;
+
 template <class T>
 T QuantileOf(std::span<T> values, double q) {
     if (values.empty()) return 0;
-    const size_t rank = QuantileRank(values.size(), q);
-    if (values.size() - rank <= kShortTail) return LargestOf<T>(values, values.size() - rank);
+    const size_t n = values.size(), rank = QuantileRank(n, q);
+    if (n - rank <= kShortTail) return LargestOf<T>(values, n - rank);
+    auto first = values.begin(), last = values.end();
+    if (n >= 16 * kSampled && std::min(rank, n - rank) < n / 8) {
+        T sampled[kSampled];
+        for (size_t i = 0; i < kSampled; ++i) sampled[i] = values[i * n / kSampled];
+        const size_t near = QuantileRank(kSampled, q), margin = kSampled / 32;
+        const size_t at = rank > n / 2 ? near - std::min(near, margin) : std::min(kSampled - 1, near + margin);
+        std::nth_element(sampled, sampled + at, sampled + kSampled);
+        const T pivot = sampled[at];
+        const auto split = std::partition(first, last, [pivot](T v) { return v < pivot; });
+        if (size_t(split - first) <= rank) first = split;  // the wanted one is at or above the pivot
+        else last = split;
+    }
     const auto at = values.begin() + std::ptrdiff_t(rank);
-    std::nth_element(values.begin(), at, values.end());
+    std::nth_element(first, at, last);
     return *at;
 }
 

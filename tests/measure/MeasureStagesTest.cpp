@@ -58,13 +58,16 @@ TEST(MeasureStages, QuantilesAndRobustSigma) {
     EXPECT_EQ(Quantile(v, 1), 5);
     std::vector<double> none;
     EXPECT_EQ(Median(none), 0);
-    // Many samples, with ties: a high quantile keeps the few largest, others select; both by rank.
-    std::vector<float> many(200);
-    for (size_t i = 0; i < many.size(); ++i) many[i] = float(i / 2);
-    std::shuffle(many.begin(), many.end(), std::mt19937(7));
-    for (const double q : {0.0, 0.05, 0.5, 0.9, 0.99, 1.0}) {
-        std::vector<float> copy = many;
-        EXPECT_EQ(Quantile(std::span(copy), q), float(QuantileRank(many.size(), q) / 2)) << q;
+    // Many samples, with ties: a high quantile keeps the few largest, a tail of very many is split
+    // at a pivot first, others select; all by rank.
+    for (const size_t count : {200u, 20000u}) {
+        std::vector<float> many(count);
+        for (size_t i = 0; i < many.size(); ++i) many[i] = float(i / 2);
+        std::shuffle(many.begin(), many.end(), std::mt19937(7));
+        for (const double q : {0.0, 0.001, 0.05, 0.5, 0.9, 0.99, 1.0}) {
+            std::vector<float> copy = many;
+            EXPECT_EQ(Quantile(std::span(copy), q), float(QuantileRank(many.size(), q) / 2)) << count << " " << q;
+        }
     }
     // Half the values 1 away from 0: a median absolute deviation of 1 is 1.4826 sigma; outliers do not count.
     std::vector<double> spread{-1, 1, -1, 1, 0.5, -0.5, 1000, -2};
