@@ -47,7 +47,8 @@ void GapsDown(const std::vector<uint8_t>& ours, int32_t w, int32_t h, std::vecto
     from.assign(size_t(w), 0);
     open.assign(size_t(w), 0);
     auto close = [&](int32_t x, int32_t end) {
-        for (int32_t y = from[size_t(x)]; y < end; ++y) gaps[size_t(y) * size_t(w) + size_t(x)] = {from[size_t(x)] - 1, end < h ? end : -1};
+        const Gap gap{from[size_t(x)] - 1, end < h ? end : -1};
+        for (int32_t y = from[size_t(x)]; y < end; ++y) gaps[size_t(y) * size_t(w) + size_t(x)] = gap;
         open[size_t(x)] = 0;
     };
     for (int32_t y = 0; y < h; ++y) {

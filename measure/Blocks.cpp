@@ -51,11 +51,10 @@ void AverageBlocks(const ImageView& image, const Background& background, int32_t
         const int32_t* known = image.missing ? counts.data() : nullptr;
         float* out = &grid.values[size_t(gy) * size_t(grid.width)];
         const int32_t all = k * k;
-        if (known)
-            for (int32_t gx = 0; gx < grid.width; ++gx)
-                out[gx] = 2 * known[gx] < all ? NAN : sum[gx] / float(known[gx]) - (sky + skyStep * float(gx));
-        else
-            for (int32_t gx = 0; gx < grid.width; ++gx) out[gx] = sum[gx] / float(all) - (sky + skyStep * float(gx));
+        for (int32_t gx = 0; gx < grid.width; ++gx) {
+            const int32_t n = known ? known[gx] : all;
+            out[gx] = 2 * n < all ? NAN : sum[gx] / float(n) - (sky + skyStep * float(gx));
+        }
     }
 }
 

@@ -1,9 +1,9 @@
 // The platform's services beside windows: screen metrics, text measuring, message box, help, paths.
 #include <vector>
 
+#include "Diagnostics.h"
 #include "HelpViewer.h"
 #include "Text.h"
-#include "Diagnostics.h"
 #include "Win32Platform.h"
 
 namespace tk::win32 {

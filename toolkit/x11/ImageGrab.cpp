@@ -3,8 +3,6 @@
 #include <sys/ipc.h>
 #include <sys/shm.h>
 
-#include <bit>
-
 #include "Errors.h"
 
 namespace tk::x11 {
@@ -90,9 +88,8 @@ bool ImageGrab::Read(Drawable drawable, Visual* visual, int depth, const Rect& p
     // The usual layout, 8 bits a channel in 32-bit pixels of this machine's byte order, is copied
     // row by row; any other goes through Xlib pixel by pixel. The channels are the visual's: an
     // image read from a pixmap carries none.
-    const bool plain = image->bits_per_pixel == 32 && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
-                       visual->blue_mask == 0xFF &&
-                       (image->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
+    const bool plain = HoldsNativeWords(*image) && visual->red_mask == 0xFF0000 && visual->green_mask == 0xFF00 &&
+                       visual->blue_mask == 0xFF;
     for (int32_t y = 0; y < picture.Height; ++y) {
         uint32_t* out = &picture.Pixels[size_t(y) * size_t(picture.Width)];
         const auto* row = reinterpret_cast<const uint32_t*>(image->data + size_t(y) * size_t(image->bytes_per_line));

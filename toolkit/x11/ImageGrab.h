@@ -7,11 +7,18 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/XShm.h>
 
+#include <bit>
 #include <cstdint>
 
 #include "toolkit/Types.h"
 
 namespace tk::x11 {
+
+// Whether an image's pixels are 32-bit words in this machine's byte order (every TrueColor screen
+// of today): its rows can then be read and written a word at a time, not through Xlib per pixel.
+inline bool HoldsNativeWords(const XImage& image) {
+    return image.bits_per_pixel == 32 && (image.byte_order == LSBFirst) == (std::endian::native == std::endian::little);
+}
 
 class ImageGrab {
 public:

@@ -1,9 +1,10 @@
 #include "X11Surface.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
+
+#include "ImageGrab.h"
 
 namespace tk::x11 {
 
@@ -167,16 +168,15 @@ void X11Surface::Image(Point topLeft, const Bitmap& image) {
         XDestroyImage(picture);
         return;
     }
-    // 32-bit pixels in this machine's byte order (every TrueColor screen of today) are written
-    // straight into the rows; any other layout goes through Xlib pixel by pixel.
-    const bool direct = picture->bits_per_pixel == 32 && (picture->byte_order == LSBFirst) == (std::endian::native == std::endian::little);
+    const bool direct = HoldsNativeWords(*picture);
+    const Packing pack = packing_;
     for (int32_t y = drawn.Top; y < drawn.Bottom; ++y) {
         const uint32_t* in = &image.Pixels[size_t(y - at.y) * size_t(image.Width) + size_t(drawn.Left - at.x)];
         auto* out = reinterpret_cast<uint32_t*>(picture->data + size_t(y - drawn.Top) * size_t(picture->bytes_per_line));
-        const Packing pack = packing_;
-        for (int32_t x = 0; x < drawn.Width(); ++x)
-            if (direct) out[x] = uint32_t(pack(in[x]));
-            else XPutPixel(picture, x, y - drawn.Top, pack(in[x]));
+        if (direct)
+            for (int32_t x = 0; x < drawn.Width(); ++x) out[x] = uint32_t(pack(in[x]));
+        else
+            for (int32_t x = 0; x < drawn.Width(); ++x) XPutPixel(picture, x, y - drawn.Top, pack(in[x]));
     }
     XPutImage(display_, target_, gc_, picture, 0, 0, drawn.Left, drawn.Top, unsigned(drawn.Width()),
               unsigned(drawn.Height()));
