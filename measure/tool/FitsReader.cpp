@@ -95,11 +95,13 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
         return false;
     }
     // CFITSIO reads memory beyond its end for an image that claims more data than the file
-    // holds: the claim is checked here.
+    // holds: the claim is checked here, the samples against the bytes given and the whole data
+    // unit (a heap that a damaged header adds included) against the blocks CFITSIO reads.
     LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
     int equivalent = 0;
     if (fits_get_hduaddrll(fits.file, &headStart, &dataStart, &dataEnd, &status) ||
-        size_t(dataStart) + n * size_t(std::abs(bitpix) / 8) > given || fits_get_img_equivtype(fits.file, &equivalent, &status)) {
+        size_t(dataStart) + n * size_t(std::abs(bitpix) / 8) > given || size_t(dataEnd) > bytes.size() ||
+        fits_get_img_equivtype(fits.file, &equivalent, &status)) {
         error = status ? FitsError(status) : "invalid FITS: the image's data is cut short";
         Empty(picture);
         return false;

@@ -7,6 +7,21 @@
 
 namespace rz::measure {
 
+namespace {
+
+// stb_image takes a chunk's length on trust and allocates it before reading: a damaged length asks
+// for gigabytes. In a PNG file every chunk (length, type, data, CRC) lies within the file.
+bool ChunksWithin(std::span<const uint8_t> bytes) {
+    for (size_t at = 8; at + 12 <= bytes.size();) {  // past the signature
+        const size_t length = size_t(bytes[at]) << 24 | size_t(bytes[at + 1]) << 16 | size_t(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length > bytes.size() - at - 12) return false;
+        at += 12 + length;
+    }
+    return true;
+}
+
+}  // namespace
+
 bool DecodePng(std::span<const uint8_t> bytes, Picture& picture, std::string& error) {
     if (bytes.size() > size_t(std::numeric_limits<int>::max())) {
         error = "file too large";
@@ -17,6 +32,10 @@ bool DecodePng(std::span<const uint8_t> bytes, Picture& picture, std::string& er
     int w = 0, h = 0, channels = 0;
     if (!stbi_info_from_memory(data, size, &w, &h, &channels)) {
         error = std::string("invalid PNG: ") + stbi_failure_reason();
+        return false;
+    }
+    if (!ChunksWithin(bytes)) {
+        error = "invalid PNG: a chunk runs past the end of the file";
         return false;
     }
     Empty(picture);
