@@ -6,6 +6,38 @@ target_link_libraries(reruzere PRIVATE rz_program rz_forms rz_x11 rz_icon)
 target_link_options(reruzere PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 install(TARGETS reruzere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
+# The Collimation window, with the measurement and the frame sources, is a module the program loads
+# on first use (CollimationModule.cpp), so that a run that never measures maps none of its code.
+# The module takes the toolkit from the program: its archives are linked by file, which leaves the
+# toolkit's archive, and with it a second toolkit of the module's own, out.
+target_sources(reruzere PRIVATE CollimationModule.cpp)
+target_link_libraries(reruzere PRIVATE rz_modules)
+add_library(reruzere-collimation MODULE CollimationEntry.cpp)
+target_include_directories(reruzere-collimation PRIVATE $<TARGET_PROPERTY:rz_collimation,INTERFACE_INCLUDE_DIRECTORIES>)
+set(rz_module_archives rz_collimation rz_text_controls rz_sources rz_modules rz_measure)
+foreach(archive IN LISTS rz_module_archives)
+  target_link_libraries(reruzere-collimation PRIVATE $<TARGET_FILE:${archive}>)
+endforeach()
+add_dependencies(reruzere-collimation ${rz_module_archives})
+target_link_libraries(reruzere-collimation PRIVATE ${CMAKE_DL_LIBS})
+target_link_options(reruzere-collimation PRIVATE -Wl,--exclude-libs,ALL $<$<CONFIG:Release,MinSizeRel>:-s>)
+set_target_properties(reruzere-collimation PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+install(TARGETS reruzere-collimation LIBRARY DESTINATION ${RZ_MODULE_DIR})
+
+# The program exports the toolkit symbols the module takes, and only those (cmake/ModuleImports.cmake).
+set(rz_imports ${CMAKE_CURRENT_BINARY_DIR}/collimation-imports)
+add_custom_command(
+  OUTPUT ${rz_imports}.list ${rz_imports}.rsp
+  COMMAND ${CMAKE_COMMAND} -DNM=${CMAKE_NM} -DMODULE=$<TARGET_FILE:reruzere-collimation> -DLIST=${rz_imports}.list
+          -DRSP=${rz_imports}.rsp -P ${PROJECT_SOURCE_DIR}/cmake/ModuleImports.cmake
+  DEPENDS reruzere-collimation ${PROJECT_SOURCE_DIR}/cmake/ModuleImports.cmake
+  COMMENT "Listing the toolkit symbols the Collimation module takes from the program"
+  VERBATIM)
+add_custom_target(rz_collimation_imports DEPENDS ${rz_imports}.list ${rz_imports}.rsp)
+add_dependencies(reruzere rz_collimation_imports)
+target_link_options(reruzere PRIVATE LINKER:--dynamic-list=${rz_imports}.list @${rz_imports}.rsp)
+set_property(TARGET reruzere APPEND PROPERTY LINK_DEPENDS ${rz_imports}.list ${rz_imports}.rsp)
+
 # The help's pages beside the program, so that the build tree runs as installed: help/index.html.
 file(GLOB rz_help_pages CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/help/*.htm ${PROJECT_SOURCE_DIR}/help/*.css
      ${PROJECT_SOURCE_DIR}/help/*.png)

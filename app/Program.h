@@ -1,19 +1,13 @@
 #pragma once
 // The program's start-up sequence on whatever platform is installed.
-#include <optional>
 #include <string>
 #include <vector>
 
-#include "sources/NamedSource.h"
-
 struct ProgramOptions {
     bool Measure = false;  // --measure: start with the Collimation window open
-    // --source DIR or indi://HOST[:PORT][/DEVICE], with --expose SECONDS: what the window measures.
-    std::optional<rz::sources::NamedSource> Source;
-    // --log FILE.csv: the Collimation window's log of its readings and guidance.
-    std::string Log;
-    // A source or exposure given wrongly, in the words the window shows in place of frames.
-    std::string Problem;
+    // The command line: the Collimation window reads its own options there when it is made
+    // (collimation/Opening.h).
+    std::vector<std::string> Args;
 };
 
 // Options the program does not know are left alone, as they always were.

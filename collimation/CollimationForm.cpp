@@ -71,11 +71,6 @@ void TCollimationForm::FormClose(tk::TObject*, tk::TCloseAction&) {
     covering_ = OurWindow::None;
 }
 
-void TCollimationForm::Toggle() {
-    if (Visible()) Close();
-    else Show();
-}
-
 void TCollimationForm::SetSource(const rz::sources::NamedSource& named) {
     // The group's click comes also from code: it stores what was typed for the kind shown before.
     rgSource->SetItemIndex(int32_t(named.kind));

@@ -77,8 +77,6 @@ public:
     void btnCancelClick(tk::TObject* Sender);
     void btnGuideClick(tk::TObject* Sender);
     void edGoalChange(tk::TObject* Sender);
-    // F2 on the control panel.
-    void Toggle();
 
     // Given once by the program, before the window is first shown.
     void SetSurroundings(Surroundings surroundings) { around_ = std::move(surroundings); }

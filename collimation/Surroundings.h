@@ -19,6 +19,7 @@ struct Surroundings {
     std::function<int32_t()> MarkerRotation;
     // The circles' window and the panel's (the window leaves its own and theirs out of a screen read).
     uintptr_t CirclesWindow = 0, PanelWindow = 0;
-    // Opens a folder or a camera; where the build has no such source, one that says so.
-    std::function<std::unique_ptr<rz::sources::FrameSource>(const rz::sources::NamedSource&)> OpenCamera;
+    // Opens a folder or a camera; where the build has no such source, one that says so. The window's
+    // maker gives it (Opening.h), not the program.
+    std::function<std::unique_ptr<rz::sources::FrameSource>(const rz::sources::NamedSource&)> OpenCamera = {};
 };

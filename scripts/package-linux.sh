@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Packs a built native Linux program for release, into dist/: the Debian package
 # reruzere_<version>_<arch>.deb (CPack) and, for other distributions, the tarball
-# reruzere-<version>-linux-<arch>.tar.gz with the program and its folder and camera module, the
-# measurement tool, the help, the icon, the desktop file and a short ReadMe.
+# reruzere-<version>-linux-<arch>.tar.gz with the program and its modules (the Collimation window;
+# folders and cameras), the measurement tool, the help, the icon, the desktop file and a short ReadMe.
 #
 #   scripts/package-linux.sh BUILD_DIR     a configured and built Linux build folder
 set -euo pipefail
@@ -25,10 +25,12 @@ folder="reruzere-$version"
 cmake --install "$build" --prefix "$stage/install" >/dev/null
 mkdir -p "$stage/$folder"
 cp "$stage/install/bin/reruzere" "$stage/install/bin/reruzere-measure" "$stage/$folder/"
-# The folder and camera module goes beside the program, where it looks first.
-module=$(find "$stage/install" -name reruzere-sources.so)
-[ -n "$module" ] || { echo "no reruzere-sources.so installed" >&2; exit 1; }
-cp "$module" "$stage/$folder/"
+# The modules go beside the program, where it looks first.
+for name in reruzere-collimation.so reruzere-sources.so; do
+  module=$(find "$stage/install" -name "$name")
+  [ -n "$module" ] || { echo "no $name installed" >&2; exit 1; }
+  cp "$module" "$stage/$folder/"
+done
 cp -r "$stage/install/share/reruzere/help" "$stage/$folder/help"
 cp "$stage/install/share/icons/hicolor/256x256/apps/reruzere.png" "$stage/$folder/"
 cp "$stage/install/share/applications/reruzere.desktop" "$stage/$folder/"

@@ -1,7 +1,8 @@
 """A smoke test of a packaged program: unpacks the Debian package, starts the program it holds
 on a virtual 1920 x 1080 screen and checks what any user would see first. Both windows appear
 at their places and sizes, the overlay override-redirect and shaped to its circles (for
-drawing and for input), the panel managed; a close request to the panel ends the program with
+drawing and for input), the panel managed; F2 opens the Collimation window from the module
+installed beside the program's libraries; a close request to the panel ends the program with
 code 0. scripts/cross-arm64.sh runs it on the arm64 package, through the build's emulator:
 
     python3 tests/smoke/smoke.py --deb dist/reruzere_<version>_<arch>.deb \\
@@ -22,6 +23,7 @@ sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e"))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir, "e2e", "x11"))
 import x11_session  # noqa: E402
+from harness import wait_until  # noqa: E402
 from overlay_geometry import SCREENS  # noqa: E402
 
 SCREEN = (1920, 1080)
@@ -52,6 +54,14 @@ class PackagedProgram(x11_session.ProgramPerClass, unittest.TestCase):
         self.assertGreater(len(bounding), 1)
         self.assertTrue(0 < area < side * side // 4, f"{area} of {side * side} pixels inside the shape")
         self.assertGreater(len(self.overlay["input"]), 1, "clicks are not let through")
+
+    def test_the_collimation_window_opens_from_its_installed_module(self):
+        left, top = self.panel["rect"][:2]
+        self.session.quick_click(left + 5, top + 5)  # the panel takes the keyboard
+        self.session.key("F2")
+        wait_until(lambda: any((w["name"] or "").startswith("Collimation") for w in self.session.windows()["windows"]),
+                   x11_session.START_TIMEOUT, "the Collimation window")
+        self.assertIsNone(self.session.named("Error"))
 
     def test_zz_close_request_ends_program_with_code_0(self):
         # Named to run last: the other tests look at the running program.

@@ -11,6 +11,7 @@
 
 #include "ProgramFixture.h"
 #include "collimation/GreyPicture.h"
+#include "collimation/Opening.h"
 #include "collimation/ScreenSource.h"
 #include "collimation/Steadiness.h"
 #include "measure/Drawing.h"
@@ -535,7 +536,7 @@ TEST(CollimationStart, SourceExposureAndLogFromTheCommandLine) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.args.size() > 1 ? row.args[1] : row.args[0]);
-        const ProgramOptions options = ParseOptions(row.args);
+        const CollimationOptions options = ParseCollimationOptions(row.args);
         ASSERT_EQ(options.Source.has_value(), row.kind.has_value());
         if (row.kind) {
             EXPECT_EQ(options.Source->kind, *row.kind);
@@ -543,7 +544,7 @@ TEST(CollimationStart, SourceExposureAndLogFromTheCommandLine) {
         }
         EXPECT_EQ(!options.Problem.empty(), row.problem) << options.Problem;
     }
-    EXPECT_EQ(ParseOptions({"--log", "session.csv"}).Log, "session.csv");
+    EXPECT_EQ(ParseCollimationOptions({"--log", "session.csv"}).Log, "session.csv");
 }
 
 // A source given wrongly: the window says so in place of frames, and reads no screen.

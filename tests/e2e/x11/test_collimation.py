@@ -3,6 +3,7 @@ and --measure opening it at start."""
 
 import os
 import re
+import shutil
 import sys
 import unittest
 
@@ -132,6 +133,45 @@ class MeasureOption(x11_session.ProgramPerClass, unittest.TestCase):
         # The window's plot moves on with every reading, so the screen never stands still.
         self.session.start_program(args=["--measure"], settle=False)
         wait_until(lambda: collimation_caption(self.session), WINDOW_TIMEOUT, "the Collimation window")
+
+
+class ItsModule(x11_session.ProgramPerClass, unittest.TestCase):
+    """The window, with the measurement and the frame sources, is a module of its own that the
+    program loads when the window is first opened."""
+
+    screen = SCREEN
+    click_panel = Collimation.click_panel
+    press_f2 = Collimation.press_f2
+
+    def modules(self):
+        with open(f"/proc/{self.session.program.pid}/maps") as maps:
+            return {os.path.basename(line.split()[-1]) for line in maps if re.search(r"/reruzere-[^/]*\.so$", line)}
+
+    def test_loaded_when_the_window_first_opens(self):
+        self.session.start_program()
+        self.assertEqual(self.modules(), set(), "a run that has not measured holds a module")
+        self.press_f2()
+        wait_until(lambda: collimation_window(self.session), WINDOW_TIMEOUT, "the Collimation window")
+        # The screen beneath the circles needs no folder or camera code.
+        self.assertEqual(self.modules(), {"reruzere-collimation.so"})
+
+
+class WithoutItsModule(x11_session.ProgramPerClass, unittest.TestCase):
+    screen = SCREEN
+    click_panel = Collimation.click_panel
+    press_f2 = Collimation.press_f2
+
+    def test_the_user_is_told_and_the_program_goes_on(self):
+        alone = os.path.join(self.session.dir, "reruzere")
+        shutil.copy(x11_session.config.exe, alone)
+        self.session.start_program(exe=alone)
+        self.press_f2()
+        box = wait_until(lambda: self.session.named("Error"), WINDOW_TIMEOUT, "the error box")
+        self.assertEqual(box["transient_for"], self.session.panel()["id"])
+        self.session.key("Return")
+        wait_until(lambda: self.session.named("Error") is None, WINDOW_TIMEOUT, "the error box to close")
+        self.assertIsNone(collimation_window(self.session))
+        self.assertIsNone(self.session.program.poll(), "the program ended")
 
 
 if __name__ == "__main__":

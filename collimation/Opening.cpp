@@ -1,0 +1,48 @@
+#include "Opening.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "CollimationForm.h"
+#include "sources/Camera.h"
+#include "sources/Unavailable.h"
+#include "toolkit/Application.h"
+
+CollimationOptions ParseCollimationOptions(const std::vector<std::string>& args) {
+    CollimationOptions parsed;
+    // The value after an option; none at the end.
+    auto after = [&](const char* option) -> std::optional<std::string> {
+        const auto at = std::find(args.begin(), args.end(), option);
+        if (at == args.end() || at + 1 == args.end()) return std::nullopt;
+        return *(at + 1);
+    };
+    if (const auto text = after("--source")) {
+        parsed.Source = rz::sources::ParseSource(*text);
+        if (!parsed.Source) {
+            // Measured from nowhere: the window says why, in place of a camera's frames.
+            parsed.Problem = *text + " is no source: give a folder or indi://HOST[:PORT][/DEVICE].";
+            parsed.Source.emplace().kind = rz::sources::SourceKind::Indi;
+        }
+    }
+    if (const auto path = after("--log")) parsed.Log = *path;
+    if (const auto text = after("--expose"); text && parsed.Source) {
+        char* end = nullptr;
+        const double seconds = std::strtod(text->c_str(), &end);
+        if (end == text->c_str() + text->size() && seconds > 0 && seconds <= 3600) parsed.Source->expose = seconds;
+        else parsed.Problem = "--expose takes seconds, above 0 and at most 3600.";
+    }
+    return parsed;
+}
+
+tk::TForm& MakeCollimationWindow(Surroundings around, const std::vector<std::string>& args) {
+    const CollimationOptions options = ParseCollimationOptions(args);
+    around.OpenCamera = [problem = options.Problem](const rz::sources::NamedSource& named) {
+        return problem.empty() ? rz::sources::OpenCamera(named) : rz::sources::Unavailable(problem);
+    };
+    RegisterCollimationLayout();
+    tk::Application->CreateForm(CollimationForm);
+    CollimationForm->SetSurroundings(std::move(around));
+    if (options.Source) CollimationForm->SetSource(*options.Source);
+    if (!options.Log.empty()) CollimationForm->SetLog(options.Log);
+    return *CollimationForm;
+}
