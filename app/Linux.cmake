@@ -6,22 +6,28 @@ target_link_libraries(reruzere PRIVATE rz_program rz_forms rz_x11 rz_icon)
 target_link_options(reruzere PRIVATE $<$<CONFIG:Release,MinSizeRel>:-s>)
 install(TARGETS reruzere RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# The Collimation window, with the measurement and the frame sources, is a module the program loads
-# on first use (CollimationModule.cpp), so that a run that never measures maps none of its code.
+# The Collimation window, with the measurement, the frame sources and the reader of the screen, is a
+# module the program loads on first use (CollimationModule.cpp), so that a run that never measures
+# maps none of its code.
 # The module takes the toolkit from the program: its archives are linked by file, which leaves the
 # toolkit's archive, and with it a second toolkit of the module's own, out.
 target_sources(reruzere PRIVATE CollimationModule.cpp)
 target_link_libraries(reruzere PRIVATE rz_modules)
+rz_offer_headers(reruzere app/ScreenReaderModule.h)
 add_library(reruzere-collimation MODULE CollimationEntry.cpp)
-target_include_directories(reruzere-collimation PRIVATE $<TARGET_PROPERTY:rz_collimation,INTERFACE_INCLUDE_DIRECTORIES>)
-set(rz_module_archives rz_collimation rz_text_controls rz_sources rz_modules rz_measure)
+foreach(library IN ITEMS rz_collimation rz_x11_screen)
+  target_include_directories(reruzere-collimation PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
+endforeach()
+set(rz_module_archives rz_collimation rz_text_controls rz_x11_screen rz_sources rz_modules rz_measure)
 foreach(archive IN LISTS rz_module_archives)
   target_link_libraries(reruzere-collimation PRIVATE $<TARGET_FILE:${archive}>)
 endforeach()
 add_dependencies(reruzere-collimation ${rz_module_archives})
-target_link_libraries(reruzere-collimation PRIVATE ${CMAKE_DL_LIBS})
+find_package(X11 REQUIRED)
+target_link_libraries(reruzere-collimation PRIVATE X11::X11 X11::Xext X11::Xcomposite ${CMAKE_DL_LIBS})
 target_link_options(reruzere-collimation PRIVATE -Wl,--exclude-libs,ALL $<$<CONFIG:Release,MinSizeRel>:-s>)
-set_target_properties(reruzere-collimation PROPERTIES PREFIX "" LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+set_target_properties(reruzere-collimation PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
+                      LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
 install(TARGETS reruzere-collimation LIBRARY DESTINATION ${RZ_MODULE_DIR})
 
 # The program exports the toolkit symbols the module takes, and only those (cmake/ModuleImports.cmake).

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "app/Program.h"
+#include "app/ScreenReaderModule.h"
 #include "app/icon/IconImage.h"
 #include "toolkit/Control.h"
 #include "toolkit/x11/X11Platform.h"
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
     }
     int result = 0;
     {
-        tk::x11::X11Platform platform(display, MainIconImage());
+        tk::x11::X11Platform platform(display, MainIconImage(), ScreenReaderFromModule);
         platform.WarnAboutOldXwayland();
         tk::SetPlatform(&platform);
         result = RunProgram(ParseOptions({argv + 1, argv + argc}));

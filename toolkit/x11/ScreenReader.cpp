@@ -320,4 +320,8 @@ void ScreenReader::Release() {
     lastRead_.reset();
 }
 
+std::unique_ptr<ScreenBeneath> MakeScreenReader(Display* display, Window root, bool xwayland) {
+    return std::make_unique<ScreenReader>(display, root, xwayland, true);
+}
+
 }  // namespace tk::x11

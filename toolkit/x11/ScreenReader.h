@@ -27,29 +27,24 @@
 #include <vector>
 
 #include "ImageGrab.h"
-#include "toolkit/Platform.h"
+#include "ScreenBeneath.h"
 
 namespace tk::x11 {
 
-class ScreenReader {
+class ScreenReader final : public ScreenBeneath {
 public:
-    using Clock = std::chrono::steady_clock;
     static constexpr std::chrono::milliseconds IdleRelease{1000};
 
     // Without sharedMemory every read goes through the socket (to measure what MIT-SHM saves).
     ScreenReader(Display* display, Window root, bool xwayland, bool sharedMemory);
     ScreenReader(const ScreenReader&) = delete;
     ScreenReader& operator=(const ScreenReader&) = delete;
-    ~ScreenReader();
+    ~ScreenReader() override;
 
-    // area in root coordinates; ours are our top-level windows, as Platform::ReadScreenBeneath has them.
-    void Read(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture);
-    // An event the program took from the queue: what the reads know of the windows is asked again
-    // when it changed them.
-    void Notice(const XEvent& event);
-    // When what the reads keep is to be let go; nothing when nothing is kept.
-    std::optional<Clock::time_point> ReleaseDue() const;
-    void ReleaseIfIdle(Clock::time_point now);
+    void Read(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) override;
+    void Notice(const XEvent& event) override;
+    std::optional<Clock::time_point> ReleaseDue() const override;
+    void ReleaseIfIdle(Clock::time_point now) override;
     void Release();
     bool SharedMemory() const { return grab_.SharedMemory(); }
 
@@ -129,5 +124,8 @@ private:
     std::unordered_map<Window, Window> topOf_;
     std::vector<Window> ourTops_;  // this read's, kept for the next
 };
+
+// The program's reader (MakeScreenBeneath): through MIT-SHM where the server offers it.
+std::unique_ptr<ScreenBeneath> MakeScreenReader(Display* display, Window root, bool xwayland);
 
 }  // namespace tk::x11

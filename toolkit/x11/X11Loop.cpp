@@ -14,7 +14,6 @@
 
 #include "Diagnostics.h"
 #include "Errors.h"
-#include "ScreenReader.h"
 #include "X11Platform.h"
 #include "X11Surface.h"
 

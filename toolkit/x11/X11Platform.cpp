@@ -9,7 +9,6 @@
 #include <cstdlib>
 
 #include "Errors.h"
-#include "ScreenReader.h"
 
 namespace tk::x11 {
 
@@ -31,9 +30,9 @@ constexpr long kWindowEvents = ExposureMask | ButtonPressMask | ButtonReleaseMas
 
 }  // namespace
 
-X11Platform::X11Platform(Display* display, Bitmap icon)
+X11Platform::X11Platform(Display* display, Bitmap icon, MakeScreenBeneath makeReader)
     : display_(display), screen_(DefaultScreen(display)), root_(RootWindow(display, screen_)), atoms_(display),
-      fonts_(display, screen_), icon_(std::move(icon)) {
+      fonts_(display, screen_), icon_(std::move(icon)), makeReader_(makeReader) {
     WatchErrors(display_, &connectionLost_);
     XVisualInfo info;
     if (XMatchVisualInfo(display_, screen_, 32, TrueColor, &info)) argbVisual_ = info.visual;

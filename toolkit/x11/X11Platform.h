@@ -14,18 +14,19 @@
 
 #include "Atoms.h"
 #include "Fonts.h"
+#include "ScreenBeneath.h"
 #include "toolkit/Platform.h"
 #include "toolkit/TimerQueue.h"
 
 namespace tk::x11 {
 
 class MessageBox;
-class ScreenReader;
 
 class X11Platform : public Platform {
 public:
-    // Takes over the open display; the icon is set on every window with a frame.
-    X11Platform(Display* display, Bitmap icon);
+    // Takes over the open display; the icon is set on every window with a frame. The screen is
+    // read beneath our windows by what makeReader makes (MakeScreenReader, or the program's module).
+    X11Platform(Display* display, Bitmap icon, MakeScreenBeneath makeReader);
     X11Platform(const X11Platform&) = delete;
     X11Platform& operator=(const X11Platform&) = delete;
     ~X11Platform() override;
@@ -159,7 +160,8 @@ private:
     bool stackingChanged_ = false;  // another window was mapped or restacked
     Point origin_{0, 0};  // the primary monitor's corner on the X screen
     Time lastEventTime_ = CurrentTime;
-    std::unique_ptr<ScreenReader> reader_;  // from the first screen read on
+    MakeScreenBeneath makeReader_;
+    std::unique_ptr<ScreenBeneath> reader_;  // from the first screen read on
 };
 
 }  // namespace tk::x11

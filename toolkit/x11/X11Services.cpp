@@ -11,7 +11,6 @@
 #include <cstring>
 
 #include "MessageBox.h"
-#include "ScreenReader.h"
 #include "X11Platform.h"
 #include "XwaylandRelease.h"
 
@@ -214,8 +213,9 @@ HelpOpening X11Platform::OpenHelp() {
 
 void X11Platform::ReadScreenBeneath(std::span<const Handle> ours, const Rect& area, ScreenPicture& picture) {
     // Made at the first read: a program that never measures never asks the server about it.
-    if (!reader_) reader_ = std::make_unique<ScreenReader>(display_, root_, IsXwayland(display_, root_), true);
-    reader_->Read(ours, area.Offset(origin_.X, origin_.Y), picture);
+    if (!reader_) reader_ = makeReader_(display_, root_, IsXwayland(display_, root_));
+    if (reader_) reader_->Read(ours, area.Offset(origin_.X, origin_.Y), picture);
+    else picture = {};
 }
 
 // The window manager's menu on a frame is not the program's to extend; X11 has no system menu of our own.

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "QuietSink.h"
+#include "toolkit/x11/ScreenReader.h"
 #include "toolkit/x11/X11Platform.h"
 
 namespace {
@@ -38,7 +39,7 @@ TEST(X11Capture, AGrabHeldByAnotherClientLosesTheCaptureAtOnce) {
 
     Connection ours{XOpenDisplay(nullptr)};
     {
-        tk::x11::X11Platform platform(ours.get(), tk::Bitmap{});
+        tk::x11::X11Platform platform(ours.get(), tk::Bitmap{}, tk::x11::MakeScreenReader);
         CaptureSink sink;
         const tk::Handle h = platform.CreateNativeWindow(
             {.Kind = tk::WindowKind::Borderless, .Parent = 0, .Caption = "", .Bounds = {100, 100, 200, 200}}, sink);

@@ -16,6 +16,7 @@
 #include "PlatformUnderTest.h"
 #include "QuietSink.h"
 #include "toolkit/x11/Errors.h"
+#include "toolkit/x11/ScreenReader.h"
 #include "toolkit/x11/X11Platform.h"
 
 namespace {
@@ -188,7 +189,7 @@ protected:
 
     Connection other_{XOpenDisplay(nullptr)};
     Connection ours_{XOpenDisplay(nullptr)};
-    tk::x11::X11Platform platform_{ours_.get(), tk::Bitmap{}};
+    tk::x11::X11Platform platform_{ours_.get(), tk::Bitmap{}, tk::x11::MakeScreenReader};
     OutlineSink sink_;
     tk::Handle overlay_ = 0;
 };

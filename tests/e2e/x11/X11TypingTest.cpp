@@ -16,6 +16,7 @@
 #include "toolkit/Edit.h"
 #include "toolkit/Form.h"
 #include "toolkit/Layout.h"
+#include "toolkit/x11/ScreenReader.h"
 #include "toolkit/x11/X11Platform.h"
 
 namespace {
@@ -51,7 +52,7 @@ struct CloseDisplay {
 TEST(X11Typing, KeysTypedOnTheServerReachTheEntryTheCheckBoxAndTheDefaultButton) {
     std::unique_ptr<Display, CloseDisplay> display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display);
-    tk::x11::X11Platform platform(display.get(), tk::Bitmap{});
+    tk::x11::X11Platform platform(display.get(), tk::Bitmap{}, tk::x11::MakeScreenReader);
     tk::SetPlatform(&platform);
     RegisterTypingLayout();
     {

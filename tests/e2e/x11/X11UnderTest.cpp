@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "PlatformUnderTest.h"
+#include "toolkit/x11/ScreenReader.h"
 #include "toolkit/x11/X11Platform.h"
 
 namespace contract {
@@ -83,7 +84,7 @@ private:
     };
     // Declared first, so the display is closed after the platform that uses it has gone.
     std::unique_ptr<Display, CloseDisplay> display_{XOpenDisplay(nullptr)};
-    tk::x11::X11Platform platform_{display_.get(), tk::Bitmap{}};
+    tk::x11::X11Platform platform_{display_.get(), tk::Bitmap{}, tk::x11::MakeScreenReader};
 };
 
 }  // namespace
