@@ -31,7 +31,7 @@ Surroundings FormsAround() {
 
 // The Collimation window and all it holds are made on first use (F2, the panel's system menu
 // command, --measure): a run that never measures builds none of it, and its start-up is the two
-// windows' alone. Null where it cannot be had, which the user is told each time he asks for it.
+// windows' alone. Null where it cannot be had, which the user is told each time it is asked for.
 tk::TForm* collimation = nullptr;
 tk::TForm* Collimation() {
     if (collimation) return collimation;
