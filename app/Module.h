@@ -4,5 +4,8 @@
 // installed. A module is loaded once and kept, since what it made is in use until the program ends.
 #include <string>
 
+// How a module declares an entry: by its plain name, the only symbol the module shows.
+#define RZ_MODULE_ENTRY extern "C" __attribute__((visibility("default")))
+
 // The entry named in the module file; null, with the reason in error, when there is none.
 void* ModuleEntry(const char* file, const char* entry, std::string& error);

@@ -1,12 +1,12 @@
-// The camera module's one entry: the program finds it by name once it has loaded the module.
+// The camera module's one entry: the Collimation window finds it by name once it has loaded the module.
+#include "app/Module.h"
 #include "sources/Folder.h"
 #include "sources/Unavailable.h"
 #ifdef RZ_HAVE_INDI
 #include "sources/Indi.h"
 #endif
 
-extern "C" __attribute__((visibility("default"))) rz::sources::FrameSource* rz_open_camera(
-    const rz::sources::NamedSource& named) {
+RZ_MODULE_ENTRY rz::sources::FrameSource* rz_open_camera(const rz::sources::NamedSource& named) {
     using rz::sources::SourceKind;
     if (named.kind == SourceKind::Folder) return rz::sources::OpenFolder(named.folder).release();
 #ifdef RZ_HAVE_INDI
