@@ -80,7 +80,7 @@ bool FindFitsImage(std::span<const uint8_t> bytes, FitsImage& image, std::string
     const std::string_view file(reinterpret_cast<const char*>(bytes.data()), bytes.size());
     for (size_t at = 0;;) {
         const bool primary = at == 0;
-        if (!primary && file.substr(at, 8) != "XTENSION") {  // nothing but padding or the file's end
+        if (!primary && (at >= file.size() || file.substr(at, 8) != "XTENSION")) {  // the file's end, or padding
             error = "no image in the FITS file";
             return false;
         }
