@@ -62,6 +62,8 @@ bool ReadApart(const Reader& read, measure::Picture& picture, std::string& error
     const pid_t child = fork();
     if (child < 0) return read(picture, error);
     if (child == 0) {
+        // A fault ends the child by its signal, whoever handles it in the program (a sanitizer).
+        for (int fault : {SIGFPE, SIGSEGV, SIGBUS, SIGILL}) signal(fault, SIG_DFL);
         Hand(read, shared);
         _exit(0);
     }
