@@ -226,6 +226,31 @@ measure::Image MakeWaveDonut(const WaveParams& p) {
     return frame;
 }
 
+measure::Image MakeRayDonut(const WaveParams& p) {
+    const int32_t n = p.size, points = int32_t(4 * DiscRadius(p)) + 64;  // a few rays per pixel
+    const double centre = FrameCentre(p), radius = DiscRadius(p);
+    std::vector<double> light(size_t(n) * size_t(n), 0);
+    for (int32_t j = 0; j < points; ++j)
+        for (int32_t i = 0; i < points; ++i) {
+            const double x = (i + 0.5) / points * 2 - 1, y = (j + 0.5) / points * 2 - 1;
+            if (!Clear(p, x, y)) continue;
+            double gx, gy;
+            p.w.Gradient(x, y, gx, gy);
+            const double fx = centre + 2 * p.q * gx, fy = centre + 2 * p.q * gy;
+            const auto ix = int32_t(std::floor(fx)), iy = int32_t(std::floor(fy));
+            if (ix < 0 || iy < 0 || ix >= n - 1 || iy >= n - 1) continue;
+            const double ax = fx - ix, ay = fy - iy;
+            double* at = &light[size_t(iy) * size_t(n) + size_t(ix)];
+            at[0] += (1 - ax) * (1 - ay), at[1] += ax * (1 - ay), at[n] += (1 - ax) * ay, at[n + 1] += ax * ay;
+        }
+    // A ray carries the pupil area of 4 / points^2; the disc spreads pi (1 - eps^2) of it over pi r^2 px.
+    const double scale = radius * radius * 4 / (double(points) * points);
+    measure::Image frame;
+    frame.width = frame.height = n, frame.sample = measure::Sample::F32;
+    for (const double v : light) frame.f32.push_back(float(p.background + v * scale));
+    return frame;
+}
+
 WaveTruth TraceRims(const WaveParams& p) {
     constexpr int32_t kPoints = 1440;
     measure::MeasureParams fit;

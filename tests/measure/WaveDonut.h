@@ -56,6 +56,11 @@ void SetDiscRadius(WaveParams& p, double radius);
 // The frame: float samples (the disc's mean level 1) without noise, else 16-bit photon counts.
 measure::Image MakeWaveDonut(const WaveParams& p);
 
+// The same star drawn by geometric optics alone: rays through a dense grid of pupil points, each
+// landing where 2q grad W sends it (no diffraction, no colour, no seeing, no noise). The
+// measurement must read the traced truth on it, which ties the truth to the measurement's frame.
+measure::Image MakeRayDonut(const WaveParams& p);
+
 struct WaveTruth {
     measure::Circle outer, inner;  // circles fitted to the traced rims, px
     double dx = 0, dy = 0;         // inner centre minus outer centre
