@@ -42,12 +42,13 @@ int main() {
         }
     }
 
-    std::printf("\n| noisy condition | offset | measured | too noisy | median's error | limit | RMS error per axis | RMS sigma | ratio |\n"
-                "|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("\n| noisy condition | offset | measured | too noisy | median's error | limit | RMS error per axis | RMS sigma | ratio "
+                "| air's coma, RMS per axis | RMS error against each frame's own truth |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
     auto scatter = [](const WaveCase& c, int frames, double limitPx, double limitShare) {
         const WaveScatter s = ScatterOf(c.p, frames);
-        std::printf("| %s | %.2f px | %d of %d | %d | %.3f px | %.3f px | %.3f px | %.3f px | %.2f |\n", c.name.c_str(), s.truth, s.measured,
-                    frames, s.tooNoisy, s.medianError, limitPx + limitShare * s.truth, s.rmsError, s.rmsSigma, s.Ratio());
+        std::printf("| %s | %.2f px | %d of %d | %d | %.3f px | %.3f px | %.3f px | %.3f px | %.2f | %.3f px | %.3f px |\n", c.name.c_str(), s.truth,
+                    s.measured, frames, s.tooNoisy, s.medianError, limitPx + limitShare * s.truth, s.rmsError, s.rmsSigma, s.Ratio(), s.rmsAir,
+                    s.rmsFrameError);
     };
     for (const WaveCase& c : ShortExposureCases()) scatter(c, kShortFrames, 0.15, 0.05);
     for (const WaveCase& c : PhotonNoiseCases()) scatter(c, kShortFrames, 0.05, 0.03);

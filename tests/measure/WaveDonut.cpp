@@ -62,9 +62,18 @@ double PhaseSpectrum(double f, const WaveParams& p) {
     return 0.023 * std::pow(r0, -5.0 / 3) * std::pow(f * f + f0 * f0, -11.0 / 6);
 }
 
-// One frozen phase screen, rad at the reference wavelength, sampled every 1 / `samplesPerD` of the
-// aperture on an n x n grid centred on the pupil: random Fourier amplitudes shaped by the spectrum.
-std::vector<double> PhaseScreen(const WaveParams& p, int32_t n, double samplesPerD, std::mt19937& random) {
+// The fine grid's side, and the pupil's diameter on it in samples at the reference wavelength.
+int32_t FineSide(const WaveParams& p) { return p.size * p.oversample; }
+double SamplesPerD(const WaveParams& p) { return FineSide(p) / (p.q * p.oversample); }
+
+// A short exposure's frozen phase screen (none for a long one or without seeing), rad at the
+// reference wavelength, sampled every 1 / SamplesPerD of the aperture on the fine grid, centred on
+// the pupil: random Fourier amplitudes shaped by the spectrum, the same for the same seed.
+std::vector<double> PhaseScreen(const WaveParams& p) {
+    if (!(p.dOverR0 > 0) || p.longExposure) return {};
+    const int32_t n = FineSide(p);
+    const double samplesPerD = SamplesPerD(p);
+    std::mt19937 random(p.seed);
     Fft fft(n);
     std::normal_distribution<double> normal;
     const double df = samplesPerD / n;  // cycles per aperture between neighbouring frequencies
@@ -159,13 +168,10 @@ double StructureFunction(double r, double dOverR0, double l0OverD) {
 }
 
 measure::Image MakeWaveDonut(const WaveParams& p) {
-    const int32_t s = p.oversample, n = p.size * s;
-    const double qFine = p.q * s, samplesPerD = n / qFine;  // the pupil's diameter in samples at the reference wavelength
-    std::mt19937 random(p.seed);
-    const bool seeing = p.dOverR0 > 0;
-    std::vector<double> screen;
-    if (seeing && !p.longExposure) screen = PhaseScreen(p, n, samplesPerD, random);
-    const std::unique_ptr<SeeingTransfer> transfer = seeing && p.longExposure ? std::make_unique<SeeingTransfer>(p) : nullptr;
+    const int32_t s = p.oversample, n = FineSide(p);
+    const double samplesPerD = SamplesPerD(p);
+    const std::vector<double> screen = PhaseScreen(p);
+    const std::unique_ptr<SeeingTransfer> transfer = p.dOverR0 > 0 && p.longExposure ? std::make_unique<SeeingTransfer>(p) : nullptr;
 
     Fft fft(n);
     std::vector<double> fine(size_t(n) * size_t(n), 0);
@@ -182,7 +188,7 @@ measure::Image MakeWaveDonut(const WaveParams& p) {
                     continue;
                 }
                 double phase = 2 * kPi * p.w.At(px, py) / relative;
-                if (seeing && !p.longExposure) phase += Bilinear(screen, n, n / 2 + px * samplesPerD / 2, n / 2 + py * samplesPerD / 2) / relative;
+                if (!screen.empty()) phase += Bilinear(screen, n, n / 2 + px * samplesPerD / 2, n / 2 + py * samplesPerD / 2) / relative;
                 // (-1)^(x+y) puts the zero frequency in the middle of the frame.
                 fft(x, y) = std::polar((x + y) % 2 ? -1.0 : 1.0, phase);
                 light += 1;
@@ -251,18 +257,32 @@ measure::Image MakeRayDonut(const WaveParams& p) {
     return frame;
 }
 
-WaveTruth TraceRims(const WaveParams& p) {
+WaveTruth TraceRims(const WaveParams& p, bool throughScreen) {
     constexpr int32_t kPoints = 1440;
     measure::MeasureParams fit;
     fit.outlierSigmas = 1e9;  // a traced rim has no outliers: every point counts
     measure::FitBuffers buffers;
     const double centre = FrameCentre(p);
+    const std::vector<double> screen = throughScreen ? PhaseScreen(p) : std::vector<double>{};
+    const int32_t n = FineSide(p);
+    const double perRadius = SamplesPerD(p) / 2;  // screen samples per pupil radius
+    // The screen's gradient in waves per pupil radius, by central differences a sample apart.
+    auto screenGradient = [&](double x, double y, double& gx, double& gy) {
+        const double sx = n / 2 + x * perRadius, sy = n / 2 + y * perRadius;
+        gx = (Bilinear(screen, n, sx + 0.5, sy) - Bilinear(screen, n, sx - 0.5, sy)) * perRadius / (2 * kPi);
+        gy = (Bilinear(screen, n, sx, sy + 0.5) - Bilinear(screen, n, sx, sy - 0.5)) * perRadius / (2 * kPi);
+    };
     auto rim = [&](double radius) {
         std::vector<measure::Point> points;
         for (int32_t k = 0; k < kPoints; ++k) {
             const double a = 2 * kPi * k / kPoints, x = radius * std::cos(a), y = radius * std::sin(a);
             double gx, gy;
             p.w.Gradient(x, y, gx, gy);
+            if (!screen.empty()) {
+                double ax, ay;
+                screenGradient(x, y, ax, ay);
+                gx += ax, gy += ay;
+            }
             points.push_back({centre + 2 * p.q * gx, centre + 2 * p.q * gy});
         }
         return *measure::FitCircle(points, measure::Reason::NoShadow, fit, buffers);
@@ -275,8 +295,8 @@ WaveTruth TraceRims(const WaveParams& p) {
 
 void MeanGradientPlace(const WaveParams& p, double& x, double& y) {
     // On the generator's own pupil samples at the reference wavelength.
-    const int32_t n = p.size * p.oversample;
-    const double half = n / (p.q * p.oversample) / 2;
+    const int32_t n = FineSide(p);
+    const double half = SamplesPerD(p) / 2;
     double sx = 0, sy = 0, count = 0;
     for (int32_t j = 0; j < n; ++j)
         for (int32_t i = 0; i < n; ++i) {

@@ -65,7 +65,9 @@ struct WaveTruth {
     measure::Circle outer, inner;  // circles fitted to the traced rims, px
     double dx = 0, dy = 0;         // inner centre minus outer centre
 };
-WaveTruth TraceRims(const WaveParams& p);
+// The telescope's truth; `throughScreen`, for a short exposure, the rims traced through its frozen
+// screen as well: this frame's own truth, which the air's coma moves from the telescope's.
+WaveTruth TraceRims(const WaveParams& p, bool throughScreen = false);
 
 // Where the pupil's centre lands in the frame, px: the geometric map's origin.
 double FrameCentre(const WaveParams& p);

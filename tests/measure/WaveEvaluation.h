@@ -101,6 +101,9 @@ struct WaveScatter {
     double medianError = 0;  // of the median dx, dy of the frames against the truth, px
     double rmsError = 0, rmsSigma = 0;  // per axis, px
     double truth = 0;        // the offset's length, px
+    // Short exposures: the RMS per axis of each frame's own truth (traced through its screen)
+    // about the telescope's, which is the air's coma, and of the error against the frame's own truth.
+    double rmsAir = 0, rmsFrameError = 0;
     double Ratio() const { return rmsError / std::max(rmsSigma, 1e-12); }
 };
 
@@ -109,9 +112,12 @@ inline WaveScatter ScatterOf(WaveParams p, int frames) {
     const WaveTruth t = TraceRims(p);
     s.truth = std::hypot(t.dx, t.dy);
     std::vector<double> dx, dy;
-    double error2 = 0, sigma2 = 0;
+    double error2 = 0, sigma2 = 0, air2 = 0, frame2 = 0;
+    const bool screens = p.dOverR0 > 0 && !p.longExposure;
     for (int seed = 1; seed <= frames; ++seed) {
         p.seed = uint32_t(seed);
+        const WaveTruth own = screens ? TraceRims(p, true) : t;
+        air2 += (std::pow(own.dx - t.dx, 2) + std::pow(own.dy - t.dy, 2)) / 2;
         const measure::Result r = measure::Measure(MakeWaveDonut(p).View());
         if (!r.Found()) {
             ++(r.reason == measure::Reason::TooNoisy ? s.tooNoisy : s.otherMiss);
@@ -120,14 +126,16 @@ inline WaveScatter ScatterOf(WaveParams p, int frames) {
         ++s.measured;
         dx.push_back(r.offset.dx), dy.push_back(r.offset.dy);
         error2 += (std::pow(r.offset.dx - t.dx, 2) + std::pow(r.offset.dy - t.dy, 2)) / 2, sigma2 += r.sigma * r.sigma;
+        frame2 += (std::pow(r.offset.dx - own.dx, 2) + std::pow(r.offset.dy - own.dy, 2)) / 2;
     }
+    s.rmsAir = std::sqrt(air2 / frames);
     if (s.measured == 0) return s;
     auto median = [](std::vector<double> v) {
         std::sort(v.begin(), v.end());
         return v.size() % 2 ? v[v.size() / 2] : (v[v.size() / 2 - 1] + v[v.size() / 2]) / 2;
     };
     s.medianError = std::hypot(median(dx) - t.dx, median(dy) - t.dy);
-    s.rmsError = std::sqrt(error2 / s.measured), s.rmsSigma = std::sqrt(sigma2 / s.measured);
+    s.rmsError = std::sqrt(error2 / s.measured), s.rmsSigma = std::sqrt(sigma2 / s.measured), s.rmsFrameError = std::sqrt(frame2 / s.measured);
     return s;
 }
 
