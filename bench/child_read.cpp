@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "measure/Measure.h"
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 #if RZ_HAVE_INDI
 #include "sources/BlobStream.h"
 #endif

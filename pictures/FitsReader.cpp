@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "measure/tool/FitsScan.h"
-#include "measure/tool/Picture.h"
+#include "pictures/FitsScan.h"
+#include "pictures/Picture.h"
 
 namespace rz::measure {
 namespace {

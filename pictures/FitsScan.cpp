@@ -1,4 +1,4 @@
-#include "measure/tool/FitsScan.h"
+#include "pictures/FitsScan.h"
 
 #include <cstdlib>
 #include <optional>
