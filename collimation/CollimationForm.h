@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "Covering.h"
+#include "PhoneShare.h"
 #include "GreyPicture.h"
 #include "Steadiness.h"
 #include "Surroundings.h"
@@ -61,6 +62,9 @@ public:
     tk::TEdit* edGoal = Find<tk::TEdit>("edGoal");
     tk::TLabel* lblGoalUnit = Find<tk::TLabel>("lblGoalUnit");
     tk::TLabel* lblLog = Find<tk::TLabel>("lblLog");
+    tk::TCheckBox* cbShare = Find<tk::TCheckBox>("cbShare");
+    tk::TLabel* lblShare = Find<tk::TLabel>("lblShare");
+    tk::TPaintBox* pbCode = Find<tk::TPaintBox>("pbCode");
     tk::TTimer* Timer1 = Find<tk::TTimer>("Timer1");
 
     void FormCreate(tk::TObject* Sender);
@@ -77,6 +81,7 @@ public:
     void btnCancelClick(tk::TObject* Sender);
     void btnGuideClick(tk::TObject* Sender);
     void edGoalChange(tk::TObject* Sender);
+    void cbShareClick(tk::TObject* Sender);
 
     // Given once by the program, before the window is first shown.
     void SetSurroundings(Surroundings surroundings) { around_ = std::move(surroundings); }
@@ -84,6 +89,10 @@ public:
     void SetSource(const rz::sources::NamedSource& named);
     // Writes the session's log from now on: one line a reading.
     void SetLog(const std::string& path);
+    // Shares to phones from the next showing on, at port (the first free from the default where
+    // 0), as if the user had checked Share to phone; prints the address on standard output.
+    void SetShare(int32_t port);
+    const PhoneShare& Sharing() const { return share_; }
 
 private:
     void PlaceBesidePanel();
@@ -97,6 +106,10 @@ private:
     void MeasureFrame();
     void ShowSteadyOffset();
     void ShowGuidance();
+    rz::measure::Drawing PictureDrawing() const;
+    void Share(bool on);
+    // Takes what the phone page's buttons asked for, and sends a page what the window shows.
+    void ServePhones();
 
     Surroundings around_;
     rz::sources::NamedSource named_;
@@ -115,6 +128,9 @@ private:
     rz::sources::Frame frame_;
     GreyPicture grey_;
     std::optional<rz::measure::Measurer> measurer_;
+    PhoneShare share_;
+    int32_t sharePort_ = 0;
+    bool printAddress_ = false;
     // The latest frame as the user sees it, what the measurement found there, and which of our
     // windows hid the star when it found none.
     ShownPicture shown_;

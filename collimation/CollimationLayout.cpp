@@ -101,6 +101,12 @@ void RegisterCollimationLayout() {
             Line("lblGoalUnit", kRight + 76, 280, 20, 16, Text),
             Button("btnGuide", "&Guide", kRight + 172, 276, 84, 11, &TCollimationForm::btnGuideClick),
             Line("lblLog", kRight, 306, kColumn, 30, Text),
+            {.Name = "cbShare", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "pnlMore", .Left = kRight, .Top = 340,
+             .Width = 110, .Height = 17, .Caption = "S&hare to phone", .TabOrder = 12,
+             .OnClick = &TCollimationForm::cbShareClick},
+            Line("lblShare", kRight, 360, 164, 92, Text),
+            {.Name = "pbCode", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "pnlMore", .Left = kRight + 166, .Top = 360,
+             .Width = 90, .Height = 90},
 
             {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "CollimationForm", .Interval = 100,
              .Enabled = false, .OnTimer = &TCollimationForm::Timer1Timer},
