@@ -45,13 +45,11 @@ std::string Base64(const std::vector<uint8_t>& bytes) {
     return out;
 }
 
+// The shown picture is grey (ShowInBox): one channel is a third of the bytes to compress and send.
 std::string PicturePng(const tk::Bitmap& pixels) {
-    std::vector<uint8_t> rgb(pixels.Pixels.size() * 3);
-    for (size_t i = 0; i < pixels.Pixels.size(); ++i) {
-        const uint32_t p = pixels.Pixels[i];
-        rgb[i * 3] = uint8_t(p >> 16), rgb[i * 3 + 1] = uint8_t(p >> 8), rgb[i * 3 + 2] = uint8_t(p);
-    }
-    return Base64(WritePngRgb(rgb.data(), pixels.Width, pixels.Height));
+    std::vector<uint8_t> grey(pixels.Pixels.size());
+    for (size_t i = 0; i < pixels.Pixels.size(); ++i) grey[i] = uint8_t(pixels.Pixels[i]);
+    return Base64(WritePngGrey(grey.data(), pixels.Width, pixels.Height));
 }
 
 }  // namespace
