@@ -25,9 +25,11 @@ endforeach()
 add_dependencies(reruzere-collimation ${rz_module_archives})
 find_package(X11 REQUIRED)
 target_link_libraries(reruzere-collimation PRIVATE X11::X11 X11::Xext X11::Xcomposite ${CMAKE_DL_LIBS})
-# Sharing to phones: the server's and the QR code's libraries are the module's alone.
+# Sharing to phones and speaking: the server's, the QR code's and the voice's libraries are the
+# module's alone.
 find_package(Threads REQUIRED)
-target_link_libraries(reruzere-collimation PRIVATE PkgConfig::RZ_HTTPLIB PkgConfig::RZ_QRCODEGEN Threads::Threads)
+target_link_libraries(reruzere-collimation PRIVATE PkgConfig::RZ_HTTPLIB PkgConfig::RZ_QRCODEGEN PkgConfig::RZ_ESPEAK
+                      Threads::Threads)
 target_link_options(reruzere-collimation PRIVATE -Wl,--exclude-libs,ALL $<$<CONFIG:Release,MinSizeRel>:-s>)
 set_target_properties(reruzere-collimation PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

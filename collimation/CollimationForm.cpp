@@ -8,6 +8,7 @@
 #include "ScreenSource.h"
 #include "Texts.h"
 #include "measure/GuidanceTexts.h"
+#include "measure/Spoken.h"
 #include "measure/Screw.h"
 #include "toolkit/Control.h"
 
@@ -103,8 +104,40 @@ void TCollimationForm::SetSource(const rz::sources::NamedSource& named) {
 
 void TCollimationForm::SetLog(const std::string& path) {
     logProblem_ = log_.Open(path).value_or("");
-    lblLog->SetCaption(logProblem_.empty() ? "Writing the log to " + path + "." : logProblem_);
+    logPath_ = path;
+    ShowLogAndVoice();
     ShowMore(true);
+}
+
+void TCollimationForm::ShowLogAndVoice() {
+    const std::string log = logPath_.empty() ? "" : logProblem_.empty() ? "Writing the log to " + logPath_ + "." : logProblem_;
+    lblLog->SetCaption(log + (log.empty() || voiceProblem_.empty() ? "" : "\n") + voiceProblem_);
+}
+
+void TCollimationForm::SetSpeak() {
+    cbSpeak->SetChecked(true);
+    Speak(true);
+}
+
+void TCollimationForm::cbSpeakClick(tk::TObject*) { Speak(cbSpeak->Checked()); }
+
+// The voice is the system's; where it cannot be had, the window says so and goes on without.
+void TCollimationForm::Speak(bool on) {
+    if (on && !voice_) voice_ = OpenVoice(voiceProblem_);
+    if (!on) voice_.reset();
+    cbSpeak->SetChecked(voice_ != nullptr);
+    announcer_.Reset();
+    ShowLogAndVoice();
+    if (voice_ && Visible()) SayGuidance();
+}
+
+void TCollimationForm::SayGuidance() {
+    const rz::measure::GuidanceState state = session_.State();
+    const rz::measure::Prompt& prompt = session_.Shown();
+    const std::string key = std::string(rz::measure::StateName(state)) + "\n" + prompt.text;
+    if (announcer_.Hear(*voice_, key, rz::measure::SpokenText(state, prompt, session_.Steady().px))) return;
+    voiceProblem_ = "The voice failed: nothing more is spoken.";
+    Speak(false);
 }
 
 void TCollimationForm::SetShare(int32_t port) {
@@ -277,6 +310,7 @@ void TCollimationForm::Timer1Timer(tk::TObject*) {
     ShowSteadyOffset();
     ShowGuidance();
     ServePhones();
+    if (voice_) SayGuidance();
     pbPicture->Invalidate();
     pbPlot->Invalidate();
 }

@@ -104,6 +104,8 @@ void RegisterCollimationLayout() {
             {.Name = "cbShare", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "pnlMore", .Left = kRight, .Top = 340,
              .Width = 110, .Height = 17, .Caption = "S&hare to phone", .TabOrder = 12,
              .OnClick = &TCollimationForm::cbShareClick},
+            {.Name = "cbSpeak", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "pnlMore", .Left = kRight + 120, .Top = 340,
+             .Width = 60, .Height = 17, .Caption = "S&peak", .TabOrder = 13, .OnClick = &TCollimationForm::cbSpeakClick},
             Line("lblShare", kRight, 360, 164, 92, Text),
             {.Name = "pbCode", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "pnlMore", .Left = kRight + 166, .Top = 360,
              .Width = 90, .Height = 90},

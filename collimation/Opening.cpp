@@ -32,7 +32,8 @@ CollimationOptions ParseCollimationOptions(const std::vector<std::string>& args)
         else parsed.Problem = "--expose takes seconds, above 0 and at most 3600.";
     }
     for (const std::string& arg : args) {
-        if (arg == "--share") parsed.Share = 0;
+        if (arg == "--speak") parsed.Speak = true;
+        else if (arg == "--share") parsed.Share = 0;
         else if (arg.starts_with("--share=")) {
             char* end = nullptr;
             const long port = std::strtol(arg.c_str() + 8, &end, 10);
@@ -54,5 +55,6 @@ tk::TForm& MakeCollimationWindow(Surroundings around, const std::vector<std::str
     if (options.Source) CollimationForm->SetSource(*options.Source);
     if (!options.Log.empty()) CollimationForm->SetLog(options.Log);
     if (options.Share) CollimationForm->SetShare(*options.Share);
+    if (options.Speak) CollimationForm->SetSpeak();
     return *CollimationForm;
 }

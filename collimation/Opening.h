@@ -18,6 +18,8 @@ struct CollimationOptions {
     std::string Log;
     // --share[=PORT]: shares to phones from the start, at PORT or the first free from the default.
     std::optional<int32_t> Share;
+    // --speak: says each new instruction aloud.
+    bool Speak = false;
     // A source or exposure given wrongly, in the words the window shows in place of frames.
     std::string Problem;
 };
