@@ -47,7 +47,6 @@ std::string SpokenNumber(double value) {
 }
 
 std::string SpokenText(GuidanceState state, const Prompt& prompt, double px) {
-    if (state == GuidanceState::NoStar) return "No star";
     if (state == GuidanceState::Collimated) return "Collimated, " + SpokenNumber(px) + " pixels";
     if (prompt.toward) return "Bring the star back";
     const Turn& turn = prompt.turn;

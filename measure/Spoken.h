@@ -8,7 +8,8 @@
 namespace rz::measure {
 
 // "Screw two, one eighth turn anticlockwise", "Collimated, zero point three pixels", "Bring the
-// star back", "No star"; empty where there is nothing to say. px: the steady offset now.
+// star back"; empty where there is nothing to say (a lost star is not said: every start has none
+// for its first two seconds). px: the steady offset now.
 std::string SpokenText(GuidanceState state, const Prompt& prompt, double px);
 // "one eighth turn", "three sixteenths turn", "one turn"
 std::string SpokenAmount(double turns);

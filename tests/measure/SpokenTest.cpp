@@ -23,7 +23,7 @@ TEST(Spoken, SaysTheTurnTheCollimationTheWayBackAndNothingElse) {
         {GuidanceState::Collimated, {"Collimated: 0.3 px", {}, {}}, 0.31, "Collimated, zero point three pixels"},
         {GuidanceState::Collimated, {"", {}, {}}, 12.46, "Collimated, twelve point five pixels"},
         {GuidanceState::Waiting, {"Bring the star back to where it was", {}, Vec2{3, 4}}, 2, "Bring the star back"},
-        {GuidanceState::NoStar, {"", {}, {}}, 0, "No star"},
+        {GuidanceState::NoStar, {"", {}, {}}, 0, ""},
         {GuidanceState::Waiting, {"Measuring the steady offset: hold the star still", {}, {}}, 2, ""},
         {GuidanceState::Measuring, {"", {}, {}}, 2, ""},
         {GuidanceState::Waiting, {"", {2, 0.125}, {}}, 2, ""},  // Done was pressed: the turn is no longer asked
