@@ -12,16 +12,17 @@ constexpr char kPage[] = R"PAGE(<!doctype html>
 <style>
 body { margin: 0; padding: 2vw; font-family: sans-serif; background: #fff; color: #000; }
 body.night { background: #000; color: #e00; }
-canvas { display: block; width: min(96vw, 60vh); height: min(96vw, 60vh); margin: 0 auto; background: #000; }
-#offset { font-size: 5.5vw; text-align: center; margin-top: 1vw; }
-#state { font-size: 9vw; font-weight: bold; text-align: center; text-transform: capitalize; }
-#instruction { font-size: 7vw; text-align: center; min-height: 2.6em; }
+canvas { display: block; width: min(92vw, 42vh); height: min(92vw, 42vh); margin: 0 auto; background: #000; }
+#offset { font-size: 4.5vw; text-align: center; margin-top: 1vw; }
+#state { font-size: 8vw; font-weight: bold; text-align: center; text-transform: capitalize; }
+#instruction { font-size: 6vw; text-align: center; min-height: 3.6em; }
 .row { display: flex; gap: 3vw; margin-top: 3vw; }
-button { flex: 1; font-size: 7vw; padding: 5vw 0; border-radius: 3vw; border: 0.6vw solid currentColor;
+button { flex: 1; font-size: 7vw; padding: 3.5vw 0; border-radius: 3vw; border: 0.6vw solid currentColor;
          background: #ddd; color: #000; }
 body.night button { background: #300; color: #f22; }
 button:disabled { opacity: 0.3; }
-#foot { display: flex; justify-content: space-between; font-size: 4.5vw; margin-top: 4vw; }
+body.night input { accent-color: #c00; }
+#foot { display: flex; justify-content: space-between; font-size: 4.5vw; margin-top: 3vw; }
 </style></head>
 <body class="night">
 <canvas id="picture" width="256" height="256"></canvas>
@@ -39,8 +40,9 @@ let shown = null;
 const picture = new Image();
 picture.onload = draw;
 
+// In the night view the picture is a dimmer red than the drawing over it, so the circles show.
 function colour(rgb, night, second) {
-  if (night) return second ? "#ff6060" : "#ff0000";
+  if (night) return second ? "#ff8080" : "#ff3030";
   return "#" + rgb.toString(16).padStart(6, "0");
 }
 
@@ -53,11 +55,11 @@ function draw() {
   pen.drawImage(picture, shown.picture.x, shown.picture.y);
   if (night) {
     pen.globalCompositeOperation = "multiply";
-    pen.fillStyle = "#f00";
+    pen.fillStyle = "#a00000";
     pen.fillRect(0, 0, canvas.width, canvas.height);
     pen.globalCompositeOperation = "source-over";
   }
-  pen.lineWidth = 1;
+  pen.lineWidth = 1.5;
   shown.circles.forEach((c, i) => {
     pen.strokeStyle = colour(c.colour, night, i > 0);
     pen.setLineDash(night && i > 0 ? [4, 3] : []);
