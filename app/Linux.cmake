@@ -29,7 +29,7 @@ target_link_libraries(reruzere-collimation PRIVATE X11::X11 X11::Xext X11::Xcomp
 # module's alone.
 find_package(Threads REQUIRED)
 target_link_libraries(reruzere-collimation PRIVATE PkgConfig::RZ_HTTPLIB PkgConfig::RZ_QRCODEGEN PkgConfig::RZ_ESPEAK
-                      Threads::Threads)
+                      ${RZ_PCAUDIO} Threads::Threads)
 target_link_options(reruzere-collimation PRIVATE -Wl,--exclude-libs,ALL $<$<CONFIG:Release,MinSizeRel>:-s>)
 set_target_properties(reruzere-collimation PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

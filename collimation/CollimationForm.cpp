@@ -117,6 +117,7 @@ void TCollimationForm::ShowLogAndVoice() {
 void TCollimationForm::SetSpeak() {
     cbSpeak->SetChecked(true);
     Speak(true);
+    ShowMore(true);
 }
 
 void TCollimationForm::cbSpeakClick(tk::TObject*) { Speak(cbSpeak->Checked()); }

@@ -31,6 +31,7 @@ packages=(
   clang-16 libclang-rt-16-dev                       # the fuzzers (scripts/fuzz.sh): clang (16: the first to capture structured bindings in lambdas), libFuzzer, the sanitizers' runtimes
   libcpp-httplib-dev libqrcodegencpp-dev            # Share to phone: the page's server and the address's QR code
   chromium chromium-driver python3-selenium zbar-tools  # the phone page's tests: a real browser, headless; the QR code read back
+  libespeak-ng-dev libpcaudio-dev                   # Speak: espeak-ng's voice, and whether its sound library finds a device
 )
 # The arm64 cross build. Its libraries are the target's: each is installed as <name>:arm64.
 arm64_host_packages=(
@@ -42,6 +43,7 @@ arm64_packages=(
   libstdc++6                                        # the C++ runtime the emulated programs load
   libcfitsio-dev libpng-dev                         # reruzere-measure's FITS reader; 16-bit PNGs in its tests
   libcpp-httplib-dev libqrcodegencpp-dev            # Share to phone: the page's server and the address's QR code
+  libespeak-ng-dev libpcaudio-dev                   # Speak: espeak-ng's voice and its sound library
   libindiclient1                                    # INDI cameras: the runtime only, built against the amd64 libindi-dev's headers
                                                     # (the same version; libindi-dev:arm64 would remove libindi-dev)
 )

@@ -1,6 +1,7 @@
 // The Linux voice: espeak-ng's library, playing through the system's sound (or, in the test
 // configuration, synthesising into WAV files).
 #include <espeak-ng/speak_lib.h>
+#include <pcaudiolib/audio.h>
 
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,18 @@
 namespace {
 
 constexpr char kNoVoice[] = "No voice can be had (espeak-ng): nothing is spoken.";
+constexpr char kNoSound[] = "No sound device can be had: nothing is spoken.";
+
+// espeak-ng plays through pcaudiolib and reports nothing when it finds no device to play on: the
+// same library is asked first whether it finds one.
+bool CanPlay(int32_t rate) {
+    audio_object* out = create_audio_device_object(nullptr, "reruzere", "Spoken instructions");
+    if (!out) return false;
+    const bool opened = audio_object_open(out, AUDIO_OBJECT_FORMAT_S16LE, uint32_t(rate), 1) == 0;
+    if (opened) audio_object_close(out);
+    audio_object_destroy(out);
+    return opened;
+}
 
 class EspeakVoice : public Voice {
 public:
@@ -72,9 +85,10 @@ std::unique_ptr<Voice> OpenVoice(std::string& why) {
         why = kNoVoice;
         return nullptr;
     }
-    if (espeak_SetVoiceByName("en") != EE_OK) {
+    const char* problem = espeak_SetVoiceByName("en") != EE_OK ? kNoVoice : !files && !CanPlay(rate) ? kNoSound : nullptr;
+    if (problem) {
         espeak_Terminate();
-        why = kNoVoice;
+        why = problem;
         return nullptr;
     }
     return std::make_unique<EspeakVoice>(rate, files ? folder : "");

@@ -129,3 +129,16 @@ TEST(PhoneState, CarriesTheViewThePictureAndTheDrawingInTheBox) {
 }
 
 }  // namespace
+
+// Speak with the system's voice: on, or off with the window saying why (on a machine without a
+// sound device, as the test machines are).
+TEST_F(SharedWindow, SpeakIsOnOrTheWindowSaysWhyNot) {
+    CollimationForm->cbSpeak->SetChecked(true);
+    CollimationForm->cbSpeakClick(CollimationForm->cbSpeak);
+    const std::string said = CollimationForm->lblLog->Caption();
+    if (CollimationForm->cbSpeak->Checked()) EXPECT_EQ(said, "");
+    else EXPECT_NE(said.find("nothing is spoken"), std::string::npos) << said;
+    CollimationForm->cbSpeak->SetChecked(false);
+    CollimationForm->cbSpeakClick(CollimationForm->cbSpeak);
+    EXPECT_FALSE(CollimationForm->cbSpeak->Checked());
+}
