@@ -27,6 +27,7 @@ packages=(
   zip                                               # the release bundle
   libstb-dev libcfitsio-dev                         # reruzere-measure: PNG (stb, also for Windows) and FITS
   libpng-dev                                        # 16-bit PNG files for the measurement tool's tests
+  libfftw3-dev                                      # the FFTs of the wave-optics donuts in the measurement's tests
   libindi-dev indi-bin                              # INDI cameras: the client library, and indiserver with its simulators for the tests
   clang-16 libclang-rt-16-dev                       # the fuzzers (scripts/fuzz.sh): clang (16: the first to capture structured bindings in lambdas), libFuzzer, the sanitizers' runtimes
   libcpp-httplib-dev libqrcodegencpp-dev            # Share to phone: the page's server and the address's QR code

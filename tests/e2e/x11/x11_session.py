@@ -192,6 +192,14 @@ class Session(XInput):
         self.processes.append(process)
         return process
 
+    def start_openbox(self):
+        """Starts openbox and waits until it manages the screen, as a desktop's window manager does
+        before the user starts a program."""
+        openbox = self.spawn(["openbox", "--sm-disable"], "openbox")
+        wait_until(lambda: b"window id" in self.x_command("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                   START_TIMEOUT, "openbox to manage the screen")
+        return openbox
+
     def x_command(self, *args):
         return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL, capture_output=True,
                               timeout=COMMAND_TIMEOUT, check=True).stdout
