@@ -35,6 +35,8 @@ void TCollimationForm::FormCreate(tk::TObject*) {
     lblGuidance->SetCaption("Guidance");
     lblGoal->SetCaption("Goal");
     lblGoalUnit->SetCaption("px");
+    SetKeyPreview(true);
+    OnKeyDown = [this](tk::TObject*, int& key, tk::TShiftState shift) { KeyDown(key, shift); };
     ShowMore(false);
     ShowSourceControls();
     ShowGuidance();
@@ -100,12 +102,11 @@ void TCollimationForm::SetLog(const std::string& path) {
 // A new source starts a new measurement: the readings of another picture say nothing of this one.
 void TCollimationForm::OpenSource() {
     steadiness_.Clear();
-    session_.Cancel();
+    session_.NewSource(Seconds());
     frame_ = {};
     shown_ = {};
     latest_ = {};
     covering_ = OurWindow::None;
-    ticks_ = 0;
     if (named_.kind == rz::sources::SourceKind::Screen)
         source_ = std::make_unique<ScreenSource>([this] { return AreaRead(); },
                                                  std::array{around_.CirclesWindow, around_.PanelWindow, GetHandle()});
@@ -173,10 +174,13 @@ void TCollimationForm::cbExposeClick(tk::TObject*) {
     if (rgSource->ItemIndex() == int32_t(rz::sources::SourceKind::Indi)) btnUseClick(this);
 }
 
-void TCollimationForm::btnLearnClick(tk::TObject*) {
-    session_.Learn();
+// The guidance names screws by the markers' numbers: they are shown while it runs.
+void TCollimationForm::StartGuidance(bool started) {
+    if (started) around_.ShowMarkers();
     ShowGuidance();
 }
+
+void TCollimationForm::btnLearnClick(tk::TObject*) { StartGuidance(session_.Learn()); }
 
 void TCollimationForm::btnDoneClick(tk::TObject*) {
     session_.Done(Seconds());
@@ -194,9 +198,12 @@ void TCollimationForm::btnCancelClick(tk::TObject*) {
 }
 
 // Guidance again with what was learned, after a Cancel or with another source.
-void TCollimationForm::btnGuideClick(tk::TObject*) {
-    session_.Guide();
-    ShowGuidance();
+void TCollimationForm::btnGuideClick(tk::TObject*) { StartGuidance(session_.Guide()); }
+
+void TCollimationForm::KeyDown(int& key, tk::TShiftState shift) {
+    if (key != tk::Key::Return || (shift & (tk::ssShift | tk::ssAlt | tk::ssCtrl)) || !btnDone->Enabled()) return;
+    key = 0;
+    btnDoneClick(btnDone);
 }
 
 void TCollimationForm::edGoalChange(tk::TObject*) {
@@ -249,7 +256,7 @@ void TCollimationForm::ShowSteadyOffset() {
     const bool trouble = state.health == rz::sources::Health::Trouble;
     const bool numbers = steady.Found() && !trouble;
     const rz::measure::Turn turn = session_.Shown().turn;
-    const bool instructed = turn.screw != 0 && session_.State() == rz::measure::GuidanceState::Guiding;
+    const bool instructed = session_.TurnAsked() && session_.State() == rz::measure::GuidanceState::Guiding;
     SetCaption(!numbers     ? "Collimation"
                : instructed ? CaptionFor(steady) + ", " + rz::measure::ShortTurnText(turn)
                             : CaptionFor(steady));
@@ -257,18 +264,25 @@ void TCollimationForm::ShowSteadyOffset() {
                           : trouble || steadiness_.Empty() ? ""
                           : covering_ != OurWindow::None   ? CoveredSentence(covering_)
                                                            : ReasonSentence(steady.reason));
-    lblScrew->SetCaption(numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation())) : "");
+    // Once the screws are being learned, the guidance's instruction is the one advice given.
+    const bool guided = session_.Active() || session_.CanGuide();
+    lblScrew->SetCaption(numbers && !guided
+                             ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation()))
+                             : "");
     lblSteady->SetCaption(numbers ? SteadyText(steady) : "");
     lblReading->SetCaption(state.sentence);
 }
 
 // One instruction at a time; Done only while a turn is asked for, so that Enter cannot skip one.
+// A turn asked for takes the focus to Done, where the focus is in this window; else the window
+// gives it to Done when the user comes back to it.
 void TCollimationForm::ShowGuidance() {
     using rz::measure::GuidanceState;
     const GuidanceState state = session_.State();
     const rz::measure::Prompt& prompt = session_.Shown();
-    const bool active = state != GuidanceState::Measuring;
-    lblGuide->SetCaption(active ? prompt.text
+    const bool active = session_.Active();
+    // What the guidance last said stays, a warning that stopped it included, until the user acts.
+    lblGuide->SetCaption(active || !prompt.text.empty() ? prompt.text
                          : session_.CanGuide()
                              ? "Guide goes on with the screws as learned; Learn screws learns them again."
                              : "Learn screws: turn each screw a little as asked; then the window says which "
@@ -277,10 +291,16 @@ void TCollimationForm::ShowGuidance() {
     font.Bold = state == GuidanceState::Collimated;
     font.Color = state == GuidanceState::Collimated ? tk::clGreen : Font().Color;
     lblGuide->SetFont(font);
-    btnDone->SetEnabled(prompt.turn.screw != 0 && (state == GuidanceState::Learning || state == GuidanceState::Guiding));
+    const bool turnAsked = session_.TurnAsked() && state != GuidanceState::NoStar;
+    btnDone->SetEnabled(turnAsked);
     btnRepeat->SetEnabled(active);
     btnCancel->SetEnabled(active);
     btnGuide->SetEnabled(!active && session_.CanGuide());
+    if (turnAsked && !turnShown_) {
+        if (ActiveControl() || btnDone->Focused()) btnDone->SetFocus();
+        else RememberFocus(btnDone);
+    }
+    turnShown_ = turnAsked;
 }
 
 tk::Rect TCollimationForm::AreaRead() const {

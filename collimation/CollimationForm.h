@@ -97,13 +97,17 @@ private:
     void MeasureFrame();
     void ShowSteadyOffset();
     void ShowGuidance();
+    // While a turn is asked for, Enter is Done wherever the focus is in the window.
+    void KeyDown(int& key, tk::TShiftState shift);
+    void StartGuidance(bool started);
 
     Surroundings around_;
     rz::sources::NamedSource named_;
     // What was typed for a folder and for a camera: each comes back when its source is chosen again.
     std::string typed_[3];
     int32_t shownKind_ = 0;
-    // The timer's ticks since the source was opened: the time the readings are told.
+    // The timer's ticks since the window was made: the one clock of its readings, its guidance and
+    // its log, whatever the source.
     int64_t ticks_ = 0;
     double Seconds() const { return double(ticks_) * Timer1->Interval() / 1000.0; }
     rz::measure::GuidanceSession session_;
@@ -120,6 +124,7 @@ private:
     ShownPicture shown_;
     rz::measure::Result latest_;
     OurWindow covering_ = OurWindow::None;
+    bool turnShown_ = false;  // the Done of a turn asked for is enabled
 };
 
 extern TCollimationForm* CollimationForm;

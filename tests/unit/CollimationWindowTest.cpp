@@ -10,6 +10,7 @@
 #include <tuple>
 
 #include "ProgramFixture.h"
+#include "ScreenDonut.h"
 #include "collimation/GreyPicture.h"
 #include "collimation/Opening.h"
 #include "collimation/ScreenSource.h"
@@ -22,14 +23,6 @@ namespace {
 
 constexpr int32_t kScreenWidth = 1024, kScreenHeight = 768;
 
-// The area the window reads: the outer circle with a quarter of its size around it.
-tk::Rect AreaRead() {
-    const tk::TShape& outer = *Form1->Shape1;
-    const int32_t left = Form1->Left() + outer.Left(), top = Form1->Top() + outer.Top();
-    return {left - outer.Width() / 4, top - outer.Height() / 4, left + outer.Width() * 5 / 4,
-            top + outer.Height() * 5 / 4};
-}
-
 // The screen: dark grey, with a donut of the given truth in the area read, its centre given from
 // the area's centre.
 tk::Bitmap ScreenWithDonut(const tk::Rect& area, rz::test::DonutParams donut) {
@@ -38,14 +31,7 @@ tk::Bitmap ScreenWithDonut(const tk::Rect& area, rz::test::DonutParams donut) {
     donut.cx += area.Width() / 2.0;
     donut.cy += area.Height() / 2.0;
     donut.radius = area.Width() * 0.3;
-    const rz::test::Frame frame = rz::test::MakeDonut(donut);
-    tk::Bitmap screen{kScreenWidth, kScreenHeight, std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0x141414)};
-    for (int32_t y = 0; y < frame.height; ++y)
-        for (int32_t x = 0; x < frame.width; ++x) {
-            const uint32_t v = uint32_t(std::clamp(std::lround(frame.At(x, y)), 0L, 255L));
-            screen.Pixels[size_t(area.Top + y) * kScreenWidth + size_t(area.Left + x)] = (v << 16) | (v << 8) | v;
-        }
-    return screen;
+    return ScreenWithFrame(kScreenWidth, kScreenHeight, area, rz::test::MakeDonut(donut));
 }
 
 rz::test::DonutParams Truth(double dx, double dy) {
@@ -137,7 +123,7 @@ TEST_F(CollimationWindow, CaptionScrewAndSteadinessGiveTheKnownOffset) {
                                                             ": the shadow lies " +
                                                             (screw.toward ? "toward it." : "away from it."));
         EXPECT_EQ(CollimationForm->lblResult->Caption().rfind("Offset ", 0), 0u);
-        // The same picture every time: no spread.
+        // The same noiseless picture every time: one frame, whose own sigma is below 0.05 px.
         EXPECT_NE(CollimationForm->lblSteady->Caption().find("spread 0.0 px"), std::string::npos)
             << CollimationForm->lblSteady->Caption();
     }
@@ -484,7 +470,8 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
     EXPECT_NEAR(s.dx, 2, 1e-9);
     EXPECT_NEAR(s.px, 2, 1e-9);
     EXPECT_NEAR(s.percent, 4, 1e-9);
-    EXPECT_NEAR(s.spread, 0.5, 1e-9);
+    // How far the median of sixteen scatters, from readings 0.5 px from it (1.1774 sigma).
+    EXPECT_NEAR(s.spread, std::sqrt(3.14159265358979) * (0.5 / 1.1774100225154747) / 4, 1e-6);
 
     // A star lost in most of the last two seconds: the latest reason, and a gap in the plot.
     rz::measure::Result lost;
