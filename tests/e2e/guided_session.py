@@ -104,7 +104,7 @@ class GuidedSession:
             else:
                 self.assertEqual(line["state"], "guiding")
                 instructions += 1
-                self.assertIn(f", screw {screw} ", self.collimation_caption() or "")
+                self.assertIn(f", screw {screw}: ", self.collimation_caption() or "")
                 self.assertLessEqual(instructions, MAX_INSTRUCTIONS, "not collimated within the instructions allowed")
             telescope.turn(screw, turns * (1 + user.uniform(-0.25, 0.25)))
             self.key("Return")
