@@ -14,7 +14,7 @@ from guided_session import STEP_TIMEOUT, SEEING_INTERVAL, Telescope, last_line
 
 MAX_ROW_INSTRUCTIONS = 10
 # Points of the Collimation window's client area, the guidance shown.
-LEARN, MORE = (272 + 8 + 48, 246 + 11), (8 + 256 - 36, 368 + 11)
+LEARN, MORE, PICTURE_MIDDLE = (272 + 8 + 48, 246 + 11), (8 + 256 - 36, 368 + 11), (8 + 128, 8 + 128)
 
 
 class Row:
@@ -28,6 +28,10 @@ class Row:
 
     forget_first = False
     turn_camera_after_learning = False
+
+    def activate(self):
+        """A click on the window's picture, as a user gives a window the keyboard to type into it."""
+        self.click(PICTURE_MIDDLE)
 
     def twinkle_until(self, telescope, done, what):
         deadline = time.monotonic() + STEP_TIMEOUT
@@ -46,12 +50,14 @@ class Row:
         start = self.worst = math.hypot(*telescope.offset())
         self.twinkle_until(telescope, lambda line: line["state"] == "measuring", "reading")
         self.start()
+        self.twinkle_until(telescope, lambda line: line["state"] != "measuring", "guidance started by the user")
         instructions = learning_turns = 0
         forgotten = not self.forget_first
         larger = None
         while True:
             line = self.twinkle_until(telescope, lambda line: line["screw"] or line["state"] in ("collimated", "measuring"),
                                       "instruction, collimation or warning")
+            self.assertTrue(line["state"] != "measuring" or instructions > 0, "the guidance stopped while learning")
             caption = self.collimation_caption() or ""
             if line["state"] in ("collimated", "measuring"):
                 break
@@ -85,6 +91,7 @@ class Row:
 
 class Plain(Row):
     def start(self):
+        self.activate()
         self.key("alt+l")
 
 
@@ -106,6 +113,7 @@ class ForgottenTurn(Row):
     forget_first = True
 
     def start(self):
+        self.activate()
         self.key("alt+l")
 
 
@@ -113,6 +121,7 @@ class CameraTurned(Row):
     turn_camera_after_learning = True
 
     def start(self):
+        self.activate()
         self.key("alt+l")
 
 

@@ -1,6 +1,7 @@
 """The guided session of the native program end to end (guided_session.py): started with
 --measure --log, the panel moved clear of the star, the keyboard given to the Collimation window
-by a click into its goal entry."""
+by a click into its goal entry; and the table of sessions from the start-up layout
+(guided_table.py)."""
 
 import os
 import sys
@@ -13,11 +14,14 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from test_collimation import PANEL_CORNER, SCREEN, client_rect, collimation_caption, collimation_window, donut_on_sky  # noqa: E402,E501
 import x11_session  # noqa: E402
 from guided_session import GOAL_ENTRY, GuidedSession  # noqa: E402
+import guided_table  # noqa: E402
 from harness import wait_until  # noqa: E402
 from live_measurement import WINDOW_TIMEOUT  # noqa: E402
 
 
-class Session(GuidedSession, x11_session.ProgramPerClass, unittest.TestCase):
+class Logged(x11_session.ProgramPerClass):
+    """The program started with --measure --log over the star, every window where it opened."""
+
     screen = SCREEN
 
     @classmethod
@@ -26,17 +30,31 @@ class Session(GuidedSession, x11_session.ProgramPerClass, unittest.TestCase):
         session = cls.session
         cls.log = os.path.join(session.dir, "session.csv")
         session.start_program(args=["--measure", "--log", cls.log], settle=False)
-        session.x_command("xdotool", "windowmove", str(session.panel()["id"]), *(str(v) for v in PANEL_CORNER))
-        wait_until(lambda: session.panel()["rect"][:2] == PANEL_CORNER, WINDOW_TIMEOUT, "the panel to move")
         window = wait_until(lambda: collimation_window(session), WINDOW_TIMEOUT, "the Collimation window")
-        left, top = client_rect(session, window)[:2]
-        session.quick_click(left + GOAL_ENTRY[0], top + GOAL_ENTRY[1])
+        cls.corner = client_rect(session, window)[:2]
 
     def key(self, name):
         self.session.key(name)
 
+    def click(self, point):
+        self.session.quick_click(self.corner[0] + point[0], self.corner[1] + point[1])
+
     def collimation_caption(self):
         return collimation_caption(self.session)
+
+
+class Session(GuidedSession, Logged, unittest.TestCase):
+    @classmethod
+    def prepare_session(cls):
+        super().prepare_session()
+        session = cls.session
+        session.x_command("xdotool", "windowmove", str(session.panel()["id"]), *(str(v) for v in PANEL_CORNER))
+        wait_until(lambda: session.panel()["rect"][:2] == PANEL_CORNER, WINDOW_TIMEOUT, "the panel to move")
+        session.quick_click(cls.corner[0] + GOAL_ENTRY[0], cls.corner[1] + GOAL_ENTRY[1])
+
+
+# The table of sessions from the start-up layout.
+guided_table.row_classes(Logged, sys.modules[__name__])
 
 
 if __name__ == "__main__":
