@@ -6,7 +6,8 @@
 #                                    target's libraries as multiarch ":arm64" packages
 #
 # It also downloads CFITSIO's upstream source into third_party/ (never committed) for the Windows
-# build, which compiles it (cmake/Cfitsio.cmake): no MinGW package offers it.
+# build, which compiles it (cmake/Cfitsio.cmake): no MinGW package offers it. It takes it from the
+# archives of this machine's own apt sources.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,7 +16,6 @@ packages=(
   libx11-dev libxext-dev libxft-dev libfontconfig-dev libxrender-dev libxrandr-dev libxcomposite-dev pkg-config  # the native X11 program
   g++-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64  # the Windows executable
   libz-mingw-w64-dev                                # zlib for the Windows build's CFITSIO
-  curl                                              # downloads CFITSIO's source for the Windows build
   googletest                                        # GoogleTest's sources, built for the Windows contract tests
   fp-utils                                          # chmcmd, the help compiler
   wine wine64 xvfb xauth xdotool x11-utils x11-xserver-utils imagemagick  # running it, end-to-end tests, screenshots
@@ -26,6 +26,8 @@ packages=(
   zip                                               # the release bundle
   libstb-dev libcfitsio-dev                         # reruzere-measure: PNG (stb, also for Windows) and FITS
   libpng-dev                                        # 16-bit PNG files for the measurement tool's tests
+  libfftw3-dev                                      # the FFTs of the wave-optics donuts in the measurement's tests
+  libindi-dev indi-bin                              # INDI cameras: the client library, and indiserver with its simulators for the tests
   clang-16 libclang-rt-16-dev                       # the fuzzers (scripts/fuzz.sh): clang (16: the first to capture structured bindings in lambdas), libFuzzer, the sanitizers' runtimes
 )
 # The arm64 cross build. Its libraries are the target's: each is installed as <name>:arm64.
@@ -73,18 +75,27 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 # CFITSIO's upstream source as Debian's archive serves it, checked against the SHA-256 that
-# Debian's source package (cfitsio 4.2.0-3) gives for it. Kept once downloaded and checked.
+# Debian's source package (cfitsio 4.2.0-3) gives for it, and kept once checked. It is fetched from
+# the archives this machine's apt sources name (deb822 `URIs:` and one-line `deb` entries), through
+# apt's own downloader, so a local mirror, a proxy or an archive snapshot set up for apt works here.
 cfitsio=third_party/cfitsio_4.2.0.orig.tar.gz
 cfitsio_sha256=eba53d1b3f6e345632bb09a7b752ec7ced3d63ec5153a848380f3880c5d61889
 if ! echo "$cfitsio_sha256  $cfitsio" | sha256sum --check --status 2>/dev/null; then
-  echo "Downloading $cfitsio"
   mkdir -p third_party
-  curl -fsSL --retry 3 --max-time 600 -o "$cfitsio.part" \
-    "http://deb.debian.org/debian/pool/main/c/cfitsio/$(basename "$cfitsio")"
-  if ! echo "$cfitsio_sha256  $cfitsio.part" | sha256sum --check --status; then
+  archives=()
+  for list in /etc/apt/sources.list /etc/apt/sources.list.d/*.list /etc/apt/sources.list.d/*.sources; do
+    [ -f "$list" ] || continue
+    archives+=($(sed -n -e 's/^URIs:[[:space:]]*//p' \
+                        -e 's/^deb[[:space:]]\+\(\[[^]]*\][[:space:]]\+\)\?\([^[:space:]]\+\).*/\2/p' "$list"))
+  done
+  for archive in "${archives[@]}"; do
+    echo "Downloading $(basename "$cfitsio") from the archive at ${archive%%/*}//…/${archive##*/}"
+    if /usr/lib/apt/apt-helper download-file "${archive%/}/pool/main/c/cfitsio/$(basename "$cfitsio")" \
+        "$PWD/$cfitsio.part" "SHA256:$cfitsio_sha256" >/dev/null 2>&1; then
+      mv "$cfitsio.part" "$cfitsio"
+      break
+    fi
     rm -f "$cfitsio.part"
-    echo "$cfitsio: the download does not match its SHA-256" >&2
-    exit 1
-  fi
-  mv "$cfitsio.part" "$cfitsio"
+  done
+  [ -f "$cfitsio" ] || { echo "$cfitsio: no archive of this machine's apt sources serves it with its SHA-256" >&2; exit 1; }
 fi
