@@ -15,6 +15,9 @@ from guided_session import STEP_TIMEOUT, SEEING_INTERVAL, Telescope, last_line
 MAX_ROW_INSTRUCTIONS = 10
 # Points of the Collimation window's client area, the guidance shown.
 LEARN, MORE, PICTURE_MIDDLE = (272 + 8 + 48, 246 + 11), (8 + 256 - 36, 368 + 11), (8 + 128, 8 + 128)
+# The source's radio items (the screen, a folder), the folder's entry and Use.
+SCREEN_ITEM, FOLDER_ITEM = (272 + 28, 4 + 24), (272 + 28, 4 + 42)
+ADDRESS, USE = (272 + 8 + 60, 100 + 10), (272 + 8 + 228, 99 + 11)
 
 
 class Row:
@@ -109,6 +112,23 @@ class MoreFirst(Row):
         self.key("alt+l")
 
 
+class SourceSwitch(Row):
+    """A folder of frames chosen (one that does not exist yet), then the screen again, before learning."""
+
+    def start(self):
+        self.click(FOLDER_ITEM)
+        self.click(ADDRESS)
+        self.session.type_text("frames")
+        self.click(USE)
+        time.sleep(1)
+        read = last_line(self.log)["time"]
+        time.sleep(2)
+        self.assertEqual(last_line(self.log)["time"], read, "frames read while the empty folder was the source")
+        self.click(SCREEN_ITEM)
+        self.activate()
+        self.key("alt+l")
+
+
 class ForgottenTurn(Row):
     forget_first = True
 
@@ -125,7 +145,7 @@ class CameraTurned(Row):
         self.key("alt+l")
 
 
-ROWS = (Plain, Clicks, MoreFirst, ForgottenTurn, CameraTurned)
+ROWS = (Plain, Clicks, MoreFirst, SourceSwitch, ForgottenTurn, CameraTurned)
 
 
 def row_classes(platform_base, module):
