@@ -31,13 +31,14 @@ class Row:
 
     forget_first = False
     turn_camera_after_learning = False
+    step_timeout = STEP_TIMEOUT
 
     def activate(self):
         """A click on the window's picture, as a user gives a window the keyboard to type into it."""
         self.click(PICTURE_MIDDLE)
 
     def twinkle_until(self, telescope, done, what):
-        deadline = time.monotonic() + STEP_TIMEOUT
+        deadline = time.monotonic() + self.step_timeout
         line = None
         while time.monotonic() < deadline:
             self.donut.move_shadow(*telescope.look())
@@ -46,7 +47,7 @@ class Row:
             if line and done(line):
                 return line
             time.sleep(SEEING_INTERVAL)
-        self.fail(f"no {what} within {STEP_TIMEOUT} s: the log's last state is {line and line['state']!r}")
+        self.fail(f"no {what} within {self.step_timeout} s: the log's last state is {line and line['state']!r}")
 
     def test_the_session(self):
         telescope = Telescope()
