@@ -9,8 +9,8 @@
 #include <string>
 #include <tuple>
 
+#include "DonutScreen.h"
 #include "ProgramFixture.h"
-#include "ScreenDonut.h"
 #include "collimation/GreyPicture.h"
 #include "collimation/Opening.h"
 #include "collimation/ScreenSource.h"
@@ -20,28 +20,6 @@
 #include "tests/measure/Donut.h"
 
 namespace {
-
-constexpr int32_t kScreenWidth = 1024, kScreenHeight = 768;
-
-// The screen: dark grey, with a donut of the given truth in the area read, its centre given from
-// the area's centre.
-tk::Bitmap ScreenWithDonut(const tk::Rect& area, rz::test::DonutParams donut) {
-    donut.width = area.Width();
-    donut.height = area.Height();
-    donut.cx += area.Width() / 2.0;
-    donut.cy += area.Height() / 2.0;
-    donut.radius = area.Width() * 0.3;
-    return ScreenWithFrame(kScreenWidth, kScreenHeight, area, rz::test::MakeDonut(donut));
-}
-
-rz::test::DonutParams Truth(double dx, double dy) {
-    rz::test::DonutParams donut;
-    donut.cx = -0.3;
-    donut.cy = 0.2;
-    donut.dx = dx;
-    donut.dy = dy;
-    return donut;
-}
 
 // The offset in px a caption "Collimation: 1.4 px at 4 o'clock" gives, and its hour; -1 without.
 std::pair<double, int> FromCaption(const std::string& caption) {

@@ -12,14 +12,13 @@
 #include <string>
 
 #include "ProgramFixture.h"
-#include "ScreenDonut.h"
+#include "DonutScreen.h"
 #include "measure/GuidanceMath.h"
 #include "tests/measure/SimulatedTelescope.h"
 #include "tests/measure/TempPath.h"
 
 namespace {
 
-constexpr int32_t kWidth = 1024, kHeight = 768;
 constexpr int32_t kTick = 100;      // ms, the window's reading pace
 constexpr int32_t kReaction = 10;   // ticks from a new instruction to the user's turn
 
@@ -45,7 +44,7 @@ bool Learning(const std::string& text) { return text.find("bring the star back t
 
 // One run of the program with a telescope under its circles and a user at it.
 struct Session {
-    Program program{kWidth, kHeight};
+    Program program{kScreenWidth, kScreenHeight};
     tk::headless::HeadlessPlatform& platform = program.platform;
     tk::Rect area = AreaRead();
     rz::test::SimulatedTelescope telescope;
@@ -75,7 +74,13 @@ struct Session {
     TCollimationForm& Window() { return *CollimationForm; }
     double TrueOffset() const { return rz::measure::Length(telescope.Offset()); }
 
-    void NewFrame() { platform.Screen = ScreenWithFrame(kWidth, kHeight, area, rz::test::MakeDonut(telescope.Frame())); }
+    // The telescope's frame, its star where it stands in the area read.
+    void NewFrame() {
+        rz::test::DonutParams frame = telescope.Frame();
+        frame.cx -= area.Width() / 2.0;
+        frame.cy -= area.Height() / 2.0;
+        platform.Screen = ScreenWithDonut(area, frame);
+    }
     void Run(int32_t ms) {
         for (int32_t t = 0; t < ms; t += kTick) {
             if (++ticks % frameTicks == 0) NewFrame();
@@ -185,7 +190,8 @@ TEST(GuidedWindow, EnterAfterEveryTurnIsDoneHoweverTheGuidanceWasStarted) {
 
 TEST(GuidedWindow, DoneRepeatAndCancelAreEnabledOnlyWhenTheyWouldDoSomething) {
     Session s;
-    s.platform.Screen = tk::Bitmap{kWidth, kHeight, std::vector<uint32_t>(size_t(kWidth) * kHeight, 0x141414)};  // no star
+    s.platform.Screen = tk::Bitmap{kScreenWidth, kScreenHeight,
+                                   std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0x141414)};  // no star
     s.PressF2();
     s.Key('M', tk::ssAlt);
     s.platform.Advance(2100);
