@@ -161,6 +161,7 @@ void TCollimationForm::rgSourceClick(tk::TObject*) {
 void TCollimationForm::btnUseClick(tk::TObject*) {
     std::string why;
     const std::optional<rz::sources::NamedSource> named = ChosenSource(why);
+    entryProblem_ = why;
     if (!named) {
         lblReading->SetCaption(why);
         return;
@@ -202,7 +203,10 @@ void TCollimationForm::btnGuideClick(tk::TObject*) {
 void TCollimationForm::edGoalChange(tk::TObject*) {
     char* end = nullptr;
     const double goal = std::strtod(edGoal->Text().c_str(), &end);
-    if (end != edGoal->Text().c_str() && *end == '\0' && goal > 0 && goal <= 10) session_.SetGoal(goal);
+    const bool valid = end != edGoal->Text().c_str() && *end == '\0' && goal > 0 && goal <= 10;
+    if (valid) session_.SetGoal(goal);
+    entryProblem_ = valid ? "" : "Type the goal in px, above 0 and at most 10.";
+    lblReading->SetCaption(valid ? source_ ? source_->State().sentence : "" : entryProblem_);
 }
 
 // The screen gives a frame at every tick; a folder or a camera now and then. The steady offset and
@@ -250,16 +254,19 @@ void TCollimationForm::ShowSteadyOffset() {
     const bool numbers = steady.Found() && !trouble;
     const rz::measure::Turn turn = session_.Shown().turn;
     const bool instructed = turn.screw != 0 && session_.State() == rz::measure::GuidanceState::Guiding;
-    SetCaption(!numbers     ? "Collimation"
-               : instructed ? CaptionFor(steady) + ", " + rz::measure::ShortTurnText(turn)
-                            : CaptionFor(steady));
-    lblResult->SetCaption(numbers                          ? OffsetText(steady)
-                          : trouble || steadiness_.Empty() ? ""
-                          : covering_ != OurWindow::None   ? CoveredSentence(covering_)
-                                                           : ReasonSentence(steady.reason));
+    const bool unmeasured = trouble || steadiness_.Empty();
+    const rz::measure::Reason why = covering_ != OurWindow::None ? rz::measure::Reason::Covered : steady.reason;
+    SetCaption(numbers      ? instructed ? CaptionFor(steady) + ", " + rz::measure::ShortTurnText(turn) : CaptionFor(steady)
+               : trouble    ? "Collimation: no frames"
+               : unmeasured ? "Collimation"
+                            : CaptionFor(why));
+    lblResult->SetCaption(numbers                        ? OffsetText(steady)
+                          : unmeasured                   ? ""
+                          : covering_ != OurWindow::None ? CoveredSentence(covering_)
+                                                         : ReasonSentence(steady.reason, ScreenRead()));
     lblScrew->SetCaption(numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation())) : "");
     lblSteady->SetCaption(numbers ? SteadyText(steady) : "");
-    lblReading->SetCaption(state.sentence);
+    lblReading->SetCaption(entryProblem_.empty() ? state.sentence : entryProblem_);
 }
 
 // One instruction at a time; Done only while a turn is asked for, so that Enter cannot skip one.
@@ -268,7 +275,11 @@ void TCollimationForm::ShowGuidance() {
     const GuidanceState state = session_.State();
     const rz::measure::Prompt& prompt = session_.Shown();
     const bool active = state != GuidanceState::Measuring;
-    lblGuide->SetCaption(active ? prompt.text
+    // A turn cannot be judged without the star: the guidance says why it waits, not what to hold.
+    const bool lost = state == GuidanceState::NoStar && !prompt.text.empty();
+    const std::string why = lblResult->Caption().empty() ? "" : lblResult->Caption() + " ";
+    lblGuide->SetCaption(lost     ? why + "The guidance waits for the star."
+                         : active ? prompt.text
                          : session_.CanGuide()
                              ? "Guide goes on with the screws as learned; Learn screws learns them again."
                              : "Learn screws: turn each screw a little as asked; then the window says which "

@@ -96,6 +96,7 @@ private:
     void ShowSourceControls();
     void MeasureFrame();
     void ShowSteadyOffset();
+    bool ScreenRead() const { return named_.kind == rz::sources::SourceKind::Screen; }
     void ShowGuidance();
 
     Surroundings around_;
@@ -109,6 +110,9 @@ private:
     rz::measure::GuidanceSession session_;
     rz::measure::GuidanceLog log_;
     std::string logProblem_;
+    // What was typed wrongly in an entry (the source, the goal), said in place of the source's
+    // sentence until it is typed rightly.
+    std::string entryProblem_;
     std::unique_ptr<rz::sources::FrameSource> source_;
     Steadiness steadiness_;
     // The buffers of a reading, kept from one to the next while the window is shown.

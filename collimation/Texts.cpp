@@ -20,8 +20,13 @@ std::string Direction(const SteadyOffset& steady) {
 }  // namespace
 
 std::string CaptionFor(const SteadyOffset& steady) {
-    if (!steady.Found()) return "Collimation";
+    if (!steady.Found()) return CaptionFor(steady.reason);
     return "Collimation: " + OneDecimal(steady.px) + " px" + Direction(steady);
+}
+
+std::string CaptionFor(rz::measure::Reason reason) {
+    const std::string_view why = rz::measure::ReasonText(reason);
+    return why.empty() ? "Collimation" : "Collimation: " + std::string(why);
 }
 
 std::string OffsetText(const SteadyOffset& steady) {
@@ -38,8 +43,19 @@ std::string SteadyText(const SteadyOffset& steady) {
     return "Last 2 s: median " + OneDecimal(steady.px) + " px, spread " + OneDecimal(steady.spread) + " px";
 }
 
-std::string ReasonSentence(rz::measure::Reason reason) {
+std::string ReasonSentence(rz::measure::Reason reason, bool screen) {
     using rz::measure::Reason;
+    // The reasons that speak of where the star was looked for.
+    if (!screen) {
+        switch (reason) {
+            case Reason::None:
+            case Reason::NoStar: return "No star in the frame.";
+            case Reason::TwoStars: return "Two stars in the frame: leave one star alone in it.";
+            case Reason::CutByEdge: return "The star is cut by the frame's edge: bring it into the frame.";
+            case Reason::ImageTooLarge: return "The frame is too large to measure: over 67 megapixels.";
+            default: break;
+        }
+    }
     switch (reason) {
         case Reason::None:
         case Reason::NoStar: return "No star under the circles.";
@@ -62,7 +78,7 @@ std::string CoveredSentence(OurWindow window) {
         case OurWindow::None:
         case OurWindow::Circles: break;
     }
-    return ReasonSentence(rz::measure::Reason::Covered);
+    return ReasonSentence(rz::measure::Reason::Covered, true);
 }
 
 std::string ReadingSentence(tk::ScreenReading how) {

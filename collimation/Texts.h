@@ -7,16 +7,19 @@
 #include "measure/Measure.h"
 #include "toolkit/Platform.h"
 
-// "Collimation: 1.4 px at 4 o'clock", or plain "Collimation" when no star is found.
+// "Collimation: 1.4 px at 4 o'clock"; without a star, the reason the latest reading gave.
 std::string CaptionFor(const SteadyOffset& steady);
+// "Collimation: no star", in the tool's short words; plain "Collimation" for Reason::None.
+std::string CaptionFor(rz::measure::Reason reason);
 // "Offset 1.4 px (2.6 % of the radius) at 4 o'clock"
 std::string OffsetText(const SteadyOffset& steady);
 // "Adjust screw 2: the shadow lies toward it."
 std::string ScrewText(const rz::measure::Screw& screw);
 // "Last 2 s: median 1.4 px, spread 0.2 px"
 std::string SteadyText(const SteadyOffset& steady);
-// Why no star was measured, in one plain sentence.
-std::string ReasonSentence(rz::measure::Reason reason);
+// Why no star was measured, in one plain sentence: of the screen under the circles, or of a
+// camera's frame (a folder's, an INDI camera's), which the circles have no part in.
+std::string ReasonSentence(rz::measure::Reason reason, bool screen);
 // "The Control Panel covers the star: move it aside."
 std::string CoveredSentence(OurWindow window);
 // What the user must know about how the screen was read; empty when nothing.

@@ -161,7 +161,7 @@ TEST_F(CameraWindow, ASourceInTroubleShowsItsSentenceAndNoNumbers) {
 
     camera.state = {rz::sources::Health::Trouble, "The INDI server on 127.0.0.1:7624 does not answer: trying again every 3 s."};
     platform.Advance(200);
-    EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+    EXPECT_EQ(CollimationForm->Caption(), "Collimation: no frames");
     EXPECT_EQ(CollimationForm->lblResult->Caption(), "");
     EXPECT_EQ(CollimationForm->lblReading->Caption(), camera.state.sentence);
 
@@ -200,10 +200,98 @@ TEST_F(CameraWindow, TheSourceIsChosenTypedAndUsed) {
     platform.KeyDown('U', tk::ssAlt);
     EXPECT_EQ(opened.size(), 4u);
     EXPECT_EQ(CollimationForm->lblReading->Caption(), "Type the INDI server as HOST, HOST:PORT or HOST:PORT/CAMERA.");
+    platform.Advance(500);  // read, not overwritten at the next tick
+    EXPECT_EQ(CollimationForm->lblReading->Caption(), "Type the INDI server as HOST, HOST:PORT or HOST:PORT/CAMERA.");
+    CollimationForm->edAddress->SetText("127.0.0.1:7624/Test Camera");
+    platform.KeyDown('U', tk::ssAlt);
+    EXPECT_EQ(opened.size(), 5u);
+    EXPECT_EQ(CollimationForm->lblReading->Caption(), camera.state.sentence);
 
     CollimationForm->rgSource->SetItemIndex(0);
-    EXPECT_EQ(opened.size(), 4u) << "the screen is the window's own source";
+    EXPECT_EQ(opened.size(), 5u) << "the screen is the window's own source";
     EXPECT_FALSE(CollimationForm->edAddress->Enabled());
+}
+
+// A camera's frame is not the screen under the circles: what is wrong with it is said of the frame,
+// and the caption carries it in the tool's words.
+TEST_F(CameraWindow, SaysWhatIsWrongWithACamerasFrameOfTheFrame) {
+    rz::measure::Image blank = CameraFrame(0, 0), huge;
+    const rz::measure::Image cut = [] {
+        rz::test::DonutParams donut;
+        donut.width = 300, donut.height = 200, donut.cx = 30, donut.cy = 100, donut.radius = 60;
+        return rz::test::MakeDonut(donut);
+    }();
+    std::fill(blank.u16.begin(), blank.u16.end(), uint16_t(300));
+    huge.width = 9000, huge.height = 8000, huge.sample = rz::measure::Sample::U16;  // 72 MP, refused unread
+    const struct {
+        const char* name;
+        const rz::measure::Image& frame;
+        const char *sentence, *caption;
+    } cases[] = {
+        {"no star", blank, "No star in the frame.", "Collimation: no star"},
+        {"72 megapixels", huge, "The frame is too large to measure: over 67 megapixels.", "Collimation: image too large"},
+        {"cut by the frame's edge", cut, "The star is cut by the frame's edge: bring it into the frame.",
+         "Collimation: star cut by the frame edge"},
+    };
+    CollimationForm->Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) {
+            camera.pending = c.frame;
+            platform.Advance(2000);
+        }
+        EXPECT_EQ(CollimationForm->lblResult->Caption(), c.sentence);
+        EXPECT_EQ(CollimationForm->Caption(), c.caption);
+        EXPECT_EQ(CollimationForm->lblScrew->Caption(), "");
+    }
+}
+
+// The star lost while a turn is being learned: the guidance says why it waits, and goes on once the
+// star is back.
+TEST_F(CameraWindow, WithTheStarGoneTheGuidanceSaysSoNotHoldTheStarStill) {
+    bool star = true;
+    camera.streaming = [&] {
+        rz::measure::Image frame = CameraFrame(1.5, -2.0);
+        if (!star) std::fill(frame.u16.begin(), frame.u16.end(), uint16_t(300));
+        return frame;
+    };
+    CollimationForm->Show();
+    platform.Advance(500);
+    platform.KeyDown('L', tk::ssAlt);
+    platform.Advance(300);
+    const std::string learning = CollimationForm->lblGuide->Caption();
+    ASSERT_NE(learning, "");
+    star = false;
+    platform.Advance(2500);
+    EXPECT_EQ(CollimationForm->lblGuide->Caption(), "No star in the frame. The guidance waits for the star.");
+    EXPECT_EQ(CollimationForm->Caption(), "Collimation: no star");
+    star = true;
+    platform.Advance(2500);
+    EXPECT_EQ(CollimationForm->lblGuide->Caption().find("No star"), std::string::npos)
+        << CollimationForm->lblGuide->Caption();
+    EXPECT_NE(CollimationForm->lblGuide->Caption(), "");
+}
+
+// The goal typed as the help says: a wrong one is said, and stays said until it is typed rightly.
+TEST_F(CameraWindow, TheGoalEntryRefusesWhatIsNoNumberOfPixels) {
+    CollimationForm->Show();
+    platform.Advance(200);
+    platform.Click(CollimationForm->edGoal->GetHandle(), {30, 10});
+    platform.KeyDown(tk::Key::End);
+    for (int i = 0; i < 3; ++i) platform.KeyDown(tk::Key::Back);
+    const std::string refused = "Type the goal in px, above 0 and at most 10.";
+    for (const char* typed : {"0.abc", "-1", "11", "0", "1e400"}) {
+        SCOPED_TRACE(typed);
+        CollimationForm->edGoal->SetText("");
+        platform.Type(typed);
+        EXPECT_EQ(CollimationForm->edGoal->Text(), typed);
+        platform.Advance(300);
+        EXPECT_EQ(CollimationForm->lblReading->Caption(), refused);
+    }
+    for (int i = 0; i < 5; ++i) platform.KeyDown(tk::Key::Back);
+    platform.Type("0.3");
+    platform.Advance(300);
+    EXPECT_EQ(CollimationForm->lblReading->Caption(), camera.state.sentence);
 }
 
 TEST_F(CameraWindow, HiddenItHoldsNoSourceAndRunsNoTimer) {

@@ -243,11 +243,12 @@ TEST_F(CollimationWindow, SaysWhyNoStarIsMeasured) {
     struct Case {
         const char* name;
         std::optional<rz::test::DonutParams> donut;
-        const char* sentence;
+        const char *sentence, *caption;
     } cases[] = {
-        {"blank screen", std::nullopt, "No star under the circles."},
-        {"no shadow", noShadow, "No shadow: the star is too close to focus."},
-        {"cut by the edge", cut, "The star is cut by the edge of what is read: lay the circles on it."},
+        {"blank screen", std::nullopt, "No star under the circles.", "Collimation: no star"},
+        {"no shadow", noShadow, "No shadow: the star is too close to focus.", "Collimation: no shadow"},
+        {"cut by the edge", cut, "The star is cut by the edge of what is read: lay the circles on it.",
+         "Collimation: star cut by the frame edge"},
     };
     PressF2();
     for (const Case& c : cases) {
@@ -256,7 +257,7 @@ TEST_F(CollimationWindow, SaysWhyNoStarIsMeasured) {
                                   : tk::Bitmap{kScreenWidth, kScreenHeight,
                                                std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0x141414)};
         platform.Advance(2100);
-        EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+        EXPECT_EQ(CollimationForm->Caption(), c.caption);
         EXPECT_EQ(CollimationForm->lblResult->Caption(), c.sentence);
         EXPECT_EQ(CollimationForm->lblScrew->Caption(), "");
         EXPECT_EQ(CollimationForm->lblSteady->Caption(), "");
@@ -268,7 +269,7 @@ TEST_F(CollimationWindow, UnderWaylandSaysTheScreenCannotBeRead) {
     platform.ScreenHow = tk::ScreenReading::Unreadable;
     PressF2();
     platform.Advance(500);
-    EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+    EXPECT_EQ(CollimationForm->Caption(), "Collimation: no frames");
     EXPECT_EQ(CollimationForm->lblReading->Caption(),
               "The screen cannot be read under Wayland; reruzere-measure measures saved frames.");
     EXPECT_EQ(CollimationForm->lblResult->Caption(), "");
@@ -366,7 +367,7 @@ TEST_F(CollimationWindow, SaysWhichOfOurWindowsCoversTheStar) {
         platform.Shows[c.window(program)] = {{over, 0xF0F0F0}};
         PressF2();
         platform.Advance(2100);
-        EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+        EXPECT_EQ(CollimationForm->Caption(), "Collimation: star covered");
         EXPECT_EQ(CollimationForm->lblResult->Caption(), c.sentence);
         // Moved aside, it measures again.
         platform.Shows.clear();
