@@ -17,9 +17,9 @@ struct StreamOptions {
     std::chrono::milliseconds start{10000};
 };
 
-// The exit code: 2 when the source cannot be reached at the start, else as for files: 1 when a
-// star was not found in some frame. Trouble later (a server gone, a frame that cannot be read) is
-// told on `err` once, and the source's own retrying is waited out.
+// The exit code: 2 when the source has not started within `start`, else as for files: 1 when a
+// star was not found in some frame. Trouble (a folder not there yet, a server not up or gone, a
+// frame that cannot be read) is told on `err` once, and the source's own retrying is waited out.
 int MeasureStream(sources::FrameSource& source, const StreamOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace rz::measure

@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "measure/Measure.h"
 #include "measure/tool/MeasureTool.h"
@@ -131,7 +132,10 @@ TEST_F(SimulatorTest, TakesExposuresItselfAndResumesAfterTheServerCameBack) {
 
 TEST_F(SimulatorTest, TheToolMeasuresTheCountOfFramesAsked) {
     std::ostringstream out, err;
+    // INDI's client library would tell each connection on the process's stderr.
+    testing::internal::CaptureStderr();
     const int code = measure::RunMeasureTool({"--indi", server_.Address(), "--expose", "0.1", "--count", "3"}, out, err);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(code, 0) << err.str();
     std::istringstream lines(out.str());
     int n = 0;
@@ -139,11 +143,18 @@ TEST_F(SimulatorTest, TheToolMeasuresTheCountOfFramesAsked) {
     EXPECT_EQ(n, 3);
 }
 
-TEST(IndiToolTest, AServerThatCannotBeReachedEndsTheToolWithCode2) {
-    IndiServer none({});  // only its free port: never started
+// "Trying again every 3 s" is what the tool does: it measures once the server is up.
+TEST_F(SimulatorTest, TheToolWaitsForAServerNotUpYetAsItSays) {
+    server_.Stop();
     std::ostringstream out, err;
-    EXPECT_EQ(measure::RunMeasureTool({"--indi", none.Address(), "--count", "1"}, out, err), 2);
-    EXPECT_EQ(err.str(), "reruzere-measure: The INDI server on " + none.Address() + " does not answer: trying again every 3 s.\n");
+    int code = -1;
+    std::thread tool([&] { code = measure::RunMeasureTool({"--indi", server_.Address(), "--expose", "0.1", "--count", "1"}, out, err); });
+    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(StartServer());
+    tool.join();
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(err.str(), "reruzere-measure: The INDI server on " + server_.Address() + " does not answer: trying again every 3 s.\n");
+    EXPECT_TRUE(out.str().starts_with("CCD Simulator: disc (")) << out.str();
 }
 
 TEST(BadCameraTest, FramesThatCannotBeMeasuredGiveASentence) {
