@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 
 #include "ScreenSource.h"
 #include "Texts.h"
@@ -45,13 +46,22 @@ void TCollimationForm::FormCreate(tk::TObject*) {
 void TCollimationForm::ShowMore(bool shown) {
     pnlMore->SetVisible(shown);
     btnMore->SetCaption(shown ? "<< Le&ss" : "&More >>");
+    const tk::Rect was = BoundsRect();
     SetWidth(shown ? kWideWidth : kNarrowWidth);
+    if (!Visible()) return;  // placed when shown
+    // Widened or narrowed away from the circles: the edge nearest them stays where it was, else the
+    // window is placed anew.
+    const tk::Rect circles = around_.Circles();
+    const bool right = was.Left + was.Right >= circles.Left + circles.Right;
+    std::vector<tk::Point> places{{right ? was.Left : was.Right - Width(), was.Top}};
+    for (const tk::Point p : PlacesBesidePanel()) places.push_back(p);
+    PlaceAmong(places);
 }
 
 void TCollimationForm::btnMoreClick(tk::TObject*) { ShowMore(!pnlMore->Visible()); }
 
 void TCollimationForm::FormShow(tk::TObject*) {
-    PlaceBesidePanel();
+    PlaceAmong(PlacesBesidePanel());
     measurer_.emplace();
     OpenSource();
     Timer1->SetEnabled(true);
@@ -162,10 +172,8 @@ void TCollimationForm::btnUseClick(tk::TObject*) {
     std::string why;
     const std::optional<rz::sources::NamedSource> named = ChosenSource(why);
     entryProblem_ = why;
-    if (!named) {
-        lblReading->SetCaption(why);
-        return;
-    }
+    ShowNotice();
+    if (!named) return;
     named_ = *named;
     if (Visible()) OpenSource();
 }
@@ -206,7 +214,7 @@ void TCollimationForm::edGoalChange(tk::TObject*) {
     const bool valid = end != edGoal->Text().c_str() && *end == '\0' && goal > 0 && goal <= 10;
     if (valid) session_.SetGoal(goal);
     entryProblem_ = valid ? "" : "Type the goal in px, above 0 and at most 10.";
-    lblReading->SetCaption(valid ? source_ ? source_->State().sentence : "" : entryProblem_);
+    ShowNotice();
 }
 
 // The screen gives a frame at every tick; a folder or a camera now and then. The steady offset and
@@ -266,7 +274,17 @@ void TCollimationForm::ShowSteadyOffset() {
                                                          : ReasonSentence(steady.reason, ScreenRead()));
     lblScrew->SetCaption(numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation())) : "");
     lblSteady->SetCaption(numbers ? SteadyText(steady) : "");
-    lblReading->SetCaption(entryProblem_.empty() ? state.sentence : entryProblem_);
+    ShowNotice();
+}
+
+// The line under the figures: what was typed wrongly, else the source's trouble, else where the
+// window stands when that is in the way, else what the source is doing.
+void TCollimationForm::ShowNotice() {
+    const std::string placing = PlacingSentence(placing_, Width() == kWideWidth);
+    const rz::sources::SourceState state = source_ ? source_->State() : rz::sources::SourceState{};
+    lblReading->SetCaption(!entryProblem_.empty()                                     ? entryProblem_
+                           : placing.empty() || state.health == rz::sources::Health::Trouble ? state.sentence
+                                                                                       : placing);
 }
 
 // One instruction at a time; Done only while a turn is asked for, so that Enter cannot skip one.
@@ -303,26 +321,50 @@ tk::Rect TCollimationForm::AreaRead() const {
     return area.Intersect({0, 0, screen.ScreenWidth(), screen.ScreenHeight()});
 }
 
-// Below the panel, else to its right, else to its left: the first place on the screen that leaves
-// the star under the circles uncovered (where the system cannot read beneath a window, the window
-// hides part of the star), else the first on the screen, else the screen's corner. Below and left,
-// it moves aside from the star.
-void TCollimationForm::PlaceBesidePanel() {
-    tk::Platform& screen = tk::CurrentPlatform();
+// Below the panel, else to its right, else to its left, at the current width. Below and left, it
+// moves aside from the star.
+std::vector<tk::Point> TCollimationForm::PlacesBesidePanel() const {
     const tk::Point panel = around_.PanelClient();
     const tk::Rect bounds = around_.Panel();
     const tk::Rect read = AreaRead();
-    const int32_t gap = kFrameAllowance / 2, outerWidth = Width() + gap, outerHeight = Height() + kFrameAllowance;
-    const tk::Point below{std::max(bounds.Left, read.Right + gap), panel.Y + bounds.Height() + kFrameAllowance};
-    const tk::Point places[] = {below, {panel.X + bounds.Width() + gap, bounds.Top},
-                                {std::min(bounds.Left, read.Left) - outerWidth, bounds.Top}};
+    const int32_t gap = kFrameAllowance / 2;
+    return {{std::max(bounds.Left, read.Right + gap), panel.Y + bounds.Height() + kFrameAllowance},
+            {panel.X + bounds.Width() + gap, bounds.Top},
+            {std::min(bounds.Left, read.Left) - Width() - gap, bounds.Top}};
+}
+
+// The first of the places (each as given, then each moved onto the screen) that leaves the area
+// read and the panel uncovered (where the system cannot read beneath a window, the window hides part
+// of the star); else the first that leaves the circles and the panel uncovered; else the first on
+// the screen. The user is told when the screen is too small for the first. A camera's frames do
+// not lie under the circles: only the panel is kept uncovered then.
+void TCollimationForm::PlaceAmong(const std::vector<tk::Point>& places) {
+    tk::Platform& screen = tk::CurrentPlatform();
+    const tk::Rect whole{0, 0, screen.ScreenWidth(), screen.ScreenHeight()}, read = ScreenRead() ? AreaRead() : tk::Rect{},
+        circles = ScreenRead() ? around_.Circles() : tk::Rect{}, panel = around_.Panel();
+    const int32_t outerWidth = Width() + kFrameAllowance / 2, outerHeight = Height() + kFrameAllowance;
     auto outer = [&](tk::Point p) { return tk::Rect{p.X, p.Y, p.X + outerWidth, p.Y + outerHeight}; };
-    auto onScreen = [&](tk::Point p) {
-        return outer(p).Intersect({0, 0, screen.ScreenWidth(), screen.ScreenHeight()}) == outer(p);
+    std::vector<tk::Point> tried = places;
+    for (const tk::Point p : places)
+        tried.push_back({std::max(0, std::min(p.X, whole.Right - outerWidth)), std::max(0, std::min(p.Y, whole.Bottom - outerHeight))});
+    auto onScreen = [&](tk::Point p) { return outer(p).Intersect(whole) == outer(p); };
+    // Off the area read with room for the frames; off the circles by the window's own bounds, so
+    // that the frames may lie on the margin around them where the screen is narrow.
+    auto off = [&](tk::Point p, const tk::Rect& area, bool room) {
+        const tk::Rect bounds = room ? outer(p) : tk::Rect{p.X, p.Y, p.X + Width(), p.Y + Height()};
+        return onScreen(p) && bounds.Intersect(area).IsEmpty() && outer(p).Intersect(panel).IsEmpty();
     };
-    auto clear = [&](tk::Point p) { return onScreen(p) && outer(p).Intersect(read).IsEmpty(); };
-    const tk::Point* place = std::find_if(std::begin(places), std::end(places), clear);
-    if (place == std::end(places)) place = std::find_if(std::begin(places), std::end(places), onScreen);
-    const tk::Point at = place != std::end(places) ? *place : tk::Point{0, 0};
-    SetBounds(at.X, at.Y, Width(), Height());
+    const std::pair<Placing, std::function<bool(tk::Point)>> passes[] = {
+        {Placing::Clear, [&](tk::Point p) { return off(p, read, true); }},
+        {Placing::BesideCircles, [&](tk::Point p) { return off(p, circles, false); }},
+        {Placing::Over, onScreen}};
+    for (const auto& [placing, fits] : passes) {
+        const auto at = std::find_if(tried.begin(), tried.end(), fits);
+        if (at == tried.end()) continue;
+        placing_ = placing;
+        SetBounds(at->X, at->Y, Width(), Height());
+        return;
+    }
+    placing_ = Placing::Over;
+    SetBounds(0, 0, Width(), Height());
 }

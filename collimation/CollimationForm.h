@@ -11,6 +11,7 @@
 #include "GreyPicture.h"
 #include "Steadiness.h"
 #include "Surroundings.h"
+#include "Texts.h"
 #include "Views.h"
 #include "measure/Measure.h"
 #include "sources/FrameSource.h"
@@ -86,7 +87,8 @@ public:
     void SetLog(const std::string& path);
 
 private:
-    void PlaceBesidePanel();
+    std::vector<tk::Point> PlacesBesidePanel() const;
+    void PlaceAmong(const std::vector<tk::Point>& places);
     // The screen under the outer circle with a quarter of its size around it, on the screen.
     tk::Rect AreaRead() const;
     void ShowMore(bool shown);
@@ -96,6 +98,7 @@ private:
     void ShowSourceControls();
     void MeasureFrame();
     void ShowSteadyOffset();
+    void ShowNotice();
     bool ScreenRead() const { return named_.kind == rz::sources::SourceKind::Screen; }
     void ShowGuidance();
 
@@ -124,6 +127,8 @@ private:
     ShownPicture shown_;
     rz::measure::Result latest_;
     OurWindow covering_ = OurWindow::None;
+    // How clear of the circles and the panel the window could be placed.
+    Placing placing_ = Placing::Clear;
 };
 
 extern TCollimationForm* CollimationForm;

@@ -90,3 +90,15 @@ std::string ReadingSentence(tk::ScreenReading how) {
     }
     return "";
 }
+
+std::string PlacingSentence(Placing placing, bool wide) {
+    switch (placing) {
+        case Placing::Clear: break;
+        case Placing::BesideCircles:
+            return "The screen is too small for this window beside the circles: it covers part of the area read around them.";
+        case Placing::Over:
+            return std::string("The screen is too small for this window beside the circles and the Control Panel: it "
+                               "covers them.") + (wide ? " << Less narrows it again." : "");
+    }
+    return "";
+}

@@ -24,3 +24,12 @@ std::string ReasonSentence(rz::measure::Reason reason, bool screen);
 std::string CoveredSentence(OurWindow window);
 // What the user must know about how the screen was read; empty when nothing.
 std::string ReadingSentence(tk::ScreenReading how);
+
+// How clear of the circles and the panel the Collimation window could be placed on the screen.
+enum class Placing {
+    Clear,          // of the area read and the panel
+    BesideCircles,  // of the circles and the panel, over the area read around them
+    Over,           // over the circles or the panel: the screen is too small
+};
+// What the user must know of where the window stands; empty when it is clear. `wide`: with More.
+std::string PlacingSentence(Placing placing, bool wide);
