@@ -217,6 +217,9 @@ void TCollimationForm::edGoalChange(tk::TObject*) {
     ShowNotice();
 }
 
+// Red on black for the dark, until it is unchecked: the window and its choice last the session.
+void TCollimationForm::cbNightClick(tk::TObject*) { SetNightView(cbNight->Checked()); }
+
 // The screen gives a frame at every tick; a folder or a camera now and then. The steady offset and
 // the state are shown afresh at every tick all the same: "2 s ago" grows, a server goes away.
 void TCollimationForm::Timer1Timer(tk::TObject*) {
@@ -302,8 +305,10 @@ void TCollimationForm::ShowGuidance() {
                              ? "Guide goes on with the screws as learned; Learn screws learns them again."
                              : "Learn screws: turn each screw a little as asked; then the window says which "
                                "screw to turn, which way and how far.");
-    tk::TFont font = lblGuide->Font();
-    font.Bold = state == GuidanceState::Collimated;
+    // The instruction is read from the screws, in the dark: large and bold; the advice before, plain.
+    tk::TFont font = Font();
+    font.Bold = active;
+    font.Height = active ? kInstructionHeight : Font().Height;
     font.Color = state == GuidanceState::Collimated ? tk::clGreen : Font().Color;
     lblGuide->SetFont(font);
     btnDone->SetEnabled(prompt.turn.screw != 0 && (state == GuidanceState::Learning || state == GuidanceState::Guiding));

@@ -34,6 +34,8 @@ public:
 
     // Its width with the measurement alone, and with the source and the guidance beside it (More).
     static constexpr int32_t kNarrowWidth = 272, kWideWidth = 544;
+    // The instruction's font height (negative: of its characters, as a font's Height).
+    static constexpr int32_t kInstructionHeight = -14;
 
     tk::TPaintBox* pbPicture = Find<tk::TPaintBox>("pbPicture");
     tk::TLabel* lblResult = Find<tk::TLabel>("lblResult");
@@ -62,6 +64,7 @@ public:
     tk::TEdit* edGoal = Find<tk::TEdit>("edGoal");
     tk::TLabel* lblGoalUnit = Find<tk::TLabel>("lblGoalUnit");
     tk::TLabel* lblLog = Find<tk::TLabel>("lblLog");
+    tk::TCheckBox* cbNight = Find<tk::TCheckBox>("cbNight");
     tk::TTimer* Timer1 = Find<tk::TTimer>("Timer1");
 
     void FormCreate(tk::TObject* Sender);
@@ -78,6 +81,7 @@ public:
     void btnCancelClick(tk::TObject* Sender);
     void btnGuideClick(tk::TObject* Sender);
     void edGoalChange(tk::TObject* Sender);
+    void cbNightClick(tk::TObject* Sender);
 
     // Given once by the program, before the window is first shown.
     void SetSurroundings(Surroundings surroundings) { around_ = std::move(surroundings); }

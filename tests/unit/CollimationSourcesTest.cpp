@@ -294,6 +294,78 @@ TEST_F(CameraWindow, TheGoalEntryRefusesWhatIsNoNumberOfPixels) {
     EXPECT_EQ(CollimationForm->lblReading->Caption(), camera.state.sentence);
 }
 
+// Every drawing call of the window and of its controls' own windows, as the platform paints them.
+std::vector<tk::headless::PaintOp> PaintedOps(tk::headless::HeadlessPlatform& platform, const tk::TWinControl& window) {
+    std::vector<tk::headless::PaintOp> ops = platform.Paint(window.GetHandle()).Ops;
+    for (const tk::TControl* c : window.Controls())
+        if (const auto* child = dynamic_cast<const tk::TWinControl*>(c); child && child->Visible()) {
+            const std::vector<tk::headless::PaintOp> more = PaintedOps(platform, *child);
+            ops.insert(ops.end(), more.begin(), more.end());
+        }
+    return ops;
+}
+
+// The colours a drawing call uses that are not a shade of red (a TColor is 0x00BBGGRR, a picture's
+// pixel 0x00RRGGBB); parts drawn by a platform's theme count as not red.
+int NotRed(const std::vector<tk::headless::PaintOp>& ops) {
+    int count = 0;
+    for (const tk::headless::PaintOp& op : ops) {
+        const bool glyph = op.Kind == "Glyph";  // its colour is the key of what is left undrawn
+        count += op.Kind == "Part" || (!glyph && (op.Color & 0xFFFF00)) || (op.Pen & 0xFFFF00) ||
+                 ((op.Kind == "String" || op.Kind == "Text") && (op.Font.Color & 0xFFFF00)) ||
+                 (op.Background && (*op.Background & 0xFFFF00));
+        for (const uint32_t pixel : op.Picture.Pixels) count += (pixel & 0x00FFFF) != 0;
+    }
+    return count;
+}
+
+// Alt+N: the window red on black, its picture included, until it is unchecked, through hiding and
+// showing again; and the instruction large and bold.
+TEST_F(CameraWindow, TheNightViewIsRedOnBlackForTheSessionAndTheInstructionLargeAndBold) {
+    camera.streaming = [] { return CameraFrame(1.5, -2.0); };
+    CollimationForm->Show();
+    platform.Advance(500);
+    ASSERT_GT(NotRed(PaintedOps(platform, *CollimationForm)), 0) << "the day view is red already";
+    EXPECT_FALSE(CollimationForm->lblGuide->Font().Bold) << "the advice before learning is plain";
+
+    platform.KeyDown('N', tk::ssAlt);
+    EXPECT_TRUE(CollimationForm->cbNight->Checked());
+    EXPECT_TRUE(CollimationForm->NightView());
+    platform.Advance(300);
+    std::vector<tk::headless::PaintOp> night = PaintedOps(platform, *CollimationForm);
+    EXPECT_EQ(NotRed(night), 0);
+    // The faces are black, the text is red, the star's picture is there in red.
+    const auto face = std::find_if(night.begin(), night.end(), [](const auto& op) { return op.Kind == "FillRect"; });
+    ASSERT_NE(face, night.end());
+    EXPECT_EQ(face->Color, tk::clBlack);
+    const auto picture = std::find_if(night.begin(), night.end(), [](const auto& op) { return op.Kind == "Image"; });
+    ASSERT_NE(picture, night.end());
+    EXPECT_NE(std::count_if(picture->Picture.Pixels.begin(), picture->Picture.Pixels.end(),
+                            [](uint32_t p) { return (p >> 16) > 128; }),
+              0) << "the star's bright disc";
+    EXPECT_NE(std::find_if(night.begin(), night.end(),
+                           [](const auto& op) { return op.Kind == "String" && (op.Font.Color & 0xFF) > 128; }),
+              night.end());
+
+    platform.KeyDown('L', tk::ssAlt);
+    platform.Advance(300);
+    EXPECT_NE(CollimationForm->lblGuide->Caption(), "");
+    EXPECT_TRUE(CollimationForm->lblGuide->Font().Bold);
+    EXPECT_EQ(CollimationForm->lblGuide->Font().Height, TCollimationForm::kInstructionHeight);
+    EXPECT_LT(TCollimationForm::kInstructionHeight, CollimationForm->Font().Height) << "larger than the window's text";
+
+    CollimationForm->Close();
+    CollimationForm->Show();
+    platform.Advance(300);
+    EXPECT_TRUE(CollimationForm->cbNight->Checked());
+    EXPECT_EQ(NotRed(PaintedOps(platform, *CollimationForm)), 0);
+
+    platform.KeyDown('N', tk::ssAlt);
+    platform.Advance(300);
+    EXPECT_FALSE(CollimationForm->NightView());
+    EXPECT_GT(NotRed(PaintedOps(platform, *CollimationForm)), 0);
+}
+
 TEST_F(CameraWindow, HiddenItHoldsNoSourceAndRunsNoTimer) {
     const size_t timers = platform.ActiveTimers();
     EXPECT_EQ(camera.open, 0);
