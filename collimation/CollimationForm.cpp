@@ -267,7 +267,8 @@ void TCollimationForm::ShowSteadyOffset() {
     const bool instructed = turn.screw != 0 && session_.State() == rz::measure::GuidanceState::Guiding;
     const bool unmeasured = trouble || steadiness_.Empty();
     const rz::measure::Reason why = covering_ != OurWindow::None ? rz::measure::Reason::Covered : steady.reason;
-    SetCaption(numbers      ? instructed ? CaptionFor(steady) + ", " + rz::measure::ShortTurnText(turn) : CaptionFor(steady)
+    const std::string figures = instructed ? CaptionFor(steady) + ", " + rz::measure::ShortTurnText(turn) : CaptionFor(steady);
+    SetCaption(numbers      ? figures
                : trouble    ? "Collimation: no frames"
                : unmeasured ? "Collimation"
                             : CaptionFor(why));
@@ -285,9 +286,8 @@ void TCollimationForm::ShowSteadyOffset() {
 void TCollimationForm::ShowNotice() {
     const std::string placing = PlacingSentence(placing_, Width() == kWideWidth);
     const rz::sources::SourceState state = source_ ? source_->State() : rz::sources::SourceState{};
-    lblReading->SetCaption(!entryProblem_.empty()                                     ? entryProblem_
-                           : placing.empty() || state.health == rz::sources::Health::Trouble ? state.sentence
-                                                                                       : placing);
+    const bool trouble = state.health == rz::sources::Health::Trouble;
+    lblReading->SetCaption(!entryProblem_.empty() ? entryProblem_ : placing.empty() || trouble ? state.sentence : placing);
 }
 
 // One instruction at a time; Done only while a turn is asked for, so that Enter cannot skip one.
@@ -345,13 +345,14 @@ std::vector<tk::Point> TCollimationForm::PlacesBesidePanel() const {
 // not lie under the circles: only the panel is kept uncovered then.
 void TCollimationForm::PlaceAmong(const std::vector<tk::Point>& places) {
     tk::Platform& screen = tk::CurrentPlatform();
-    const tk::Rect whole{0, 0, screen.ScreenWidth(), screen.ScreenHeight()}, read = ScreenRead() ? AreaRead() : tk::Rect{},
-        circles = ScreenRead() ? around_.Circles() : tk::Rect{}, panel = around_.Panel();
+    const tk::Rect whole{0, 0, screen.ScreenWidth(), screen.ScreenHeight()}, panel = around_.Panel();
+    const tk::Rect read = ScreenRead() ? AreaRead() : tk::Rect{}, circles = ScreenRead() ? around_.Circles() : tk::Rect{};
     const int32_t outerWidth = Width() + kFrameAllowance / 2, outerHeight = Height() + kFrameAllowance;
     auto outer = [&](tk::Point p) { return tk::Rect{p.X, p.Y, p.X + outerWidth, p.Y + outerHeight}; };
     std::vector<tk::Point> tried = places;
     for (const tk::Point p : places)
-        tried.push_back({std::max(0, std::min(p.X, whole.Right - outerWidth)), std::max(0, std::min(p.Y, whole.Bottom - outerHeight))});
+        tried.push_back({std::max(0, std::min(p.X, whole.Right - outerWidth)),
+                         std::max(0, std::min(p.Y, whole.Bottom - outerHeight))});
     auto onScreen = [&](tk::Point p) { return outer(p).Intersect(whole) == outer(p); };
     // Off the area read with room for the frames; off the circles by the window's own bounds, so
     // that the frames may lie on the margin around them where the screen is narrow.
