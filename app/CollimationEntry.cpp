@@ -1,6 +1,6 @@
 // The Collimation module's entries: the program finds them by name once it has loaded the module.
-#include "app/Module.h"
 #include "collimation/Opening.h"
+#include "modules/Module.h"
 #include "toolkit/x11/ScreenReader.h"
 
 RZ_MODULE_ENTRY tk::TForm* rz_make_collimation(Surroundings* around, const std::vector<std::string>* args) {

@@ -1,6 +1,6 @@
 #include "app/Collimation.h"
-#include "app/Module.h"
 #include "app/ScreenReaderModule.h"
+#include "modules/Module.h"
 
 namespace {
 constexpr const char* kModule = "reruzere-collimation.so";

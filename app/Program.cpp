@@ -47,13 +47,15 @@ tk::TForm* Collimation() {
 
 const char* const kUsage =
     "usage: reruzere [--measure] [--source DIR | --source indi://HOST[:PORT][/DEVICE] [--expose SECONDS]]\n"
-    "                [--log FILE.csv]\n"
+    "                [--log FILE.csv] [--share[=PORT]] [--speak]\n"
     "  Lays two circles and three screw markers over the star on the screen, with a Control Panel.\n"
     "  --measure        open the Collimation window at start (F2 opens and hides it)\n"
     "  --source DIR     measure the frames a capture program saves into DIR\n"
     "  --source indi:// measure the frames of a camera on an INDI server (Linux)\n"
     "  --expose S       with an INDI camera: take S-second exposures instead of only listening\n"
     "  --log FILE.csv   write one line a reading and the guidance to FILE.csv\n"
+    "  --share[=PORT]   serve the guidance to a phone's browser (and open the Collimation window)\n"
+    "  --speak          say each new instruction aloud\n"
     "  --help           this text\n";
 
 ProgramOptions ParseOptions(const std::vector<std::string>& args) {
@@ -63,7 +65,9 @@ ProgramOptions ParseOptions(const std::vector<std::string>& args) {
     static constexpr const char* kWithValue[] = {"--source", "--expose", "--log"};
     for (size_t i = 0; i < args.size() && parsed.Problem.empty(); ++i) {
         const std::string& arg = args[i];
-        if (arg == "--measure") parsed.Measure = true;
+        // Sharing to phones and speaking share the Collimation window's guidance: sharing opens it.
+        if (arg == "--measure" || arg == "--share" || arg.starts_with("--share=")) parsed.Measure = true;
+        else if (arg == "--speak") continue;  // read by the Collimation window
         else if (arg == "--help" || arg == "-h") parsed.Help = true;
         else if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
             parsed.Problem = "unknown option " + arg;

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "measure/tool/Memory.h"
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
+#include "tool/Memory.h"
 
 namespace {
 

@@ -14,7 +14,7 @@ frames=build/bench-measure/evaluation-frames
 rm -rf "$frames"
 build/bench-measure/bench/rz_bench_evaluation_frames "$frames"
 # Exit code 1: some frame had no measurement; the comparison says which.
-build/bench-measure/measure/tool/reruzere-measure --json "$frames"/*.fits >"$frames/this.json" || [ $? -eq 1 ]
+build/bench-measure/tool/reruzere-measure --json "$frames"/*.fits >"$frames/this.json" || [ $? -eq 1 ]
 "$1" --json "$frames"/*.fits >"$frames/other.json" || [ $? -eq 1 ]
 python3 - "$frames/this.json" "$frames/other.json" <<'PY'
 import json, os, sys

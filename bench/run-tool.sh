@@ -29,7 +29,7 @@ per_frame() {
   echo "$best ms, $rss MB"
 }
 
-tools=(build/bench-measure/measure/tool/reruzere-measure)
+tools=(build/bench-measure/tool/reruzere-measure)
 [ $# -ge 1 ] && tools+=("$1")
 echo "| tool | FITS, CPU per frame and peak RSS | PNG, CPU per frame and peak RSS |"
 echo "|---|---|---|"

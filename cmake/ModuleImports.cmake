@@ -3,7 +3,7 @@
 #   LIST  its dynamic list: the program exports just these, not every symbol it has;
 #   RSP   options that require each to be defined in the program, which takes in toolkit code only
 #         the window uses and fails the build, not the window's opening, where one is missing.
-# NM and MODULE name the tool and the module.
+# NM and MODULE name the tool and the module. Why a list and not a shared toolkit: README.md here.
 execute_process(COMMAND ${NM} -D --undefined-only --format=posix ${MODULE}
                 OUTPUT_VARIABLE symbols RESULT_VARIABLE failed)
 if(failed)

@@ -72,7 +72,7 @@ void RegisterCollimationLayout() {
             {.Name = "pbPlot", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "CollimationForm", .Left = kLeft, .Top = 390,
              .Width = kColumn, .Height = 62},
             {.Name = "cbNight", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "CollimationForm", .Left = kLeft,
-             .Top = 458, .Width = 110, .Height = 17, .Caption = "&Night view", .TabOrder = 13,
+             .Top = 458, .Width = 110, .Height = 17, .Caption = "&Night view", .TabOrder = 14,
              .OnClick = &TCollimationForm::cbNightClick},
 
             {.Name = "pnlMore", .Kind = tk::Kind<tk::TPanel>, .Parent = "CollimationForm",
@@ -104,6 +104,14 @@ void RegisterCollimationLayout() {
             Line("lblGoalUnit", kRight + 76, 280, 20, 16, Text),
             Button("btnGuide", "&Guide", kRight + 172, 276, 84, 11, &TCollimationForm::btnGuideClick),
             Line("lblLog", kRight, 306, kColumn, 30, Text),
+            {.Name = "cbShare", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "pnlMore", .Left = kRight, .Top = 340,
+             .Width = 110, .Height = 17, .Caption = "S&hare to phone", .TabOrder = 12,
+             .OnClick = &TCollimationForm::cbShareClick},
+            {.Name = "cbSpeak", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "pnlMore", .Left = kRight + 120, .Top = 340,
+             .Width = 60, .Height = 17, .Caption = "S&peak", .TabOrder = 13, .OnClick = &TCollimationForm::cbSpeakClick},
+            Line("lblShare", kRight, 360, 164, 92, Text),
+            {.Name = "pbCode", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "pnlMore", .Left = kRight + 166, .Top = 360,
+             .Width = 90, .Height = 90},
 
             {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "CollimationForm", .Interval = 100,
              .Enabled = false, .OnTimer = &TCollimationForm::Timer1Timer},

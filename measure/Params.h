@@ -49,7 +49,10 @@ struct MeasureParams {
     double minOuterRadius = 8, minInnerRadius = 2;  // px
     double maxInnerShare = 0.95;      // a "shadow" this large against the disc is the disc's own edge
     double minRayShare = 0.25;        // fewer rays with both edges than this share is too ragged a star
-    double maxSigma = 1.0;            // px; a rougher result is no measurement
+    // A result rougher than this share of the disc's radius carries no edges. Not a fixed number of
+    // pixels: through seeing, a single short exposure's offset scatters by several pixels (the
+    // air's own coma), and such a frame is a measurement whose sigma says so.
+    double maxSigmaShare = 0.05;
     double saturatedBeyond = 0.3;     // share of clipped star pixels that explains a lost shadow
     // How far apart the errors of neighbouring edge points are independent, px: the blur makes the
     // noise along an edge correlated as a Gaussian of sigma * sqrt(2), whose integral is 2 sqrt(pi) sigma.

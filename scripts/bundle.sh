@@ -37,7 +37,7 @@ chm="$(dirname "$exe")/Reruzere.chm"
   exit 1
 }
 
-measure="$(dirname "$(dirname "$exe")")/measure/tool/reruzere-measure.exe"
+measure="$(dirname "$(dirname "$exe")")/tool/reruzere-measure.exe"
 [ -f "$measure" ] || { echo "$measure is missing: the build did not make the measurement tool" >&2; exit 1; }
 
 stage=$(mktemp -d)

@@ -2,7 +2,7 @@
 # Installs what is missing, builds everything and runs every test: the unit tests and the X11
 # platform contract suite (also under AddressSanitizer and UndefinedBehaviorSanitizer), the
 # fuzzers of the readers and the measurement for a minute each, the end-to-end tests of the real executable under Wine on a virtual display and of the native
-# program on Xvfb; then the arm64 build (scripts/cross-arm64.sh).
+# program on Xvfb; a Linux build without INDI; then the arm64 build (scripts/cross-arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,6 +18,12 @@ cmake --preset native-sanitize >/dev/null
 cmake --build --preset native-sanitize -j2 --target rz_unit_tests rz_x11_unit_tests rz_x11_contract rz_x11_display_tests rz_indi_tests
 
 ctest --preset native-sanitize -j2
+
+# A Linux build without INDI (-DRZ_INDI=OFF), built once so that it keeps building: the camera
+# module and the tool, asked for a camera, say that this build reads none.
+cmake --preset native-noindi >/dev/null
+cmake --build --preset native-noindi -j2
+ctest --preset native-noindi
 # The readers and the measurement under libFuzzer, a minute each (scripts/fuzz.sh for longer runs).
 bash scripts/fuzz.sh 60
 ctest --preset native --output-on-failure

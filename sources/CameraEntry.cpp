@@ -1,6 +1,7 @@
 // The camera module's one entry: the Collimation window finds it by name once it has loaded the module.
-#include "app/Module.h"
+#include "modules/Module.h"
 #include "sources/Folder.h"
+#include "sources/NamedSource.h"
 #include "sources/Unavailable.h"
 #ifdef RZ_HAVE_INDI
 #include "sources/Indi.h"

@@ -1,4 +1,4 @@
-#include "app/Module.h"
+#include "modules/Module.h"
 #include "sources/Camera.h"
 #include "sources/Unavailable.h"
 

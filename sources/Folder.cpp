@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 #include "sources/FolderWatch.h"
 
 namespace rz::sources {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <thread>
 
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 #include "sources/BlobStream.h"
 #include "sources/Connection.h"
 #include "sources/Indi.h"

@@ -25,6 +25,7 @@ import os
 import select
 import shutil
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -179,6 +180,32 @@ class Xvfb:
 
     def stop(self):
         stop_process(self.process)
+
+
+class UnansweredDisplay:
+    """An X display number that no server answers, held for as long as the caller needs it: its
+    abstract socket is bound and never listened on, so no X server can take the number meanwhile
+    and a client's connection is refused, as it is when a server has gone."""
+
+    def __init__(self):
+        for number in range(100, 1000):
+            if os.path.exists(f"/tmp/.X11-unix/X{number}") or os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            self._socket = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+            try:
+                self._socket.bind(f"\0/tmp/.X11-unix/X{number}")
+            except OSError:
+                self._socket.close()
+                continue
+            self.display = f":{number}"
+            return
+        raise RuntimeError("every X display number from 100 to 999 is in use")
+
+    def __enter__(self):
+        return self.display
+
+    def __exit__(self, *exc):
+        self._socket.close()
 
 
 def _same_tree_copy(source, target):

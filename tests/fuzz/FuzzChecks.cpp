@@ -5,7 +5,7 @@
 #include <cstring>
 
 #include "measure/Measure.h"
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 
 namespace rz::fuzz {
 namespace {

@@ -11,12 +11,12 @@
 #include <thread>
 
 #include "measure/Measure.h"
-#include "measure/tool/MeasureTool.h"
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 #include "sources/Indi.h"
 #include "tests/indi/IndiServer.h"
 #include "tests/measure/DonutFiles.h"
 #include "tests/measure/TempPath.h"
+#include "tool/MeasureTool.h"
 
 namespace rz::test {
 namespace {

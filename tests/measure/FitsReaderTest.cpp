@@ -10,7 +10,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 #include "tests/measure/DonutFiles.h"
 #include "tests/measure/TempPath.h"
 

@@ -13,9 +13,9 @@
 
 #include "measure/Drawing.h"
 #include "measure/Measure.h"
-#include "measure/tool/MeasureTool.h"
 #include "tests/measure/DonutFiles.h"
 #include "tests/measure/TempPath.h"
+#include "tool/MeasureTool.h"
 
 namespace rz::test {
 namespace {

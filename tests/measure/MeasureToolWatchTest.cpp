@@ -8,10 +8,10 @@
 #include <thread>
 
 #include "measure/Measure.h"
-#include "measure/tool/MeasureTool.h"
-#include "measure/tool/Report.h"
 #include "tests/measure/DonutFiles.h"
 #include "tests/measure/TempPath.h"
+#include "tool/MeasureTool.h"
+#include "tool/Report.h"
 
 namespace rz::test {
 namespace {

@@ -92,7 +92,7 @@ class AtStartUp(StartUpLayout, x11_session.ProgramPerClass, unittest.TestCase):
         donut_on_sky(cls)
         session = cls.session
         if cls.window_manager:
-            session.spawn(["openbox", "--sm-disable"], "openbox")
+            session.start_openbox()
         session.start_program()
         if cls.window_manager:
             wait_until(lambda: (p := session.panel()) and p["client"] != p["id"], WINDOW_TIMEOUT,

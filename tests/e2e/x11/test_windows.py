@@ -131,21 +131,19 @@ class Ending(unittest.TestCase):
                 self.assertIn("--measure", text)
 
     def test_without_usable_display_says_so_and_fails(self):
-        # A display that was there a moment ago and is gone, and none named at all.
-        gone = x11_session.Session(640, 480)
-        gone.stop()
-        for display in (gone.xvfb.display, None):
-            env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
-            if display:
-                env["DISPLAY"] = display
-            with self.subTest(display=display):
-                done = subprocess.run(x11_session.config.command(x11_session.config.exe), env=env,
-                                      stdin=subprocess.DEVNULL, capture_output=True,
-                                      timeout=x11_session.EXIT_TIMEOUT)
-                self.assertGreater(done.returncode, 0)
-                self.assertEqual(done.stderr.decode(), f'reruzere: cannot open the X display "{display or ""}"\n')
-                self.assertEqual(done.stdout, b"")
-
+        # A display that no server answers (as one that has gone), and none named at all.
+        with x11_session.UnansweredDisplay() as unanswered:
+            for display in (unanswered, None):
+                env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+                if display:
+                    env["DISPLAY"] = display
+                with self.subTest(display=display):
+                    done = subprocess.run(x11_session.config.command(x11_session.config.exe), env=env,
+                                          stdin=subprocess.DEVNULL, capture_output=True,
+                                          timeout=x11_session.EXIT_TIMEOUT)
+                    self.assertGreater(done.returncode, 0)
+                    self.assertEqual(done.stderr.decode(), f'reruzere: cannot open the X display "{display or ""}"\n')
+                    self.assertEqual(done.stdout, b"")
 
 if __name__ == "__main__":
     x11_session.main()

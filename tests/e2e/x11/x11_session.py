@@ -31,7 +31,7 @@ import unittest
 
 sys.dont_write_bytecode = True  # leave no __pycache__ in the source tree
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), os.pardir))
-from harness import Catcher, SessionPerClass, Xvfb, settle, stop_process, wait_until  # noqa: E402
+from harness import Catcher, SessionPerClass, UnansweredDisplay, Xvfb, settle, stop_process, wait_until  # noqa: E402,F401
 from pictures import read_root  # noqa: E402
 from xinput import XInput  # noqa: E402
 
@@ -126,6 +126,7 @@ class WestonXwayland:
                 env=env, stdin=subprocess.DEVNULL, stdout=log, stderr=log)
         try:
             self.display = wait_until(self._listening, START_TIMEOUT, "weston's Xwayland to listen")
+            self._check_reached()
         except BaseException:
             self.stop()
             raise
@@ -136,6 +137,15 @@ class WestonXwayland:
         with open(self.log_path, errors="replace") as log:
             found = re.search(r"xserver listening on display (:\d+)", log.read())
         return found and found.group(1)
+
+    def _check_reached(self):
+        """The display weston names must lead to its Xwayland: a number taken in another root or
+        by a server whose socket weston could not see leads to that server instead."""
+        outputs = subprocess.run(["xrandr", "-display", self.display], stdin=subprocess.DEVNULL,
+                                 capture_output=True, timeout=COMMAND_TIMEOUT).stdout.decode(errors="replace")
+        if not re.search(r"^XWAYLAND\d+ ", outputs, re.MULTILINE):
+            raise RuntimeError(f"display {self.display}, which weston's Xwayland listens on, leads to another "
+                               f"X server (it has no XWAYLAND output)")
 
     def stop(self):
         stop_process(self.process)
@@ -181,6 +191,14 @@ class Session(XInput):
                                        stdout=log, stderr=log)
         self.processes.append(process)
         return process
+
+    def start_openbox(self):
+        """Starts openbox and waits until it manages the screen, as a desktop's window manager does
+        before the user starts a program."""
+        openbox = self.spawn(["openbox", "--sm-disable"], "openbox")
+        wait_until(lambda: b"window id" in self.x_command("xprop", "-root", "_NET_SUPPORTING_WM_CHECK"),
+                   START_TIMEOUT, "openbox to manage the screen")
+        return openbox
 
     def x_command(self, *args):
         return subprocess.run(list(args), env=self.env, stdin=subprocess.DEVNULL, capture_output=True,

@@ -1,4 +1,4 @@
-#include "measure/tool/Annotate.h"
+#include "tool/Annotate.h"
 
 #include <algorithm>
 #include <cmath>

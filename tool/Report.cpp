@@ -1,4 +1,4 @@
-#include "measure/tool/Report.h"
+#include "tool/Report.h"
 
 #include <cstdio>
 

@@ -3,7 +3,7 @@
 #include <limits>
 #include <memory>
 
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 
 namespace rz::measure {
 

@@ -1,5 +1,5 @@
 // Builds without CFITSIO read PNG only.
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 
 namespace rz::measure {
 

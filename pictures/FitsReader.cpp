@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <vector>
 
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 
 namespace rz::measure {
 namespace {

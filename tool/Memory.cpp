@@ -1,4 +1,4 @@
-#include "measure/tool/Memory.h"
+#include "tool/Memory.h"
 
 #include <cstdlib>  // defines __GLIBC__ where the C library is glibc
 #if defined(__GLIBC__)

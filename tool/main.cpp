@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "measure/tool/Memory.h"
-#include "measure/tool/MeasureTool.h"
+#include "tool/MeasureTool.h"
+#include "tool/Memory.h"
 
 int main(int argc, char** argv) {
     rz::measure::KeepFreedMemory();

@@ -1,4 +1,4 @@
-#include "app/Module.h"
+#include "modules/Module.h"
 
 #include <dlfcn.h>
 #include <unistd.h>

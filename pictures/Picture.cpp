@@ -1,4 +1,4 @@
-#include "measure/tool/Picture.h"
+#include "pictures/Picture.h"
 
 #include <algorithm>
 #include <cstring>

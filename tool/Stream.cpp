@@ -1,9 +1,9 @@
-#include "measure/tool/Stream.h"
+#include "tool/Stream.h"
 
 #include <thread>
 
 #include "measure/Measure.h"
-#include "measure/tool/Report.h"
+#include "tool/Report.h"
 
 namespace rz::measure {
 namespace {

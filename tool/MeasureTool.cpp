@@ -1,4 +1,4 @@
-#include "measure/tool/MeasureTool.h"
+#include "tool/MeasureTool.h"
 
 #include <charconv>
 #include <csignal>
@@ -8,12 +8,12 @@
 #include <optional>
 
 #include "measure/Measure.h"
-#include "measure/tool/Annotate.h"
-#include "measure/tool/Picture.h"
-#include "measure/tool/Report.h"
-#include "measure/tool/Stream.h"
+#include "pictures/Picture.h"
 #include "sources/Folder.h"
 #include "sources/NamedSource.h"
+#include "tool/Annotate.h"
+#include "tool/Report.h"
+#include "tool/Stream.h"
 #ifdef RZ_HAVE_INDI
 #include "sources/Indi.h"
 #endif

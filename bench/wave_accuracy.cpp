@@ -1,0 +1,60 @@
+// How accurate the measurement is on the wave-optics evaluation set (tests/measure/WaveEvaluation.h):
+// each frame's error against the traced truth and its limit, the change through brightness curves,
+// the short exposures' median and refusals, and sigma against the scatter. Figures, not a test:
+// the tests hold the limits.
+//   rz_bench_wave_accuracy
+#include <cstdio>
+
+#include "tests/measure/WaveEvaluation.h"
+
+using namespace rz::test;
+
+namespace {
+
+void Row(const WaveCase& c, double limitPx, double limitShare) {
+    const WaveTruth t = TraceRims(c.p);
+    const rz::measure::Result r = rz::measure::Measure(MakeWaveDonut(c.p).View());
+    const double truth = std::hypot(t.dx, t.dy);
+    if (!r.Found()) {
+        std::printf("| %s | %.2f px | %s | %.3f px |\n", c.name.c_str(), truth, std::string(rz::measure::ReasonText(r.reason)).c_str(),
+                    limitPx + limitShare * truth);
+        return;
+    }
+    const std::string read = truth > 0.01 ? " (read " + std::to_string(r.offset.px / truth).substr(0, 5) + " of the truth)" : "";
+    std::printf("| %s | %.2f px | %.3f px%s | %.3f px |\n", c.name.c_str(), truth, WaveError(r, t), read.c_str(), limitPx + limitShare * truth);
+}
+
+}  // namespace
+
+int main() {
+    std::printf("| clean frame | offset | error | limit |\n|---|---|---|---|\n");
+    for (const WaveCase& c : CleanWaveCases()) Row(c, 0.05, 0.03);
+    std::printf("\n| long exposure | offset | error | limit |\n|---|---|---|---|\n");
+    for (const WaveCase& c : LongExposureCases()) Row(c, 0.1, 0.05);
+
+    std::printf("\n| brightness curve | offset read, share of the linear frame's |\n|---|---|\n");
+    for (const WaveCase& c : {CleanWaveCases()[2], CleanWaveCases().back()}) {
+        const rz::measure::Image frame = MakeWaveDonut(c.p);
+        const rz::measure::Result linear = rz::measure::Measure(frame.View());
+        for (const double e : kGammaExponents) {
+            const rz::measure::Result r = rz::measure::Measure(GammaRemap(frame, e).View());
+            std::printf("| %s, exponent %.3f | %.4f |\n", c.name.c_str(), e, r.Found() && linear.Found() ? r.offset.px / linear.offset.px : 0.0);
+        }
+    }
+
+    std::printf("\n| noisy condition | offset | measured | too noisy | median's error | limit | RMS error per axis | RMS sigma | ratio "
+                "| air's coma, RMS per axis | RMS error against each frame's own truth |\n|---|---|---|---|---|---|---|---|---|---|---|\n");
+    auto scatter = [](const WaveCase& c, int frames, double limitPx, double limitShare) {
+        const WaveScatter s = ScatterOf(c.p, frames);
+        std::printf("| %s | %.2f px | %d of %d | %d | %.3f px | %.3f px | %.3f px | %.3f px | %.2f | %.3f px | %.3f px |\n", c.name.c_str(), s.truth,
+                    s.measured, frames, s.tooNoisy, s.medianError, limitPx + limitShare * s.truth, s.rmsError, s.rmsSigma, s.Ratio(), s.rmsAir,
+                    s.rmsFrameError);
+    };
+    for (const WaveCase& c : ShortExposureCases()) scatter(c, kShortFrames, 0.15, 0.05);
+    for (const WaveCase& c : PhotonNoiseCases()) scatter(c, kShortFrames, 0.05, 0.03);
+    for (WaveCase c : LongExposureCases()) {
+        c.p.peak = 400, c.p.background = 20, c.name += ", photons 400";
+        scatter(c, kShortFrames, 0.1, 0.05);
+    }
+    return 0;
+}

@@ -1,0 +1,57 @@
+// The measurement on stars made by wave optics, against the rims traced through the wavefront.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "measure/Measure.h"
+#include "tests/measure/WaveEvaluation.h"
+
+namespace rz::test {
+namespace {
+
+using measure::Measure;
+using measure::Result;
+
+// Drawn by geometry alone, the stars of the clean set without their astigmatism and spherical
+// aberration (which dim the disc toward its rim) read the traced truth: the truth and the
+// measurement agree on what an offset is, and whatever the wave-optics frames add is diffraction.
+TEST(MeasureWave, RayTracedStarsReadTheTracedTruth) {
+    for (WaveCase c : CleanWaveCases()) {
+        SCOPED_TRACE(c.name);
+        c.p.w.astigmatism = c.p.w.astigmatism45 = c.p.w.spherical = 0;
+        const WaveTruth t = TraceRims(c.p);
+        const Result r = Measure(MakeRayDonut(c.p).View());
+        ASSERT_TRUE(r.Found()) << ReasonText(r.reason);
+        EXPECT_LE(WaveError(r, t), 0.02 + 0.003 * std::hypot(t.dx, t.dy));
+    }
+}
+
+// A collimated telescope reads collimated through the fringes, the colour and the aberrations
+// that move no shadow.
+TEST(MeasureWave, NoComaReadsNoOffset) {
+    for (const WaveCase& c : CleanWaveCases()) {
+        if (std::hypot(c.p.w.comaX, c.p.w.comaY) > 0) continue;
+        SCOPED_TRACE(c.name);
+        const WaveTruth t = TraceRims(c.p);
+        const Result r = Measure(MakeWaveDonut(c.p).View());
+        ASSERT_TRUE(r.Found()) << ReasonText(r.reason);
+        EXPECT_LE(WaveError(r, t), 0.05);
+    }
+}
+
+// A single short exposure through seeing is ragged, not empty: measured, with a sigma as large as
+// its scatter, which the air's own coma makes pixels wide.
+TEST(MeasureWave, ShortExposuresAreMeasured) {
+    for (const WaveCase& c : ShortExposureCases()) {
+        if (c.p.dOverR0 > 6) continue;
+        SCOPED_TRACE(c.name);
+        const WaveScatter s = ScatterOf(c.p, kShortFrames);
+        EXPECT_EQ(s.tooNoisy, 0);
+        EXPECT_EQ(s.measured, kShortFrames);
+        EXPECT_GE(s.Ratio(), 0.7);
+        EXPECT_LE(s.Ratio(), 1.5);
+    }
+}
+
+}  // namespace
+}  // namespace rz::test
