@@ -39,14 +39,7 @@ std::string WriteCameraFile(const std::string& path, double dx, double dy) {
     DonutParams p;
     p.dx = dx, p.dy = dy, p.photonNoise = true, p.peak = 3000, p.background = 400, p.seed = uint32_t(100 + dx * 10);
     EXPECT_TRUE(WriteFits(path, MakeDonut(p), {}));
-    fitsfile* file = nullptr;
-    int status = 0;
-    double pixel = 3.76;
-    fits_open_file(&file, path.c_str(), READWRITE, &status);
-    fits_update_key(file, TDOUBLE, "PIXSIZE1", &pixel, nullptr, &status);
-    fits_update_key(file, TDOUBLE, "PIXSIZE2", &pixel, nullptr, &status);
-    fits_close_file(file, &status);
-    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(AddFitsKeys(path, {{"PIXSIZE1", 3.76}, {"PIXSIZE2", 3.76}}));
     return path;
 }
 
