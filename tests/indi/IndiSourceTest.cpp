@@ -98,6 +98,7 @@ TEST_F(SimulatorTest, ListensToTheFramesAnotherClientAsksFor) {
         ASSERT_TRUE(Expose());
         ASSERT_TRUE(source->Take(frame, 15s)) << StateOf(*source);
         ExpectOneOfTheFiles(frame);
+        EXPECT_EQ(frame.image.optics.pixelUm, 3.76);
     }
     EXPECT_EQ(StateOf(*source), "newest frame from CCD Simulator, 0 s ago");
     // Nobody asks for another exposure: none comes.
@@ -170,6 +171,8 @@ TEST(BadCameraTest, FramesThatCannotBeMeasuredGiveASentence) {
             << StateOf(*source);
         EXPECT_TRUE(measure::Measure(frame.image.View()).Found());
         EXPECT_EQ(source->State().health, Health::Ready);
+        // Its header tells no pixel: the camera's 5.2 um binned 2 x 2.
+        EXPECT_EQ(frame.image.optics.pixelUm, 10.4);
     }
     std::remove(good.c_str());
 }
