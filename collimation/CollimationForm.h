@@ -61,6 +61,10 @@ public:
     tk::TEdit* edGoal = Find<tk::TEdit>("edGoal");
     tk::TLabel* lblGoalUnit = Find<tk::TLabel>("lblGoalUnit");
     tk::TLabel* lblLog = Find<tk::TLabel>("lblLog");
+    tk::TLabel* lblOptics = Find<tk::TLabel>("lblOptics");
+    tk::TEdit* edPixel = Find<tk::TEdit>("edPixel");
+    tk::TEdit* edFRatio = Find<tk::TEdit>("edFRatio");
+    tk::TLabel* lblComa = Find<tk::TLabel>("lblComa");
     tk::TTimer* Timer1 = Find<tk::TTimer>("Timer1");
 
     void FormCreate(tk::TObject* Sender);
@@ -84,6 +88,8 @@ public:
     void SetSource(const rz::sources::NamedSource& named);
     // Writes the session's log from now on: one line a reading.
     void SetLog(const std::string& path);
+    // The pixel size and the focal ratio, as if the user had typed them.
+    void SetOptics(const std::string& pixelUm, const std::string& fRatio);
 
 private:
     void PlaceBesidePanel();
@@ -97,6 +103,8 @@ private:
     void MeasureFrame();
     void ShowSteadyOffset();
     void ShowGuidance();
+    // The steady offset as coma in waves, with what was typed over what the frames tell.
+    void ShowComa(const SteadyOffset& steady, bool numbers);
 
     Surroundings around_;
     rz::sources::NamedSource named_;
@@ -119,6 +127,8 @@ private:
     // windows hid the star when it found none.
     ShownPicture shown_;
     rz::measure::Result latest_;
+    // The shadow's radius / the disc's, as the latest reading that found the star fitted them.
+    double obstruction_ = 0;
     OurWindow covering_ = OurWindow::None;
 };
 

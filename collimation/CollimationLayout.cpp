@@ -101,6 +101,10 @@ void RegisterCollimationLayout() {
             Line("lblGoalUnit", kRight + 76, 280, 20, 16, Text),
             Button("btnGuide", "&Guide", kRight + 172, 276, 84, 11, &TCollimationForm::btnGuideClick),
             Line("lblLog", kRight, 306, kColumn, 30, Text),
+            Line("lblOptics", kRight, 347, 132, 16, Text),
+            Entry("edPixel", "", kRight + 136, 344, 56, 12),
+            Entry("edFRatio", "", kRight + 200, 344, 56, 13),
+            Line("lblComa", kRight, 372, kColumn, 30, Text),
 
             {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "CollimationForm", .Interval = 100,
              .Enabled = false, .OnTimer = &TCollimationForm::Timer1Timer},

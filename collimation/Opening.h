@@ -15,6 +15,8 @@ struct CollimationOptions {
     std::optional<rz::sources::NamedSource> Source;
     // --log FILE.csv: the window's log of its readings and guidance.
     std::string Log;
+    // --pixel-um MICROMETRES and --f-ratio N: the window's fields for the coma in waves, as typed.
+    std::string PixelUm, FRatio;
     // A source or exposure given wrongly, in the words the window shows in place of frames.
     std::string Problem;
 };
