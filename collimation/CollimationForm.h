@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Covering.h"
+#include "PhoneShare.h"
+#include "Speech.h"
 #include "GreyPicture.h"
 #include "Steadiness.h"
 #include "Surroundings.h"
@@ -65,6 +67,10 @@ public:
     tk::TEdit* edPixel = Find<tk::TEdit>("edPixel");
     tk::TEdit* edFRatio = Find<tk::TEdit>("edFRatio");
     tk::TLabel* lblComa = Find<tk::TLabel>("lblComa");
+    tk::TCheckBox* cbShare = Find<tk::TCheckBox>("cbShare");
+    tk::TCheckBox* cbSpeak = Find<tk::TCheckBox>("cbSpeak");
+    tk::TLabel* lblShare = Find<tk::TLabel>("lblShare");
+    tk::TPaintBox* pbCode = Find<tk::TPaintBox>("pbCode");
     tk::TTimer* Timer1 = Find<tk::TTimer>("Timer1");
 
     void FormCreate(tk::TObject* Sender);
@@ -81,6 +87,8 @@ public:
     void btnCancelClick(tk::TObject* Sender);
     void btnGuideClick(tk::TObject* Sender);
     void edGoalChange(tk::TObject* Sender);
+    void cbShareClick(tk::TObject* Sender);
+    void cbSpeakClick(tk::TObject* Sender);
 
     // Given once by the program, before the window is first shown.
     void SetSurroundings(Surroundings surroundings) { around_ = std::move(surroundings); }
@@ -90,6 +98,12 @@ public:
     void SetLog(const std::string& path);
     // The pixel size and the focal ratio, as if the user had typed them.
     void SetOptics(const std::string& pixelUm, const std::string& fRatio);
+    // Shares to phones from the next showing on, at port (the first free from the default where
+    // 0), as if the user had checked Share to phone; prints the address on standard output.
+    void SetShare(int32_t port);
+    const PhoneShare& Sharing() const { return share_; }
+    // Says each new instruction aloud, as if the user had checked Speak.
+    void SetSpeak();
 
 private:
     void PlaceBesidePanel();
@@ -105,6 +119,15 @@ private:
     void ShowGuidance();
     // The steady offset as coma in waves, with what was typed over what the frames tell.
     void ShowComa(const SteadyOffset& steady, bool numbers);
+    rz::measure::Drawing PictureDrawing() const;
+    void Share(bool on);
+    // Takes what the phone page's buttons asked for, and sends a page what the window shows.
+    void ServePhones();
+    void Speak(bool on);
+    // Says the guidance's instruction when it is a new one.
+    void SayGuidance();
+    // The log's state, and where speech was asked for and no voice could be had, why.
+    void ShowLogAndVoice();
 
     Surroundings around_;
     rz::sources::NamedSource named_;
@@ -116,13 +139,20 @@ private:
     double Seconds() const { return double(ticks_) * Timer1->Interval() / 1000.0; }
     rz::measure::GuidanceSession session_;
     rz::measure::GuidanceLog log_;
-    std::string logProblem_;
+    std::string logProblem_, logPath_;
     std::unique_ptr<rz::sources::FrameSource> source_;
     Steadiness steadiness_;
     // The buffers of a reading, kept from one to the next while the window is shown.
     rz::sources::Frame frame_;
     GreyPicture grey_;
     std::optional<rz::measure::Measurer> measurer_;
+    PhoneShare share_;
+    int32_t sharePort_ = 0;
+    bool printAddress_ = false;
+    // Made on the first Speak and kept until Speak is unchecked: no voice is loaded before.
+    std::unique_ptr<Voice> voice_;
+    Announcer announcer_;
+    std::string voiceProblem_;
     // The latest frame as the user sees it, what the measurement found there, and which of our
     // windows hid the star when it found none.
     ShownPicture shown_;

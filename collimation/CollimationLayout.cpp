@@ -13,7 +13,7 @@ const tk::TFont Bold{.Name = "Arial", .Height = -13, .Bold = true, .AnsiVariable
 
 // The measurement on the left; on the right, shown with More, where the frames come from and the
 // guidance, on a panel of their own.
-constexpr int32_t kLeft = 8, kRight = 8, kColumn = 256;
+constexpr int32_t kLeft = 8, kRight = 8, kColumn = 256, kHeight = 492;
 
 tk::LayoutRow Line(const char* name, const char* parent, int32_t left, int32_t top, int32_t width, int32_t height,
                    const tk::TFont& font) {
@@ -52,7 +52,7 @@ void RegisterCollimationLayout() {
         .Caption = "Collimation",
         .BorderStyle = tk::TBorderStyle::bsSingle,
         .Width = TCollimationForm::kNarrowWidth,
-        .Height = 460,
+        .Height = kHeight,
         .Color = tk::clBtnFace,
         .Font = Text,
         .Visible = false,
@@ -71,10 +71,13 @@ void RegisterCollimationLayout() {
                    &TCollimationForm::btnMoreClick),
             {.Name = "pbPlot", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "CollimationForm", .Left = kLeft, .Top = 390,
              .Width = kColumn, .Height = 62},
+            // The coma in waves under the plot, shown with the measurement alone too; the optics it
+            // needs beside it, with the source.
+            Line("lblComa", 458, 28, Text),
 
             {.Name = "pnlMore", .Kind = tk::Kind<tk::TPanel>, .Parent = "CollimationForm",
              .Left = TCollimationForm::kNarrowWidth, .Top = 0, .Width = TCollimationForm::kWideWidth - TCollimationForm::kNarrowWidth,
-             .Height = 460, .ParentColor = true, .Bevel = false},
+             .Height = kHeight, .ParentColor = true, .Bevel = false},
             {.Name = "rgSource", .Kind = tk::Kind<tk::TRadioGroup>, .Parent = "pnlMore", .Left = kRight,
              .Top = 4, .Width = kColumn, .Height = 74, .Caption = "Source",
              .Items = {"Screen beneath the circles", "Folder", "INDI camera"}, .ItemIndex = 0, .TabOrder = 1,
@@ -101,10 +104,17 @@ void RegisterCollimationLayout() {
             Line("lblGoalUnit", kRight + 76, 280, 20, 16, Text),
             Button("btnGuide", "&Guide", kRight + 172, 276, 84, 11, &TCollimationForm::btnGuideClick),
             Line("lblLog", kRight, 306, kColumn, 30, Text),
-            Line("lblOptics", kRight, 347, 132, 16, Text),
-            Entry("edPixel", "", kRight + 136, 344, 56, 12),
-            Entry("edFRatio", "", kRight + 200, 344, 56, 13),
-            Line("lblComa", kRight, 372, kColumn, 30, Text),
+            {.Name = "cbShare", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "pnlMore", .Left = kRight, .Top = 340,
+             .Width = 110, .Height = 17, .Caption = "S&hare to phone", .TabOrder = 12,
+             .OnClick = &TCollimationForm::cbShareClick},
+            {.Name = "cbSpeak", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "pnlMore", .Left = kRight + 120, .Top = 340,
+             .Width = 60, .Height = 17, .Caption = "S&peak", .TabOrder = 13, .OnClick = &TCollimationForm::cbSpeakClick},
+            Line("lblShare", kRight, 360, 164, 92, Text),
+            {.Name = "pbCode", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "pnlMore", .Left = kRight + 166, .Top = 360,
+             .Width = 90, .Height = 90},
+            Line("lblOptics", kRight, 461, 132, 16, Text),
+            Entry("edPixel", "", kRight + 136, 458, 56, 14),
+            Entry("edFRatio", "", kRight + 200, 458, 56, 15),
 
             {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "CollimationForm", .Interval = 100,
              .Enabled = false, .OnTimer = &TCollimationForm::Timer1Timer},

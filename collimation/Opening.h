@@ -1,6 +1,7 @@
 #pragma once
 // How the program makes the Collimation window: once, on first use, with what the window reads of
 // the program's other windows and the command line's options for it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +18,10 @@ struct CollimationOptions {
     std::string Log;
     // --pixel-um MICROMETRES and --f-ratio N: the window's fields for the coma in waves, as typed.
     std::string PixelUm, FRatio;
+    // --share[=PORT]: shares to phones from the start, at PORT or the first free from the default.
+    std::optional<int32_t> Share;
+    // --speak: says each new instruction aloud.
+    bool Speak = false;
     // A source or exposure given wrongly, in the words the window shows in place of frames.
     std::string Problem;
 };

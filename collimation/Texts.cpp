@@ -40,7 +40,7 @@ std::string SteadyText(const SteadyOffset& steady) {
 }
 
 std::string ComaSentence(const std::optional<rz::measure::Coma>& coma) {
-    if (!coma) return "Type the pixel size and the focal ratio for the coma in waves.";
+    if (!coma) return "For the coma in waves, type the pixel size and the focal ratio under More.";
     char text[128];
     std::snprintf(text, sizeof text, "Coma %.3f waves RMS at 550 nm: %s the diffraction limit (%.3f).", coma->waves,
                   coma->diffractionLimited ? "within" : "beyond", rz::measure::kMarechalWaves);

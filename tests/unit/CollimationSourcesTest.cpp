@@ -235,7 +235,7 @@ TEST_F(CameraWindow, TheComaInWavesFromTheFramesOpticsOrTheFields) {
     frame.optics = {};
     CollimationForm->edFRatio->SetText("f/10");  // no number: as if empty
     platform.Advance(100);
-    EXPECT_EQ(CollimationForm->lblComa->Caption(), "Type the pixel size and the focal ratio for the coma in waves.");
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), "For the coma in waves, type the pixel size and the focal ratio under More.");
     CollimationForm->SetOptics("2.4", "8");
     platform.Advance(100);
     EXPECT_EQ(CollimationForm->lblComa->Caption(), sentence({2.4, 8}));
