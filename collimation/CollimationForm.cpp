@@ -33,6 +33,7 @@ void TCollimationForm::FormCreate(tk::TObject*) {
     lblGuidance->SetCaption("Guidance");
     lblGoal->SetCaption("Goal");
     lblGoalUnit->SetCaption("px");
+    lblOptics->SetCaption("Pixel in µm, focal ratio");
     ShowMore(false);
     ShowSourceControls();
     ShowGuidance();
@@ -116,6 +117,12 @@ void TCollimationForm::SetLog(const std::string& path) {
     logProblem_ = log_.Open(path).value_or("");
     logPath_ = path;
     ShowLogAndVoice();
+    ShowMore(true);
+}
+
+void TCollimationForm::SetOptics(const std::string& pixelUm, const std::string& fRatio) {
+    edPixel->SetText(pixelUm);
+    edFRatio->SetText(fRatio);
     ShowMore(true);
 }
 
@@ -336,6 +343,7 @@ void TCollimationForm::MeasureFrame() {
     latest_ = measurer_->Measure({view.data, view.width, view.height, view.sample,
                                   frame_.missing.empty() ? nullptr : frame_.missing.data()},
                                  around_.MarkerRotation());
+    if (latest_.Found()) obstruction_ = latest_.inner.r / latest_.outer.r;
     covering_ = latest_.Found() ? OurWindow::None
                                 : CoveringWindow(frame_.missing, latest_.reason == rz::measure::Reason::Covered);
     steadiness_.Add(Seconds(), latest_);
@@ -372,6 +380,7 @@ void TCollimationForm::ShowSteadyOffset() {
     lblScrew->SetCaption(numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation())) : "");
     lblSteady->SetCaption(numbers ? SteadyText(steady) : "");
     ShowNotice();
+    ShowComa(steady, numbers);
 }
 
 // The line under the figures: what was typed wrongly, else the source's trouble, else where the
@@ -381,6 +390,12 @@ void TCollimationForm::ShowNotice() {
     const rz::sources::SourceState state = source_ ? source_->State() : rz::sources::SourceState{};
     const bool trouble = state.health == rz::sources::Health::Trouble;
     lblReading->SetCaption(!entryProblem_.empty() ? entryProblem_ : placing.empty() || trouble ? state.sentence : placing);
+}
+
+void TCollimationForm::ShowComa(const SteadyOffset& steady, bool numbers) {
+    const rz::measure::Optics typed{TypedNumber(edPixel->Text()), TypedNumber(edFRatio->Text())};
+    const rz::measure::Optics optics = rz::measure::Either(typed, frame_.image.optics);
+    lblComa->SetCaption(!numbers ? "" : ComaSentence(rz::measure::ComaOf(steady.px, 0, obstruction_, optics)));
 }
 
 // One instruction at a time; Done only while a turn is asked for, so that Enter cannot skip one.

@@ -67,6 +67,10 @@ public:
     tk::TLabel* lblGoalUnit = Find<tk::TLabel>("lblGoalUnit");
     tk::TLabel* lblLog = Find<tk::TLabel>("lblLog");
     tk::TCheckBox* cbNight = Find<tk::TCheckBox>("cbNight");
+    tk::TLabel* lblOptics = Find<tk::TLabel>("lblOptics");
+    tk::TEdit* edPixel = Find<tk::TEdit>("edPixel");
+    tk::TEdit* edFRatio = Find<tk::TEdit>("edFRatio");
+    tk::TLabel* lblComa = Find<tk::TLabel>("lblComa");
     tk::TCheckBox* cbShare = Find<tk::TCheckBox>("cbShare");
     tk::TCheckBox* cbSpeak = Find<tk::TCheckBox>("cbSpeak");
     tk::TLabel* lblShare = Find<tk::TLabel>("lblShare");
@@ -97,6 +101,8 @@ public:
     void SetSource(const rz::sources::NamedSource& named);
     // Writes the session's log from now on: one line a reading.
     void SetLog(const std::string& path);
+    // The pixel size and the focal ratio, as if the user had typed them.
+    void SetOptics(const std::string& pixelUm, const std::string& fRatio);
     // Shares to phones from the next showing on, at port (the first free from the default where
     // 0), as if the user had checked Share to phone; prints the address on standard output.
     void SetShare(int32_t port);
@@ -119,6 +125,8 @@ private:
     void ShowNotice();
     bool ScreenRead() const { return named_.kind == rz::sources::SourceKind::Screen; }
     void ShowGuidance();
+    // The steady offset as coma in waves, with what was typed over what the frames tell.
+    void ShowComa(const SteadyOffset& steady, bool numbers);
     rz::measure::Drawing PictureDrawing() const;
     void Share(bool on);
     // Takes what the phone page's buttons asked for, and sends a page what the window shows.
@@ -160,6 +168,8 @@ private:
     // windows hid the star when it found none.
     ShownPicture shown_;
     rz::measure::Result latest_;
+    // The shadow's radius / the disc's, as the latest reading that found the star fitted them.
+    double obstruction_ = 0;
     OurWindow covering_ = OurWindow::None;
     // How clear of the circles and the panel the window could be placed.
     Placing placing_ = Placing::Clear;

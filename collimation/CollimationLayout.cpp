@@ -13,7 +13,7 @@ const tk::TFont Bold{.Name = "Arial", .Height = -13, .Bold = true, .AnsiVariable
 
 // The measurement on the left; on the right, shown with More, where the frames come from and the
 // guidance, on a panel of their own.
-constexpr int32_t kLeft = 8, kRight = 8, kColumn = 256, kHeight = 482;
+constexpr int32_t kLeft = 8, kRight = 8, kColumn = 256, kHeight = 514;
 
 tk::LayoutRow Line(const char* name, const char* parent, int32_t left, int32_t top, int32_t width, int32_t height,
                    const tk::TFont& font) {
@@ -71,8 +71,11 @@ void RegisterCollimationLayout() {
                    &TCollimationForm::btnMoreClick),
             {.Name = "pbPlot", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "CollimationForm", .Left = kLeft, .Top = 390,
              .Width = kColumn, .Height = 62},
+            // The coma in waves under the plot, shown with the measurement alone too; the optics it
+            // needs beside it, with the source.
+            Line("lblComa", 458, 28, Text),
             {.Name = "cbNight", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "CollimationForm", .Left = kLeft,
-             .Top = 458, .Width = 110, .Height = 17, .Caption = "&Night view", .TabOrder = 14,
+             .Top = 490, .Width = 110, .Height = 17, .Caption = "&Night view", .TabOrder = 14,
              .OnClick = &TCollimationForm::cbNightClick},
 
             {.Name = "pnlMore", .Kind = tk::Kind<tk::TPanel>, .Parent = "CollimationForm",
@@ -112,6 +115,9 @@ void RegisterCollimationLayout() {
             Line("lblShare", kRight, 360, 164, 92, Text),
             {.Name = "pbCode", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "pnlMore", .Left = kRight + 166, .Top = 360,
              .Width = 90, .Height = 90},
+            Line("lblOptics", kRight, 461, 132, 16, Text),
+            Entry("edPixel", "", kRight + 136, 458, 56, 14),
+            Entry("edFRatio", "", kRight + 200, 458, 56, 15),
 
             {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "CollimationForm", .Interval = 100,
              .Enabled = false, .OnTimer = &TCollimationForm::Timer1Timer},

@@ -1,6 +1,7 @@
 #include "Texts.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "measure/Screw.h"
 
@@ -41,6 +42,21 @@ std::string ScrewText(const rz::measure::Screw& screw) {
 
 std::string SteadyText(const SteadyOffset& steady) {
     return "Last 2 s: median " + OneDecimal(steady.px) + " px, spread " + OneDecimal(steady.spread) + " px";
+}
+
+std::string ComaSentence(const std::optional<rz::measure::Coma>& coma) {
+    if (!coma) return "For the coma in waves, type the pixel size and the focal ratio under More.";
+    char text[128];
+    std::snprintf(text, sizeof text, "Coma %.3f waves RMS at 550 nm: %s the diffraction limit (%.3f).", coma->waves,
+                  coma->diffractionLimited ? "within" : "beyond", rz::measure::kMarechalWaves);
+    return text;
+}
+
+std::optional<double> TypedNumber(const std::string& text) {
+    char* end = nullptr;
+    const double value = std::strtod(text.c_str(), &end);
+    if (end == text.c_str() || *end != '\0' || !rz::measure::Plausible(value)) return std::nullopt;
+    return value;
 }
 
 std::string ReasonSentence(rz::measure::Reason reason, bool screen) {

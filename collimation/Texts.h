@@ -1,9 +1,11 @@
 #pragma once
 // What the Collimation window says, in the words the user reads.
+#include <optional>
 #include <string>
 
 #include "Covering.h"
 #include "Steadiness.h"
+#include "measure/Coma.h"
 #include "measure/Measure.h"
 #include "toolkit/Platform.h"
 
@@ -17,6 +19,11 @@ std::string OffsetText(const SteadyOffset& steady);
 std::string ScrewText(const rz::measure::Screw& screw);
 // "Last 2 s: median 1.4 px, spread 0.2 px"
 std::string SteadyText(const SteadyOffset& steady);
+// "Coma 0.031 waves RMS at 550 nm: within the diffraction limit (0.075)."; without the optics,
+// what to type for it.
+std::string ComaSentence(const std::optional<rz::measure::Coma>& coma);
+// A number as typed in a field; none when the text is not one a pixel or focal ratio can be.
+std::optional<double> TypedNumber(const std::string& text);
 // Why no star was measured, in one plain sentence: of the screen under the circles, or of a
 // camera's frame (a folder's, an INDI camera's), which the circles have no part in.
 std::string ReasonSentence(rz::measure::Reason reason, bool screen);

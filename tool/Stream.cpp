@@ -37,7 +37,7 @@ int MeasureStream(sources::FrameSource& source, const StreamOptions& o, std::ost
     for (int64_t measured = 0; o.count == 0 || measured < o.count;) {
         if (source.Take(frame, 250ms)) {
             const Result r = measurer.Measure(frame.image.View(), o.markers);
-            out << (o.json ? JsonLine(frame.name, r) : TextLine(frame.name, r)) << std::endl;
+            out << ReportLine(frame.name, r, Either(o.optics, frame.image.optics), o.json) << std::endl;
             if (!r.Found() && code == 0) code = 1;
             ++measured;
             continue;

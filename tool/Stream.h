@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <ostream>
 
+#include "measure/Optics.h"
 #include "sources/FrameSource.h"
 
 namespace rz::measure {
@@ -13,6 +14,7 @@ struct StreamOptions {
     bool json = false;
     int32_t markers = 0;
     int64_t count = 0;  // frames to measure before the end; 0: until the tool is stopped
+    Optics optics;      // as the user gave them: over what each frame's header or camera says
     // How long the source may take to connect before the tool gives up.
     std::chrono::milliseconds start{10000};
 };

@@ -40,14 +40,7 @@ std::string WriteCameraFile(const std::string& path, double dx, double dy) {
     DonutParams p;
     p.dx = dx, p.dy = dy, p.photonNoise = true, p.peak = 3000, p.background = 400, p.seed = uint32_t(100 + dx * 10);
     EXPECT_TRUE(WriteFits(path, MakeDonut(p), {}));
-    fitsfile* file = nullptr;
-    int status = 0;
-    double pixel = 3.76;
-    fits_open_file(&file, path.c_str(), READWRITE, &status);
-    fits_update_key(file, TDOUBLE, "PIXSIZE1", &pixel, nullptr, &status);
-    fits_update_key(file, TDOUBLE, "PIXSIZE2", &pixel, nullptr, &status);
-    fits_close_file(file, &status);
-    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(AddFitsKeys(path, {{"PIXSIZE1", 3.76}, {"PIXSIZE2", 3.76}}));
     return path;
 }
 
@@ -106,6 +99,7 @@ TEST_F(SimulatorTest, ListensToTheFramesAnotherClientAsksFor) {
         ASSERT_TRUE(Expose());
         ASSERT_TRUE(source->Take(frame, 15s)) << StateOf(*source);
         ExpectOneOfTheFiles(frame);
+        EXPECT_EQ(frame.image.optics.pixelUm, 3.76);
     }
     EXPECT_EQ(StateOf(*source), "newest frame from CCD Simulator, 0 s ago");
     // Nobody asks for another exposure: none comes.
@@ -188,6 +182,8 @@ TEST(BadCameraTest, FramesThatCannotBeMeasuredGiveASentence) {
             << StateOf(*source);
         EXPECT_TRUE(measure::Measure(frame.image.View()).Found());
         EXPECT_EQ(source->State().health, Health::Ready);
+        // Its header tells no pixel: the camera's 5.2 um binned 2 x 2.
+        EXPECT_EQ(frame.image.optics.pixelUm, 10.4);
     }
     std::remove(good.c_str());
 }

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "collimation/CollimationForm.h"
+#include "collimation/Texts.h"
 #include "measure/Drawing.h"
 #include "tests/measure/Donut.h"
 #include "tests/measure/SimulatedTelescope.h"
@@ -364,6 +365,40 @@ TEST_F(CameraWindow, TheNightViewIsRedOnBlackForTheSessionAndTheInstructionLarge
     platform.Advance(300);
     EXPECT_FALSE(CollimationForm->NightView());
     EXPECT_GT(NotRed(PaintedOps(platform, *CollimationForm)), 0);
+}
+
+// The steady offset as coma in waves: from the frames' own optics (a FITS header), what is typed
+// over them, and a line that asks for them where neither tells.
+TEST_F(CameraWindow, TheComaInWavesFromTheFramesOpticsOrTheFields) {
+    rz::measure::Image frame = CameraFrame(1.5, -2.0);
+    frame.optics = {3.76, 5};
+    const rz::measure::Result r = rz::measure::Measure(frame.View());
+    ASSERT_TRUE(r.Found());
+    auto sentence = [&](const rz::measure::Optics& optics) {
+        return ComaSentence(rz::measure::ComaOf(r.offset.px, 0, r.inner.r / r.outer.r, optics));
+    };
+    CollimationForm->Show();
+    EXPECT_EQ(CollimationForm->lblOptics->Caption(), "Pixel in µm, focal ratio");
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), "") << "no star yet";
+    camera.streaming = [&] { return frame; };
+    platform.Advance(500);
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), sentence({3.76, 5}));
+    // 2.5 px, 3.76 um at f/5 and an obstruction of 0.35: 2.5 x 3.76 / (18 x 0.55 x 5) x 0.4094.
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), "Coma 0.078 waves RMS at 550 nm: beyond the diffraction limit (0.075).");
+
+    platform.SetFocus(CollimationForm->edFRatio->GetHandle());
+    platform.Type("10");
+    platform.Advance(100);
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), sentence({3.76, 10}));
+    EXPECT_NE(CollimationForm->lblComa->Caption().find("within the diffraction limit"), std::string::npos);
+
+    frame.optics = {};
+    CollimationForm->edFRatio->SetText("f/10");  // no number: as if empty
+    platform.Advance(100);
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), "For the coma in waves, type the pixel size and the focal ratio under More.");
+    CollimationForm->SetOptics("2.4", "8");
+    platform.Advance(100);
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), sentence({2.4, 8}));
 }
 
 TEST_F(CameraWindow, HiddenItHoldsNoSourceAndRunsNoTimer) {

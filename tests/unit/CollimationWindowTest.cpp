@@ -513,6 +513,16 @@ TEST(CollimationStart, SourceExposureAndLogFromTheCommandLine) {
     EXPECT_EQ(ParseCollimationOptions({"--log", "session.csv"}).Log, "session.csv");
 }
 
+// The optics as typed into the window's fields, whatever they are: the window judges them there.
+TEST(CollimationStart, PixelAndFocalRatioFromTheCommandLineFillTheFields) {
+    Program program(kScreenWidth, kScreenHeight, {}, ParseOptions({"--measure", "--pixel-um", "2.4", "--f-ratio", "f/8"}));
+    ASSERT_NE(CollimationForm, nullptr);
+    EXPECT_EQ(CollimationForm->edPixel->Text(), "2.4");
+    EXPECT_EQ(CollimationForm->edFRatio->Text(), "f/8");
+    EXPECT_EQ(CollimationForm->Width(), TCollimationForm::kWideWidth) << "the fields are shown";
+    EXPECT_EQ(ParseCollimationOptions({"--f-ratio"}).FRatio, "");
+}
+
 // A source given wrongly: the window says so in place of frames, and reads no screen.
 TEST(CollimationStart, ASourceGivenWronglyIsSaidInTheWindow) {
     Program program(kScreenWidth, kScreenHeight, {}, ParseOptions({"--measure", "--source", "indi://pi.local:0"}));
