@@ -73,6 +73,10 @@ public:
     void SelectNext(TWinControl* current, bool forward);
     TWinControl* ActiveControl() const;
 
+    // The whole window and its controls drawn red on black (NightSurface.h), as chosen.
+    bool NightView() const { return nightView_; }
+    void SetNightView(bool night);
+
     TComponent* FindComponent(const std::string& name) const;
     template <class T>
     T* Find(const std::string& name) const {
@@ -151,6 +155,7 @@ private:
     std::vector<Command> commands_;  // a command's id is its index
     TWinControl* lastFocused_ = nullptr;
     bool keyPreview_ = false;
+    bool nightView_ = false;
 };
 
 }  // namespace tk
