@@ -52,7 +52,9 @@ class Logged(x11_session.ProgramPerClass):
         self.session.key(name)
 
     def click(self, point):
-        self.session.quick_click(self.corner[0] + point[0], self.corner[1] + point[1])
+        # Where the window stands now: More >> and << Less may place it anew.
+        left, top = client_rect(self.session, collimation_window(self.session))[:2]
+        self.session.quick_click(left + point[0], top + point[1])
 
     def collimation_caption(self):
         return collimation_caption(self.session)
