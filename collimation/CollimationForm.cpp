@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 
 #include "ScreenSource.h"
@@ -236,11 +235,8 @@ std::optional<rz::sources::NamedSource> TCollimationForm::ChosenSource(std::stri
         if (!parsed) return why = "Type the INDI server as HOST, HOST:PORT or HOST:PORT/CAMERA.", std::nullopt;
         named.indi = *parsed;
         if (cbExpose->Checked()) {
-            char* end = nullptr;
-            const double seconds = std::strtod(edExpose->Text().c_str(), &end);
-            if (end == edExpose->Text().c_str() || *end != '\0' || !(seconds > 0 && seconds <= 3600))
-                return why = "Type the exposure in seconds, above 0 and at most 3600.", std::nullopt;
-            named.expose = seconds;
+            named.expose = NumberWithin(edExpose->Text(), 0, 3600);
+            if (!named.expose) return why = "Type the exposure in seconds, above 0 and at most 3600.", std::nullopt;
         }
     }
     return named;
@@ -314,11 +310,9 @@ void TCollimationForm::KeyDown(int& key, tk::TShiftState shift) {
 }
 
 void TCollimationForm::edGoalChange(tk::TObject*) {
-    char* end = nullptr;
-    const double goal = std::strtod(edGoal->Text().c_str(), &end);
-    const bool valid = end != edGoal->Text().c_str() && *end == '\0' && goal > 0 && goal <= 10;
-    if (valid) session_.SetGoal(goal);
-    entryProblem_ = valid ? "" : "Type the goal in px, above 0 and at most 10.";
+    const std::optional<double> goal = NumberWithin(edGoal->Text(), 0, 10);
+    if (goal) session_.SetGoal(*goal);
+    entryProblem_ = goal ? "" : "Type the goal in px, above 0 and at most 10.";
     ShowNotice();
 }
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "CollimationForm.h"
+#include "Texts.h"
 #include "sources/Camera.h"
 #include "sources/Unavailable.h"
 #include "toolkit/Application.h"
@@ -28,10 +29,8 @@ CollimationOptions ParseCollimationOptions(const std::vector<std::string>& args)
     parsed.PixelUm = after("--pixel-um").value_or("");
     parsed.FRatio = after("--f-ratio").value_or("");
     if (const auto text = after("--expose"); text && parsed.Source) {
-        char* end = nullptr;
-        const double seconds = std::strtod(text->c_str(), &end);
-        if (end == text->c_str() + text->size() && seconds > 0 && seconds <= 3600) parsed.Source->expose = seconds;
-        else parsed.Problem = "--expose takes seconds, above 0 and at most 3600.";
+        parsed.Source->expose = NumberWithin(*text, 0, 3600);
+        if (!parsed.Source->expose) parsed.Problem = "--expose takes seconds, above 0 and at most 3600.";
     }
     for (const std::string& arg : args) {
         if (arg == "--speak") parsed.Speak = true;

@@ -1,5 +1,6 @@
 #include "Texts.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -52,11 +53,16 @@ std::string ComaSentence(const std::optional<rz::measure::Coma>& coma) {
     return text;
 }
 
-std::optional<double> TypedNumber(const std::string& text) {
+std::optional<double> NumberWithin(const std::string& text, double above, double atMost) {
     char* end = nullptr;
     const double value = std::strtod(text.c_str(), &end);
-    if (end == text.c_str() || *end != '\0' || !rz::measure::Plausible(value)) return std::nullopt;
+    if (end == text.c_str() || *end != '\0' || !(value > above && value <= atMost)) return std::nullopt;
     return value;
+}
+
+std::optional<double> TypedNumber(const std::string& text) {
+    const std::optional<double> value = NumberWithin(text, 0, HUGE_VAL);
+    return value && rz::measure::Plausible(*value) ? value : std::nullopt;
 }
 
 std::string ReasonSentence(rz::measure::Reason reason, bool screen) {

@@ -22,6 +22,8 @@ std::string SteadyText(const SteadyOffset& steady);
 // "Coma 0.031 waves RMS at 550 nm: within the diffraction limit (0.075)."; without the optics,
 // what to type for it.
 std::string ComaSentence(const std::optional<rz::measure::Coma>& coma);
+// The whole text as a number above `above` and at most `atMost`; none when it is not one.
+std::optional<double> NumberWithin(const std::string& text, double above, double atMost);
 // A number as typed in a field; none when the text is not one a pixel or focal ratio can be.
 std::optional<double> TypedNumber(const std::string& text);
 // Why no star was measured, in one plain sentence: of the screen under the circles, or of a
