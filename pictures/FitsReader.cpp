@@ -4,15 +4,16 @@
 #include <cmath>
 #include <cstdlib>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
+#include <string_view>
 #include <vector>
 
+#include "pictures/FitsScan.h"
 #include "pictures/Picture.h"
 
 namespace rz::measure {
 namespace {
-
-constexpr size_t kBlock = 2880;  // FITS files are made of blocks of this many bytes
 
 std::string FitsError(int status) {
     char text[FLEN_STATUS] = {};
@@ -66,40 +67,46 @@ bool HasFits() { return true; }
 
 bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& error) {
     // Every FITS file holds at least one whole header block.
-    if (bytes.size() < kBlock) {
+    if (bytes.size() < kFitsBlock) {
         error = "invalid FITS: shorter than one header block";
         return false;
     }
-    // CFITSIO reads memory a whole block at a time: a file cut short of its last block's end is
-    // read from a copy filled out with zeros (a file as written holds whole blocks: no copy). Its
-    // samples must all be in the bytes given, checked below.
-    const size_t given = bytes.size();
-    std::vector<uint8_t> whole;
-    if (bytes.size() % kBlock != 0) {
-        whole.assign(bytes.size() + kBlock - bytes.size() % kBlock, 0);
-        std::copy(bytes.begin(), bytes.end(), whole.begin());
-        bytes = whole;
+    FitsImage image;
+    if (!FindFitsImage(bytes, image, error)) return false;
+    // CFITSIO is given the image's header and data unit and nothing else, so that it never opens a
+    // header we have not checked: an image extension behind an empty primary of our own. It reads
+    // memory a whole block at a time, so a file cut inside its last block is read from a copy filled
+    // out with zeros (the samples were checked to be all in the bytes given). An image in the
+    // primary HDU of a file of whole blocks, as cameras write them, is read where it lies.
+    std::vector<uint8_t> copy;
+    if (!image.primary || image.dataEnd > bytes.size()) {
+        const size_t head = image.primary ? 0 : kFitsBlock, until = std::min(image.dataEnd, bytes.size());
+        copy.assign(head + image.dataEnd - image.start, 0);
+        if (!image.primary) {
+            std::fill_n(copy.begin(), kFitsBlock, uint8_t(' '));
+            std::string_view cards[] = {"SIMPLE  =                    T", "BITPIX  =                    8",
+                                        "NAXIS   =                    0", "END"};
+            for (size_t i = 0; i < std::size(cards); ++i) std::copy(cards[i].begin(), cards[i].end(), copy.begin() + long(i * 80));
+        }
+        std::copy(bytes.begin() + long(image.start), bytes.begin() + long(until), copy.begin() + long(head));
+        bytes = copy;
+    } else {
+        bytes = bytes.first(image.dataEnd);
     }
+    const size_t dataStart = image.dataStart - image.start + (image.primary ? 0 : kFitsBlock);
     // Read-only, CFITSIO reads the bytes where they lie: it never writes, grows or frees them. It
     // keeps the addresses of these two until the file is closed.
     void* memory = const_cast<uint8_t*>(bytes.data());
     size_t size = bytes.size();
     FitsFile fits;
     int status = 0;
-    if (fits_open_memfile(&fits.file, "frame", READONLY, &memory, &size, 0, nullptr, &status)) {
-        error = FitsError(status);
-        return false;
-    }
-    // The primary image, or the first image extension when the primary holds no image.
     int bitpix = 0, naxis = 0, type = IMAGE_HDU;
     long axes[3] = {0, 0, 0};
-    while (true) {
-        if (type == IMAGE_HDU && fits_get_img_param(fits.file, 3, &bitpix, &naxis, axes, &status) == 0 && naxis != 0)
-            break;
-        if (status || fits_movrel_hdu(fits.file, 1, &type, &status)) {
-            error = status == END_OF_FILE ? std::string("no image in the FITS file") : FitsError(status);
-            return false;
-        }
+    if (fits_open_memfile(&fits.file, "frame", READONLY, &memory, &size, 0, nullptr, &status) ||
+        (!image.primary && fits_movabs_hdu(fits.file, 2, &type, &status)) ||
+        fits_get_img_param(fits.file, 3, &bitpix, &naxis, axes, &status)) {
+        error = FitsError(status);
+        return false;
     }
     if (naxis < 2 || naxis > 3 || (naxis == 3 && axes[2] != 1) || axes[0] < 1 || axes[1] < 1) {
         error = "not a two-dimensional FITS image (" + std::to_string(naxis) + " axes)";
@@ -112,22 +119,14 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
     }
     picture.width = int32_t(axes[0]), picture.height = int32_t(axes[1]);
     const size_t n = size_t(axes[0]) * size_t(axes[1]);
-    // Tile-compressed images are not read: CFITSIO allocates what their tile table claims, which
-    // a damaged or hostile file sets to gigabytes.
-    if (fits_is_compressed_image(fits.file, &status)) {
-        error = "tile-compressed FITS images are not read; save the frame uncompressed";
-        Empty(picture);
-        return false;
-    }
-    // CFITSIO reads memory beyond its end for an image that claims more data than the file
-    // holds: the claim is checked here, the samples against the bytes given and the whole data
-    // unit (a heap that a damaged header adds included) against the blocks CFITSIO reads.
-    LONGLONG headStart = 0, dataStart = 0, dataEnd = 0;
+    // CFITSIO must agree with our reading of the header on where the data unit lies, or it could
+    // read beyond the bytes.
+    LONGLONG headStart = 0, cfitsioStart = 0, cfitsioEnd = 0;
     int equivalent = 0;
-    if (fits_get_hduaddrll(fits.file, &headStart, &dataStart, &dataEnd, &status) ||
-        size_t(dataStart) + n * size_t(std::abs(bitpix) / 8) > given || size_t(dataEnd) > bytes.size() ||
+    if (fits_get_hduaddrll(fits.file, &headStart, &cfitsioStart, &cfitsioEnd, &status) ||
+        size_t(cfitsioStart) != dataStart || size_t(cfitsioEnd) != bytes.size() ||
         fits_get_img_equivtype(fits.file, &equivalent, &status)) {
-        error = status ? FitsError(status) : "invalid FITS: the image's data is cut short";
+        error = status ? FitsError(status) : "invalid FITS: a header's sizes are damaged";
         Empty(picture);
         return false;
     }

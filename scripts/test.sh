@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds everything and runs every test: the unit tests and the X11
 # platform contract suite (also under AddressSanitizer and UndefinedBehaviorSanitizer), the
-# fuzzers of the readers and the measurement for a minute each, the end-to-end tests of the real executable under Wine on a virtual display and of the native
+# fuzzers of the readers, the measurement and the INDI BLOBs for a minute each, the end-to-end tests of the real executable under Wine on a virtual display and of the native
 # program on Xvfb; a Linux build without INDI; then the arm64 build (scripts/cross-arm64.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -25,7 +25,9 @@ ctest --preset native-sanitize -j2
 cmake --preset native-noindi >/dev/null
 cmake --build --preset native-noindi -j2
 ctest --preset native-noindi
-# The readers and the measurement under libFuzzer, a minute each (scripts/fuzz.sh for longer runs).
+# The readers, the measurement and the INDI camera's BLOBs under libFuzzer, a minute each with all
+# processors (scripts/fuzz.sh --seconds S --workers N for longer runs): enough to find a damaged
+# header size again (README, Fuzzing), and 4 minutes of CI's 60 on 2 cores.
 bash scripts/fuzz.sh 60
 ctest --preset native --output-on-failure
 

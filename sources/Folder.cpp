@@ -6,6 +6,7 @@
 
 #include "pictures/Picture.h"
 #include "sources/FolderWatch.h"
+#include "sources/ReadApart.h"
 
 namespace rz::sources {
 
@@ -35,7 +36,8 @@ public:
     bool Take(Frame& frame, std::chrono::milliseconds wait) override {
         const std::optional<std::string> name = watch_->Wait(wait);
         if (!name) return false;
-        if (!measure::ReadPicture(dir_ + "/" + *name, bytes_, frame.image, unreadable_)) {
+        const Reader read = [&](measure::Picture& p, std::string& e) { return measure::ReadPicture(dir_ + "/" + *name, bytes_, p, e); };
+        if (!ReadApart(read, frame.image, unreadable_)) {
             unreadable_ = *name + " could not be read: " + unreadable_;
             return false;
         }

@@ -9,6 +9,7 @@
 #include "sources/Connection.h"
 #include "sources/Indi.h"
 #include "sources/IndiClient.h"
+#include "sources/ReadApart.h"
 
 namespace rz::sources {
 namespace {
@@ -168,7 +169,8 @@ private:
         if (format != ".fits" && format != ".fit") {
             Report(Health::Trouble, from + " is a " + (format.empty() ? "file without format" : format + " file") +
                                         ": only FITS frames are read; set the camera to send FITS.");
-        } else if (!measure::DecodeFits(blob.bytes, decoded_, error)) {
+        } else if (!ReadApart([&](measure::Picture& p, std::string& e) { return measure::DecodeFits(blob.bytes, p, e); }, decoded_,
+                              error)) {
             Report(Health::Trouble, from + " could not be read: " + error + ".");
         } else if (decoded_.View().data == nullptr) {
             Report(Health::Trouble, from + " has " + std::to_string(decoded_.width) + " × " +

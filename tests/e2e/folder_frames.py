@@ -1,7 +1,8 @@
 """The Collimation window measuring a folder's frames, the same for the Windows program under Wine
 and the native one: the program starts with --measure --source FOLDER on a screen with no star,
 and a capture program (rz_write_donut, the native build's writer of donuts of known offset) then
-saves frames into the folder, FITS and then PNG: the caption gives each offset in turn."""
+saves frames into the folder, a damaged FITS file, then FITS and PNG: the window outlives the
+damaged file, and its caption gives each offset in turn."""
 
 import os
 import subprocess
@@ -45,6 +46,12 @@ class FolderFrames:
         wait_until(self.collimation_caption, WINDOW_TIMEOUT, "the Collimation window")
         time.sleep(1)  # ten ticks of the window's timer, reading nothing
         self.assertIsNone(reading(self.collimation_caption()), "an offset before any frame was saved")
+        # A damaged frame first, the kind that once made CFITSIO divide by zero and killed the
+        # program: the window stays, and goes on with the frames after it.
+        subprocess.run([*self.write_donut, os.path.join(self.folder, "damaged.fits"), "0", "0", "--zero-tile"], check=True,
+                       timeout=30)
+        time.sleep(1)
+        self.assertIsNotNone(self.collimation_caption(), "the Collimation window went away after a damaged frame")
         for extension, (dx, dy) in FRAMES:
             with self.subTest(extension):
                 self.save_frames_until_the_caption_agrees(extension, dx, dy)

@@ -6,6 +6,9 @@
 
 #include "measure/Measure.h"
 #include "pictures/Picture.h"
+#if RZ_HAVE_INDI
+#include "sources/BlobStream.h"
+#endif
 
 namespace rz::fuzz {
 namespace {
@@ -65,6 +68,38 @@ void Fill(std::span<const uint8_t> from, uint8_t* to, size_t n) {
     for (size_t at = 0; at < n; at += from.size()) std::memcpy(to + at, from.data(), std::min(from.size(), n - at));
 }
 
+#if RZ_HAVE_INDI
+// What the BLOB reader told, in order, each BLOB in full.
+struct BlobsSeen : sources::BlobEvents {
+    std::vector<sources::Blob> received, refused;
+    std::string problem;
+    void Received(const sources::Blob& b) override {
+        if (b.bytes.size() > kFuzzedBlobLimit) problem = "a BLOB beyond the limit was kept: " + std::to_string(b.bytes.size());
+        received.push_back(b);
+    }
+    void Refused(const sources::Blob& b) override {
+        if (!b.bytes.empty()) problem = "a BLOB refused with bytes kept";
+        refused.push_back(b);
+    }
+};
+
+bool Same(const std::vector<sources::Blob>& a, const std::vector<sources::Blob>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const sources::Blob& x, const sources::Blob& y) {
+        return x.device == y.device && x.property == y.property && x.format == y.format && x.announced == y.announced &&
+               x.bytes == y.bytes;
+    });
+}
+
+// Feeds the stream in chunks of `chunk` bytes; false where the reader gave up on it.
+bool FeedBlobs(std::span<const char> stream, size_t chunk, BlobsSeen& seen) {
+    sources::BlobParser parser(kFuzzedBlobLimit);
+    std::string error;
+    for (size_t at = 0; at < stream.size(); at += chunk)
+        if (!parser.Feed(stream.subspan(at, std::min(chunk, stream.size() - at)), seen, error)) return false;
+    return true;
+}
+#endif
+
 }  // namespace
 
 std::string CheckPng(std::span<const uint8_t> bytes) { return CheckDecoded(measure::DecodePng, bytes); }
@@ -95,6 +130,22 @@ std::string CheckMeasure(std::span<const uint8_t> bytes) {
                                   masked ? missing.data() : nullptr};
     return CheckResult(measure::Measure(view, marker));
 }
+
+#if RZ_HAVE_INDI
+std::string CheckBlob(std::span<const uint8_t> bytes) {
+    if (bytes.empty()) return "";
+    const size_t chunk = 1 + bytes[0];
+    const std::span<const char> stream(reinterpret_cast<const char*>(bytes.data()) + 1, bytes.size() - 1);
+    BlobsSeen cut, whole;
+    const bool cutRead = FeedBlobs(stream, chunk, cut), wholeRead = FeedBlobs(stream, stream.size() + 1, whole);
+    if (!cut.problem.empty()) return cut.problem;
+    if (cutRead != wholeRead || !Same(cut.received, whole.received) || !Same(cut.refused, whole.refused))
+        return "the BLOBs differ with the stream cut into chunks of " + std::to_string(chunk);
+    for (const sources::Blob& b : cut.received)
+        if (std::string problem = CheckFits(b.bytes); !problem.empty()) return problem;
+    return "";
+}
+#endif
 
 std::vector<uint8_t> EncodeFrame(const measure::Image& frame, const std::vector<uint8_t>& missing, int32_t markerPosition) {
     const uint8_t kind = frame.sample == Sample::U8 ? 0 : frame.sample == Sample::U16 ? 1 : 2;

@@ -18,13 +18,26 @@ std::string CheckPng(std::span<const uint8_t> bytes);
 std::string CheckFits(std::span<const uint8_t> bytes);
 // The measurement of the frame the bytes encode (below): finite numbers or a reason.
 std::string CheckMeasure(std::span<const uint8_t> bytes);
+#if RZ_HAVE_INDI
+// The INDI camera's path for a frame: the BLOB reader on the bytes as a server's stream (the first
+// byte gives the size of the chunks it arrives in), the same BLOBs wherever the stream is cut, none
+// kept beyond the limit, and the FITS reader on each one received, as CheckFits.
+std::string CheckBlob(std::span<const uint8_t> bytes);
+// The limit of the BLOB reader under the fuzzer: small, so that BLOBs beyond it are within the
+// inputs' length (that of the longest seed) and are fuzzed too.
+inline constexpr size_t kFuzzedBlobLimit = 8 * 1024;
+#endif
 
 using Check = std::string (*)(std::span<const uint8_t>);
 struct Target {
     const char* name;  // also the folder of its seeds and of its regression cases
     Check check;
 };
-inline constexpr Target kTargets[] = {{"png", CheckPng}, {"fits", CheckFits}, {"measure", CheckMeasure}};
+inline constexpr Target kTargets[] = {{"png", CheckPng}, {"fits", CheckFits}, {"measure", CheckMeasure},
+#if RZ_HAVE_INDI
+                                      {"blob", CheckBlob},
+#endif
+};
 
 // The frames the measurement is fuzzed with are at most this many pixels; larger sizes are
 // folded below it, except those beyond the measurement's own limit, which it must refuse unread.

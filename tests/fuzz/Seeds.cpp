@@ -1,10 +1,12 @@
 // Writes the fuzzers' seeds, small synthetic frames of our own: PNG files of every kind the tool
 // reads, FITS files of every layout, and encoded frames for the measurement (with and without a
 // mask of missing pixels, and one too large to measure).
-//   rz_fuzz_seeds DIR     writes DIR/png, DIR/fits and DIR/measure
+// And, where the build reads INDI cameras, a server's stream with a FITS frame as a BLOB.
+//   rz_fuzz_seeds DIR     writes DIR/png, DIR/fits, DIR/measure (and DIR/blob)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "tests/fuzz/FuzzChecks.h"
 #include "tests/measure/DonutFiles.h"
@@ -32,6 +34,32 @@ bool WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
     return bool(out);
 }
 
+#if RZ_HAVE_INDI
+std::string Base64(const std::string& bytes) {
+    static constexpr char kAlphabet[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string out;
+    for (size_t i = 0; i < bytes.size(); i += 3) {
+        uint32_t v = uint32_t(uint8_t(bytes[i])) << 16;
+        if (i + 1 < bytes.size()) v |= uint32_t(uint8_t(bytes[i + 1])) << 8;
+        if (i + 2 < bytes.size()) v |= uint8_t(bytes[i + 2]);
+        for (size_t k = 0; k < 4; ++k) out += i + k <= bytes.size() ? kAlphabet[(v >> (18 - 6 * k)) & 63] : '=';
+    }
+    return out;
+}
+
+std::string Slurp(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A BLOB as a server sends it, of the size announced (the frame's own when empty).
+std::string BlobVector(const std::string& device, const std::string& frame, const std::string& size) {
+    return "<setBLOBVector device=\"" + device + "\" name=\"CCD1\"><oneBLOB name=\"CCD1\" size=\"" +
+           (size.empty() ? std::to_string(frame.size()) : size) + "\" format=\".fits\">\n" + Base64(frame) +
+           "\n</oneBLOB></setBLOBVector>\n";
+}
+#endif
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -40,7 +68,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const fs::path dir = argv[1];
-    for (const char* sub : {"png", "fits", "measure"}) fs::create_directories(dir / sub);
+    for (const rz::fuzz::Target& t : rz::fuzz::kTargets) fs::create_directories(dir / t.name);
     const Frame photons = Donut(true, false), gamma = Donut(false, true), plain = Donut(false, false);
     bool ok = rz::test::WritePng16((dir / "png/grey16.png").string(), photons);
     for (int channels : {1, 2, 3, 4})
@@ -53,6 +81,19 @@ int main(int argc, char** argv) {
                 {"bitpix32-extension", {32, -1000, 0.5, false, true}}, {"bitpix-32", {-32, 0, 1}}, {"bitpix-64", {-64, 0, 1}},
                 {"bitpix16-compressed", {16, 32768, 1, false, false, true}}};
     for (const auto& f : fits) ok = ok && rz::test::WriteFits((dir / "fits" / (std::string(f.name) + ".fits")).string(), photons, f.layout);
+#if RZ_HAVE_INDI
+    // A camera's stream: a small 8-bit frame as a BLOB, a larger one beyond the limit that its
+    // announced size belies, and one announced beyond it. The first byte is the chunks' size.
+    DonutParams p;
+    p.width = p.height = 32, p.cx = 15.6, p.cy = 16.3, p.radius = 10, p.seeing = 1;
+    const Frame small = MakeDonut(p);
+    const std::string smallPath = (dir / "fits/bitpix8-small.fits").string();
+    ok = ok && rz::test::WriteFits(smallPath, small, {8, 0, 16});
+    const std::string stream = "\x3f" + BlobVector("CCD &amp; Co", Slurp(smallPath), "") +
+                               BlobVector("Cam", Slurp((dir / "fits/bitpix8.fits").string()), "100") +
+                               "<setBLOBVector device='Cam' name='CCD1'><oneBLOB size='999999' format='.fits'>QUJD</oneBLOB></setBLOBVector>";
+    ok = ok && WriteBytes(dir / "blob/frames.xml", {stream.begin(), stream.end()});
+#endif
 #endif
     // A band of missing pixels across the ring, as our outline drawn over the star would leave.
     std::vector<uint8_t> band(size_t(plain.width) * size_t(plain.height), 0);

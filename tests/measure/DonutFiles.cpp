@@ -7,6 +7,8 @@
 #endif
 
 #include <cstdio>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <vector>
 
@@ -84,6 +86,32 @@ bool AddFitsKeys(const std::string& path, const FitsKeys& keys) {
     for (auto [key, value] : keys) fits_update_key(file, TDOUBLE, key.c_str(), &value, nullptr, &status);
     fits_close_file(file, &status);
     return status == 0;
+}
+
+bool WriteDamagedFits(const std::string& path, const Frame& frame, const FitsLayout& layout,
+                      const std::vector<std::string>& cards) {
+    if (!WriteFits(path, frame, layout)) return false;
+    std::string bytes;
+    {
+        std::ifstream in(path, std::ios::binary);
+        bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const auto place = [&](const std::string& keyword) {
+        size_t at = 0;
+        while (at + 80 <= bytes.size() && bytes.compare(at, 8, (keyword + "        ").substr(0, 8)) != 0) at += 80;
+        return at + 80 <= bytes.size() ? at : std::string::npos;
+    };
+    for (const std::string& card : cards) {
+        size_t at = place(card.substr(0, 8));
+        if (at == std::string::npos) {  // a new card, in the place of the last header's END
+            at = bytes.rfind("END" + std::string(77, ' '));
+            if (at == std::string::npos || at % 80 != 0 || (at + 80) % 2880 == 0) return false;
+            bytes.replace(at + 80, 3, "END");
+        }
+        bytes.replace(at, 80, (card + std::string(80, ' ')).substr(0, 80));
+    }
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    return bool(out.write(bytes.data(), std::streamsize(bytes.size())));
 }
 #endif
 

@@ -29,6 +29,12 @@ bool WriteFits(const std::string& path, const Frame& frame, const FitsLayout& la
 // them (XPIXSZ, FOCALLEN...).
 using FitsKeys = std::vector<std::pair<std::string, double>>;
 bool AddFitsKeys(const std::string& path, const FitsKeys& keys);
+// The same with header cards changed afterwards, as a damaged file has them: each card given
+// ("ZTILE2  =                    0") takes the place of the first card of its keyword (its first 8
+// characters), or, where the file has none, is added at the end of its last header. False when
+// there is no room for it.
+bool WriteDamagedFits(const std::string& path, const Frame& frame, const FitsLayout& layout,
+                      const std::vector<std::string>& cards);
 #endif
 
 }  // namespace rz::test

@@ -1,12 +1,13 @@
 // The FITS reader from memory: samples in the camera's own kind where ours holds them exactly,
-// blank pixels as NaN; files cut short, and tile-compressed images, refused before CFITSIO reads
-// past their bytes or allocates what they claim.
+// blank pixels as NaN; files cut short, damaged headers and tile-compressed images refused before
+// CFITSIO reads past their bytes, divides by their sizes or allocates what they claim.
 #include <gtest/gtest.h>
 
 #if RZ_HAVE_FITS
 #include <fitsio.h>
 
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -91,6 +92,8 @@ TEST(FitsReader, BlankPixelsOfAnIntegerImageReadAsNaN) {
     EXPECT_EQ(picture.f32[6], f.u16[6]);
 }
 
+// CFITSIO would divide by a tile's size or allocate what a header claims the moment it opens the
+// header; a damaged header is refused before, and tile-compressed images as a whole.
 // The pixel with its binning and the focal ratio, as capture programs write them; zeros (written
 // where they know nothing) and values no telescope has are no values.
 TEST(FitsReader, TheHeaderGivesThePixelAndTheFocalRatio) {
@@ -125,11 +128,75 @@ TEST(FitsReader, TheHeaderGivesThePixelAndTheFocalRatio) {
     EXPECT_FALSE(picture.optics.fRatio);
 }
 
-TEST(FitsReader, TileCompressedImagesAreRefused) {
+
+TEST(FitsReader, DamagedHeadersAndTileCompressedImagesAreRefusedBeforeCfitsioOpensThem) {
+    constexpr FitsLayout kPlain{}, kInExtension{.extension = true}, kCompressed{.compressed = true};
+    struct Case {
+        const char* name;
+        FitsLayout layout;
+        std::vector<std::string> cards;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"compressed", kCompressed, {}, "unsupported or damaged compressed FITS"},
+        {"a tile without rows", kCompressed, {"ZTILE2  =                    0"}, "unsupported or damaged compressed FITS"},
+        {"a table before the image: its heap begins within its rows", kCompressed,
+         {"ZIMAGE  =                    F", "PCOUNT  =                   10", "THEAP   =                    1"},
+         "invalid FITS: a header's sizes are damaged"},
+        {"a table before the image: a negative heap", kCompressed,
+         {"ZIMAGE  =                    F", "PCOUNT  =                   -1"}, "invalid FITS: a header's sizes are damaged"},
+        {"a table before the image: a heap beyond the end", kCompressed,
+         {"ZIMAGE  =                    F", "PCOUNT  =           1000000000"}, "invalid FITS: a data unit is cut short"},
+        {"a table, and no image", kCompressed, {"ZIMAGE  =                    F"}, "no image in the FITS file"},
+        {"BITPIX 12", kPlain, {"BITPIX  =                   12"}, "invalid FITS: a header's sizes are damaged"},
+        {"a negative axis", kPlain, {"NAXIS1  =                  -96"}, "invalid FITS: a header's sizes are damaged"},
+        {"NAXIS 1000", kPlain, {"NAXIS   =                 1000"}, "invalid FITS: a header's sizes are damaged"},
+        {"an axis beyond the file", kPlain, {"NAXIS2  =         100000000000"}, "invalid FITS: the image's data is cut short"},
+        {"an axis of 19 digits", kPlain, {"NAXIS2  =  1000000000000000000"}, "invalid FITS: a header's sizes are damaged"},
+        {"an image extension with parameters", kInExtension, {"PCOUNT  =                    8"},
+         "invalid FITS: a header's sizes are damaged"},
+        {"an empty primary with a negative axis count", kInExtension, {"NAXIS   =                   -1"},
+         "invalid FITS: a header's sizes are damaged"},
+    };
+    const std::string path = TempPath("damaged.fits");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteDamagedFits(path, Photons(), c.layout, c.cards));
+        std::ifstream in(path, std::ios::binary);
+        const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+        measure::Image picture;
+        std::string error;
+        EXPECT_FALSE(measure::DecodeFits(bytes, picture, error));
+        EXPECT_EQ(error, c.error);
+    }
+}
+
+// The image behind a binary table whose sizes are sound: CFITSIO never sees the table.
+TEST(FitsReader, AnImageBehindATableIsRead) {
+    fitsfile* file = nullptr;
+    int status = 0;
+    const std::string path = TempPath("table-then-image.fits");
+    std::remove(path.c_str());
+    fits_create_file(&file, path.c_str(), &status);
+    fits_create_img(file, 8, 0, nullptr, &status);
+    char name[] = "N", form[] = "1PJ";
+    char* names[] = {name};
+    char* forms[] = {form};
+    fits_create_tbl(file, BINARY_TBL, 2, 1, names, forms, nullptr, "T", &status);
+    const int values[] = {1, 2, 3};
+    fits_write_col(file, TINT, 1, 1, 1, 3, const_cast<int*>(values), &status);
+    const Frame f = Photons();
+    long axes[2] = {f.width, f.height};
+    fits_create_img(file, USHORT_IMG, 2, axes, &status);
+    fits_write_img(file, TUSHORT, 1, LONGLONG(f.u16.size()), const_cast<uint16_t*>(f.u16.data()), &status);
+    fits_close_file(file, &status);
+    ASSERT_EQ(status, 0);
+    std::ifstream in(path, std::ios::binary);
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
     measure::Image picture;
     std::string error;
-    EXPECT_FALSE(measure::DecodeFits(FitsBytes(Photons(), {16, 32768, 1, false, false, true}), picture, error));
-    EXPECT_EQ(error, "tile-compressed FITS images are not read; save the frame uncompressed");
+    ASSERT_TRUE(measure::DecodeFits(bytes, picture, error)) << error;
+    EXPECT_EQ(picture.u16, f.u16);
 }
 
 TEST(FitsReader, AFileCutShortIsReadOnlyWhenItsSamplesAreAllThere) {

@@ -287,6 +287,9 @@ TEST(MeasureTool, BadFitsFilesGiveExitCodeTwoWithTheCause) {
         {"header-cut.fits", whole.substr(0, 200), "invalid FITS"},
         {"lying.fits", lying, "invalid FITS"},
         {"cube3.fits", Slurp(TempPath("cube3.fits")), "not a two-dimensional FITS image"},
+        // Once a SIGFPE in CFITSIO, which divided by its ZTILE2 = 0.
+        {"zero-tile.fits", Slurp(std::string(RZ_FUZZ_REGRESSIONS) + "/fits/zero-tile-height.fits"),
+         "unsupported or damaged compressed FITS\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -10,6 +10,7 @@
 #include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <thread>
 
 #include "sources/Folder.h"
@@ -196,17 +197,27 @@ TEST(FolderSource, AnUnreadableFrameIsToldAndTheWatchGoesOn) {
     const PngFrame star = Star(0);
     const std::vector<uint8_t> half(star.bytes.begin(), star.bytes.begin() + ptrdiff_t(star.bytes.size() / 2));
     const std::vector<uint8_t> text = {'h', 'e', 'l', 'l', 'o'};
-    const struct {
+    struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"cut.png", half}, {"text.fits", text}, {"empty.png", {}}};
+        std::string cause;  // where the test knows it
+    };
+    std::vector<Case> cases = {{"cut.png", half, ""}, {"text.fits", text, ""}, {"empty.png", {}, ""}};
+#ifdef RZ_FUZZ_REGRESSIONS
+    // The damaged file that once killed the program (CFITSIO divided by its ZTILE2 = 0).
+    std::ifstream damaged(std::string(RZ_FUZZ_REGRESSIONS) + "/fits/zero-tile-height.fits", std::ios::binary);
+    cases.push_back({"zero-tile.fits", {std::istreambuf_iterator<char>(damaged), std::istreambuf_iterator<char>()},
+                     "unsupported or damaged compressed FITS"});
+    ASSERT_GT(cases.back().bytes.size(), 2880u);
+#endif
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         const TestFolder folder;
         const auto source = OpenFolder(folder.path);
         Write(folder / c.name, c.bytes);
         ASSERT_TRUE(HealthWithin(*source, Health::Trouble, 3s));
-        EXPECT_EQ(source->State().sentence.rfind(std::string(c.name) + " could not be read: ", 0), 0u) << source->State().sentence;
+        EXPECT_EQ(source->State().sentence.rfind(std::string(c.name) + " could not be read: " + c.cause, 0), 0u)
+            << source->State().sentence;
         Write(folder / "good.png", star.bytes);
         Frame frame;
         ASSERT_TRUE(TakeWithin(*source, frame, 3s));

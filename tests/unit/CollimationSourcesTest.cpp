@@ -2,16 +2,21 @@
 // it needs no form, only what it is given.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <sstream>
+#include <thread>
 
 #include "collimation/CollimationForm.h"
 #include "collimation/Texts.h"
 #include "measure/Drawing.h"
+#include "sources/Folder.h"
 #include "tests/measure/Donut.h"
+#include "tests/measure/DonutFiles.h"
 #include "tests/measure/SimulatedTelescope.h"
 #include "tests/measure/TempPath.h"
 #include "toolkit/Application.h"
@@ -84,6 +89,7 @@ struct CameraWindow : ::testing::Test {
     tk::TApplication app;
     TestCamera camera;
     std::vector<rz::sources::NamedSource> opened;  // each source the window opened
+    bool realFolders = false;  // a folder opened as the program opens it, else as the test camera
 
     CameraWindow() {
         tk::SetPlatform(&platform);
@@ -99,8 +105,9 @@ struct CameraWindow : ::testing::Test {
             // The main window stands in for the circles' and the panel's.
             .CirclesWindow = MainForm->GetHandle(),
             .PanelWindow = MainForm->GetHandle(),
-            .OpenCamera = [this](const rz::sources::NamedSource& named) {
+            .OpenCamera = [this](const rz::sources::NamedSource& named) -> std::unique_ptr<rz::sources::FrameSource> {
                 opened.push_back(named);
+                if (realFolders && named.kind == rz::sources::SourceKind::Folder) return rz::sources::OpenFolder(named.folder);
                 return std::make_unique<TestSource>(camera);
             },
         });
@@ -170,6 +177,38 @@ TEST_F(CameraWindow, ASourceInTroubleShowsItsSentenceAndNoNumbers) {
     camera.pending = CameraFrame(1.5, -2.0);
     platform.Advance(200);
     EXPECT_NEAR(CaptionPx(CollimationForm->Caption()), 2.5, 0.1);
+}
+
+// A damaged frame saved into the folder: the window says why it could not be read, and measures
+// the next good one. The folder is watched for real; the window's timer runs on the test's clock.
+TEST_F(CameraWindow, AFolderFrameThatCannotBeReadIsToldAndTheNextGoodOneMeasured) {
+    namespace fs = std::filesystem;
+    const fs::path folder = rz::test::TempPath("window-frames");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    realFolders = true;
+    CollimationForm->SetSource(*rz::sources::ParseSource(folder.string()));
+    CollimationForm->Show();
+    // The window's ticks until `done`, the folder's watch given real time between them.
+    const auto tickUntil = [&](const std::function<bool()>& done) {
+        for (int i = 0; i < 300 && !done(); ++i) {
+            platform.Advance(100);
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return done();
+    };
+    fs::copy_file(std::string(RZ_FUZZ_REGRESSIONS) + "/fits/zero-tile-height.fits", folder / "zero-tile.fits");
+    const std::string told = "zero-tile.fits could not be read: unsupported or damaged compressed FITS";
+    EXPECT_TRUE(tickUntil([&] { return CollimationForm->lblReading->Caption() == told; }))
+        << CollimationForm->lblReading->Caption();
+    EXPECT_EQ(CollimationForm->Caption(), "Collimation: no frames");
+
+    const rz::measure::Image good = CameraFrame(1.5, -2.0);
+    ASSERT_TRUE(rz::test::WritePng16((folder / "good.png").string(), good));
+    EXPECT_TRUE(tickUntil([&] { return CaptionPx(CollimationForm->Caption()) > 0; })) << CollimationForm->lblReading->Caption();
+    EXPECT_NEAR(CaptionPx(CollimationForm->Caption()), 2.5, 0.1);
+    EXPECT_EQ(CollimationForm->lblReading->Caption().rfind("newest frame: good.png", 0), 0u) << CollimationForm->lblReading->Caption();
+    fs::remove_all(folder);
 }
 
 // The user's choice: each kind keeps what was typed for it; a folder or a camera is used once typed.
