@@ -296,8 +296,10 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     }
     const double width = best[Width];
     // Fringes narrower than this, or blurred away, are a blurred step that the threshold places
-    // well; a shadow small against the fringes bends away from a straight edge within one.
-    if (width < p.minFringeWidth || pattern.blur > p.maxFringeBlur * width || threshold.inner.r < p.minShadowFringes * width)
+    // well; a shadow small against the fringes bends away from a straight edge within one, and
+    // across a narrow annulus each edge's fringes reach beyond the other.
+    if (width < p.minFringeWidth || pattern.blur > p.maxFringeBlur * width || threshold.inner.r < p.minShadowFringes * width ||
+        best[Outer] - best[Inner] < p.minAnnulusFringes * width)
         return std::nullopt;
 
     SectorFit fit(b, pattern);

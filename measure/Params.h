@@ -48,6 +48,7 @@ struct MeasureParams {
     double maxStepShare = 0.8;        // the fringes' squared error against a blurred step's without them, at most
     double maxFringeBlur = 0.5;       // a blur wider than this share of the fringes' width leaves no fringes to fit
     double minShadowFringes = 2;      // fringe widths the shadow's radius spans at least, for its edge to be straight over one
+    double minAnnulusFringes = 3;     // fringe widths the annulus spans at least
     double minFringeSectors = 0.75;   // share of the sectors whose fit must hold
     double maxFringeShift = 0.25;     // fringe widths a fitted centre may lie from the threshold's
     // Circle fits.
