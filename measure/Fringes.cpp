@@ -213,6 +213,24 @@ std::optional<double> Crossing(const Circle& c, Point from, double ux, double uy
     return -along + std::sqrt(disc);
 }
 
+// The standard error of a circle's centre fitted to the sectors' edge points, in their order
+// around the ring. Each sector is an independent point, whose scatter is taken from its distance's
+// departure from the mean of its neighbours': the ellipse that astigmatism draws, smooth around
+// the ring, does not count, as it moves no centre. A centre fitted to n points errs by
+// scatter * sqrt(2 / n).
+double CentreError(const Circle& c, const std::vector<Point>& points) {
+    const size_t n = points.size();
+    if (n < 3) return INFINITY;
+    auto off = [&](size_t i) { return std::hypot(points[i % n].x - c.x, points[i % n].y - c.y) - c.r; };
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double d = off(i + 1) - (off(i) + off(i + 2)) / 2;
+        sum += d * d;
+    }
+    // The departure of independent points of scatter s has the variance 1.5 s^2.
+    return std::sqrt(sum / double(n) / 1.5) * std::sqrt(2.0 / double(n));
+}
+
 }  // namespace
 
 std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& p, FringeBuffers& b) {
@@ -332,6 +350,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     Annulus refined = threshold;
     refined.outer.x = outer->x, refined.outer.y = outer->y, refined.outer.r = outer->r;
     refined.inner.x = inner->x, refined.inner.y = inner->y, refined.inner.r = inner->r;
+    refined.sigma = std::hypot(CentreError(*outer, b.outer), CentreError(*inner, b.inner));
     return refined;
 }
 

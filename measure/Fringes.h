@@ -27,13 +27,15 @@ struct FringeBuffers {
 
 struct Annulus {
     Circle outer, inner;
+    double sigma = 0;  // the fringes' own standard error of the offset per axis, px; 0 for a threshold's circles
 };
 
 // The annulus's geometric circles fitted to the fringes of the region's raw samples, from the
 // circles a threshold placed. None where the pattern does not hold: no fringes (a blurred step,
 // as a geometric drawing or heavy seeing gives), a shadow too small against the fringes for its
 // edge to be straight over one, or sectors that disagree; the threshold's circles stand then.
-// The circles found keep the residual and the count of the threshold's.
+// The circles found keep the residual and the count of the threshold's; `sigma` says how far
+// their sectors scatter about them.
 std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& params,
                                   FringeBuffers& buffers);
 

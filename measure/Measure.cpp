@@ -192,7 +192,7 @@ Result Measurer::Measure(const ImageView& image, int32_t markerPosition) {
     }
     const Circle &outer = circles->outer, &inner = circles->inner;
     const double dx = inner.x - outer.x, dy = inner.y - outer.y, length = std::hypot(dx, dy);
-    const double sigma = std::hypot(CentreError(outer, p), CentreError(inner, p));
+    const double sigma = std::max(std::hypot(CentreError(outer, p), CentreError(inner, p)), circles->sigma);
     if (!std::isfinite(sigma) || sigma > p.maxSigmaShare * outer.r) {
         r.reason = Reason::TooNoisy;
         return r;
