@@ -18,13 +18,18 @@ add_library(reruzere-collimation MODULE CollimationEntry.cpp)
 foreach(library IN ITEMS rz_collimation rz_x11_screen)
   target_include_directories(reruzere-collimation PRIVATE $<TARGET_PROPERTY:${library},INTERFACE_INCLUDE_DIRECTORIES>)
 endforeach()
-set(rz_module_archives rz_collimation rz_text_controls rz_x11_screen rz_sources rz_modules rz_measure)
+set(rz_module_archives rz_collimation rz_text_controls rz_x11_screen rz_sources rz_modules rz_measure rz_share rz_stb)
 foreach(archive IN LISTS rz_module_archives)
   target_link_libraries(reruzere-collimation PRIVATE $<TARGET_FILE:${archive}>)
 endforeach()
 add_dependencies(reruzere-collimation ${rz_module_archives})
 find_package(X11 REQUIRED)
 target_link_libraries(reruzere-collimation PRIVATE X11::X11 X11::Xext X11::Xcomposite ${CMAKE_DL_LIBS})
+# Sharing to phones and speaking: the server's, the QR code's and the voice's libraries are the
+# module's alone.
+find_package(Threads REQUIRED)
+target_link_libraries(reruzere-collimation PRIVATE PkgConfig::RZ_HTTPLIB PkgConfig::RZ_QRCODEGEN PkgConfig::RZ_ESPEAK
+                      ${RZ_PCAUDIO} Threads::Threads)
 target_link_options(reruzere-collimation PRIVATE -Wl,--exclude-libs,ALL $<$<CONFIG:Release,MinSizeRel>:-s>)
 set_target_properties(reruzere-collimation PROPERTIES PREFIX "" CXX_VISIBILITY_PRESET hidden VISIBILITY_INLINES_HIDDEN ON
                       LIBRARY_OUTPUT_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})

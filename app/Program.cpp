@@ -46,7 +46,9 @@ tk::TForm* Collimation() {
 }  // namespace
 
 ProgramOptions ParseOptions(const std::vector<std::string>& args) {
-    return {.Measure = std::find(args.begin(), args.end(), "--measure") != args.end(), .Args = args};
+    // Sharing to phones shares the Collimation window's guidance: it opens the window too.
+    const bool share = std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg.starts_with("--share"); });
+    return {.Measure = share || std::find(args.begin(), args.end(), "--measure") != args.end(), .Args = args};
 }
 
 void StartProgram(const ProgramOptions& given) {

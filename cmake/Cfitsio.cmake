@@ -1,16 +1,8 @@
 # CFITSIO for the Windows build, which no MinGW package offers: compiled here as a static library
 # from the upstream source that scripts/setup-debian.sh downloads into third_party/ and checks
 # against its SHA-256. Defines rz_cfitsio. zlib comes from Debian's libz-mingw-w64-dev.
-set(RZ_CFITSIO_TARBALL "${PROJECT_SOURCE_DIR}/third_party/cfitsio_4.2.0.orig.tar.gz"
-    CACHE FILEPATH "CFITSIO's upstream source, for the Windows build")
-if(NOT EXISTS "${RZ_CFITSIO_TARBALL}")
-  message(FATAL_ERROR "${RZ_CFITSIO_TARBALL} is missing: run scripts/setup-debian.sh, which downloads it")
-endif()
-set(rz_cfitsio_root "${CMAKE_BINARY_DIR}/cfitsio")
-set(rz_cfitsio_dir "${rz_cfitsio_root}/cfitsio-4.2.0")
-if(NOT EXISTS "${rz_cfitsio_dir}/fitsio.h")
-  file(ARCHIVE_EXTRACT INPUT "${RZ_CFITSIO_TARBALL}" DESTINATION "${rz_cfitsio_root}")
-endif()
+include(${CMAKE_CURRENT_LIST_DIR}/ThirdParty.cmake)
+rz_unpack_source(CFITSIO cfitsio_4.2.0.orig.tar.gz "CFITSIO's upstream source" cfitsio-4.2.0 fitsio.h)
 
 # The target's own zlib, never the build machine's.
 find_path(RZ_MINGW_ZLIB_INCLUDE zlib.h PATHS /usr/${RZ_MINGW_PREFIX}/include NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH)
@@ -29,9 +21,9 @@ set(rz_cfitsio_sources
     imcompress.c iraffits.c modkey.c pliocomp.c putcol.c putcolb.c putcold.c putcole.c putcoli.c putcolj.c
     putcolk.c putcoll.c putcols.c putcolsb.c putcolu.c putcolui.c putcoluj.c putcoluk.c putkey.c quantize.c
     region.c ricecomp.c scalnull.c simplerng.c swapproc.c wcssub.c wcsutil.c zcompress.c zuncompress.c)
-list(TRANSFORM rz_cfitsio_sources PREPEND "${rz_cfitsio_dir}/")
+list(TRANSFORM rz_cfitsio_sources PREPEND "${RZ_CFITSIO_DIR}/")
 add_library(rz_cfitsio STATIC ${rz_cfitsio_sources})
-target_include_directories(rz_cfitsio SYSTEM PUBLIC "${rz_cfitsio_dir}")
+target_include_directories(rz_cfitsio SYSTEM PUBLIC "${RZ_CFITSIO_DIR}")
 target_include_directories(rz_cfitsio SYSTEM PRIVATE "${RZ_MINGW_ZLIB_INCLUDE}")
 target_link_libraries(rz_cfitsio PRIVATE "${RZ_MINGW_ZLIB}")
 # Third-party code: its warnings are not ours to fix.

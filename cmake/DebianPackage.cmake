@@ -40,6 +40,8 @@ endif()
 if(TARGET rz_indi)
   string(APPEND rz_deb_depends ", libindiclient1")
 endif()
+# The Collimation module shares to phones (cpp-httplib, qrcodegen) and speaks (espeak-ng).
+string(APPEND rz_deb_depends ", libcpp-httplib0.11, libqrcodegencpp1, libespeak-ng1, libpcaudio0")
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "${rz_deb_depends}, libc6 (>= 2.34), libstdc++6 (>= 12), libgcc-s1, \
 fonts-liberation | fonts-liberation2 | fonts-croscore")
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "xdg-utils")

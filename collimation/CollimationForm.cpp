@@ -8,6 +8,7 @@
 #include "ScreenSource.h"
 #include "Texts.h"
 #include "measure/GuidanceTexts.h"
+#include "measure/Spoken.h"
 #include "measure/Screw.h"
 #include "toolkit/Control.h"
 
@@ -20,13 +21,9 @@ constexpr int32_t kFrameAllowance = 40;
 
 void TCollimationForm::FormCreate(tk::TObject*) {
     pbPicture->OnPaint = [this](tk::TCanvas& canvas) {
-        rz::measure::Drawing drawing = rz::measure::DrawingOf(latest_);
-        if (const auto& toward = session_.Shown().toward; toward && latest_.Found()) {
-            const rz::measure::ImagePoint star{latest_.outer.x, latest_.outer.y};
-            rz::measure::AddArrow(drawing, star, {star.x + toward->x, star.y + toward->y}, rz::measure::kPlaceColour);
-        }
-        PaintPicture(canvas, {0, 0, pbPicture->Width(), pbPicture->Height()}, shown_, drawing);
+        PaintPicture(canvas, {0, 0, pbPicture->Width(), pbPicture->Height()}, shown_, PictureDrawing());
     };
+    pbCode->OnPaint = [this](tk::TCanvas& canvas) { share_.PaintCode(canvas, {0, 0, pbCode->Width(), pbCode->Height()}); };
     pbPlot->OnPaint = [this](tk::TCanvas& canvas) {
         PaintPlot(canvas, {0, 0, pbPlot->Width(), pbPlot->Height()}, steadiness_.Minute(), Font());
     };
@@ -50,16 +47,30 @@ void TCollimationForm::ShowMore(bool shown) {
 
 void TCollimationForm::btnMoreClick(tk::TObject*) { ShowMore(!pnlMore->Visible()); }
 
+// The fitted circles and the offset's arrow, and the way back for the star when it must be brought
+// back.
+rz::measure::Drawing TCollimationForm::PictureDrawing() const {
+    rz::measure::Drawing drawing = rz::measure::DrawingOf(latest_);
+    if (const auto& toward = session_.Shown().toward; toward && latest_.Found()) {
+        const rz::measure::ImagePoint star{latest_.outer.x, latest_.outer.y};
+        rz::measure::AddArrow(drawing, star, {star.x + toward->x, star.y + toward->y}, rz::measure::kPlaceColour);
+    }
+    return drawing;
+}
+
 void TCollimationForm::FormShow(tk::TObject*) {
     PlaceBesidePanel();
     measurer_.emplace();
     OpenSource();
     Timer1->SetEnabled(true);
+    if (cbShare->Checked()) Share(true);
 }
 
-// Hidden, it reads nothing and keeps nothing it read; what the guidance learned stays.
+// Hidden, it reads nothing and keeps nothing it read, and no phone follows it; what the guidance
+// learned stays.
 void TCollimationForm::FormClose(tk::TObject*, tk::TCloseAction&) {
     Timer1->SetEnabled(false);
+    Share(false);
     source_.reset();
     session_.Cancel();
     steadiness_.Clear();
@@ -93,8 +104,88 @@ void TCollimationForm::SetSource(const rz::sources::NamedSource& named) {
 
 void TCollimationForm::SetLog(const std::string& path) {
     logProblem_ = log_.Open(path).value_or("");
-    lblLog->SetCaption(logProblem_.empty() ? "Writing the log to " + path + "." : logProblem_);
+    logPath_ = path;
+    ShowLogAndVoice();
     ShowMore(true);
+}
+
+void TCollimationForm::ShowLogAndVoice() {
+    const std::string log = logPath_.empty() ? "" : logProblem_.empty() ? "Writing the log to " + logPath_ + "." : logProblem_;
+    lblLog->SetCaption(log + (log.empty() || voiceProblem_.empty() ? "" : "\n") + voiceProblem_);
+}
+
+void TCollimationForm::SetSpeak() {
+    cbSpeak->SetChecked(true);
+    Speak(true);
+    ShowMore(true);
+}
+
+void TCollimationForm::cbSpeakClick(tk::TObject*) { Speak(cbSpeak->Checked()); }
+
+// The voice is the system's; where it cannot be had, the window says so and goes on without.
+void TCollimationForm::Speak(bool on) {
+    if (on && !voice_) voice_ = OpenVoice(voiceProblem_);
+    if (!on) voice_.reset();
+    cbSpeak->SetChecked(voice_ != nullptr);
+    announcer_.Reset();
+    ShowLogAndVoice();
+    if (voice_ && Visible()) SayGuidance();
+}
+
+void TCollimationForm::SayGuidance() {
+    const rz::measure::GuidanceState state = session_.State();
+    const rz::measure::Prompt& prompt = session_.Shown();
+    const std::string key = std::string(rz::measure::StateName(state)) + "\n" + prompt.text;
+    if (announcer_.Hear(*voice_, key, rz::measure::SpokenText(state, prompt, session_.Steady().px))) return;
+    voiceProblem_ = "The voice failed: nothing more is spoken.";
+    Speak(false);
+}
+
+void TCollimationForm::SetShare(int32_t port) {
+    sharePort_ = port;
+    printAddress_ = true;
+    cbShare->SetChecked(true);
+    ShowMore(true);
+    if (Visible()) Share(true);
+}
+
+void TCollimationForm::cbShareClick(tk::TObject*) { Share(cbShare->Checked()); }
+
+// The server is made when sharing is turned on and is gone when it is turned off: while off,
+// nothing listens and no thread of it runs.
+void TCollimationForm::Share(bool on) {
+    std::string problem;
+    if (!on) share_.Stop();
+    else if (!share_.On()) problem = share_.Start(sharePort_);
+    cbShare->SetChecked(share_.On());
+    const std::string& address = share_.Address();
+    const size_t token = address.find('/', std::string("http://").size());
+    lblShare->SetCaption(share_.On() ? "Open on your phone, or scan the code:\n" + address.substr(0, token + 1) + "\n" +
+                                           address.substr(token + 1)
+                                     : problem);
+    pbCode->Invalidate();
+    if (share_.On() && printAddress_) {
+        std::printf("%s\n", address.c_str());
+        std::fflush(stdout);
+    }
+}
+
+// A page's Done, Repeat and Learn screws are the window's own buttons, pressed only while they
+// may be.
+void TCollimationForm::ServePhones() {
+    for (const rz::share::Command& command : share_.TakeCommands()) {
+        tk::TButton* button = command == "done" ? btnDone : command == "repeat" ? btnRepeat : btnLearn;
+        if (button->Enabled()) button->Click();
+    }
+    if (ticks_ % PhoneShare::kTicksPerUpdate != 0 || !share_.Followed()) return;
+    share_.Send({.state = std::string(rz::measure::StateName(session_.State())),
+                 .instruction = lblGuide->Caption(),
+                 .offset = lblResult->Caption(),
+                 .turn = session_.Shown().turn,
+                 .done = btnDone->Enabled(),
+                 .repeat = btnRepeat->Enabled(),
+                 .learn = btnLearn->Enabled()},
+                shown_, PictureDrawing());
 }
 
 // A new source starts a new measurement: the readings of another picture say nothing of this one.
@@ -219,6 +310,8 @@ void TCollimationForm::Timer1Timer(tk::TObject*) {
     steadiness_.Tick();
     ShowSteadyOffset();
     ShowGuidance();
+    ServePhones();
+    if (voice_) SayGuidance();
     pbPicture->Invalidate();
     pbPlot->Invalidate();
 }

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "Covering.h"
+#include "PhoneShare.h"
+#include "Speech.h"
 #include "GreyPicture.h"
 #include "Steadiness.h"
 #include "Surroundings.h"
@@ -61,6 +63,10 @@ public:
     tk::TEdit* edGoal = Find<tk::TEdit>("edGoal");
     tk::TLabel* lblGoalUnit = Find<tk::TLabel>("lblGoalUnit");
     tk::TLabel* lblLog = Find<tk::TLabel>("lblLog");
+    tk::TCheckBox* cbShare = Find<tk::TCheckBox>("cbShare");
+    tk::TCheckBox* cbSpeak = Find<tk::TCheckBox>("cbSpeak");
+    tk::TLabel* lblShare = Find<tk::TLabel>("lblShare");
+    tk::TPaintBox* pbCode = Find<tk::TPaintBox>("pbCode");
     tk::TTimer* Timer1 = Find<tk::TTimer>("Timer1");
 
     void FormCreate(tk::TObject* Sender);
@@ -77,6 +83,8 @@ public:
     void btnCancelClick(tk::TObject* Sender);
     void btnGuideClick(tk::TObject* Sender);
     void edGoalChange(tk::TObject* Sender);
+    void cbShareClick(tk::TObject* Sender);
+    void cbSpeakClick(tk::TObject* Sender);
 
     // Given once by the program, before the window is first shown.
     void SetSurroundings(Surroundings surroundings) { around_ = std::move(surroundings); }
@@ -84,6 +92,12 @@ public:
     void SetSource(const rz::sources::NamedSource& named);
     // Writes the session's log from now on: one line a reading.
     void SetLog(const std::string& path);
+    // Shares to phones from the next showing on, at port (the first free from the default where
+    // 0), as if the user had checked Share to phone; prints the address on standard output.
+    void SetShare(int32_t port);
+    const PhoneShare& Sharing() const { return share_; }
+    // Says each new instruction aloud, as if the user had checked Speak.
+    void SetSpeak();
 
 private:
     void PlaceBesidePanel();
@@ -97,6 +111,15 @@ private:
     void MeasureFrame();
     void ShowSteadyOffset();
     void ShowGuidance();
+    rz::measure::Drawing PictureDrawing() const;
+    void Share(bool on);
+    // Takes what the phone page's buttons asked for, and sends a page what the window shows.
+    void ServePhones();
+    void Speak(bool on);
+    // Says the guidance's instruction when it is a new one.
+    void SayGuidance();
+    // The log's state, and where speech was asked for and no voice could be had, why.
+    void ShowLogAndVoice();
 
     Surroundings around_;
     rz::sources::NamedSource named_;
@@ -108,13 +131,20 @@ private:
     double Seconds() const { return double(ticks_) * Timer1->Interval() / 1000.0; }
     rz::measure::GuidanceSession session_;
     rz::measure::GuidanceLog log_;
-    std::string logProblem_;
+    std::string logProblem_, logPath_;
     std::unique_ptr<rz::sources::FrameSource> source_;
     Steadiness steadiness_;
     // The buffers of a reading, kept from one to the next while the window is shown.
     rz::sources::Frame frame_;
     GreyPicture grey_;
     std::optional<rz::measure::Measurer> measurer_;
+    PhoneShare share_;
+    int32_t sharePort_ = 0;
+    bool printAddress_ = false;
+    // Made on the first Speak and kept until Speak is unchecked: no voice is loaded before.
+    std::unique_ptr<Voice> voice_;
+    Announcer announcer_;
+    std::string voiceProblem_;
     // The latest frame as the user sees it, what the measurement found there, and which of our
     // windows hid the star when it found none.
     ShownPicture shown_;

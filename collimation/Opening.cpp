@@ -31,6 +31,16 @@ CollimationOptions ParseCollimationOptions(const std::vector<std::string>& args)
         if (end == text->c_str() + text->size() && seconds > 0 && seconds <= 3600) parsed.Source->expose = seconds;
         else parsed.Problem = "--expose takes seconds, above 0 and at most 3600.";
     }
+    for (const std::string& arg : args) {
+        if (arg == "--speak") parsed.Speak = true;
+        else if (arg == "--share") parsed.Share = 0;
+        else if (arg.starts_with("--share=")) {
+            char* end = nullptr;
+            const long port = std::strtol(arg.c_str() + 8, &end, 10);
+            if (*end == '\0' && end != arg.c_str() + 8 && port > 0 && port < 65536) parsed.Share = int32_t(port);
+            else parsed.Problem = "--share takes a port, from 1 to 65535.";
+        }
+    }
     return parsed;
 }
 
@@ -44,5 +54,7 @@ tk::TForm& MakeCollimationWindow(Surroundings around, const std::vector<std::str
     CollimationForm->SetSurroundings(std::move(around));
     if (options.Source) CollimationForm->SetSource(*options.Source);
     if (!options.Log.empty()) CollimationForm->SetLog(options.Log);
+    if (options.Share) CollimationForm->SetShare(*options.Share);
+    if (options.Speak) CollimationForm->SetSpeak();
     return *CollimationForm;
 }

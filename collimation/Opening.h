@@ -1,6 +1,7 @@
 #pragma once
 // How the program makes the Collimation window: once, on first use, with what the window reads of
 // the program's other windows and the command line's options for it.
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,10 @@ struct CollimationOptions {
     std::optional<rz::sources::NamedSource> Source;
     // --log FILE.csv: the window's log of its readings and guidance.
     std::string Log;
+    // --share[=PORT]: shares to phones from the start, at PORT or the first free from the default.
+    std::optional<int32_t> Share;
+    // --speak: says each new instruction aloud.
+    bool Speak = false;
     // A source or exposure given wrongly, in the words the window shows in place of frames.
     std::string Problem;
 };

@@ -11,14 +11,7 @@ namespace {
 
 constexpr tk::TColor kPlot = tk::clLime;
 
-// Where a picture point lands in the box.
-struct Fit {
-    double scale = 1;
-    double left = 0, top = 0;
-    tk::Point At(const rz::measure::ImagePoint& p) const {
-        return {int32_t(std::lround(left + (p.x + 0.5) * scale - 0.5)), int32_t(std::lround(top + (p.y + 0.5) * scale - 0.5))};
-    }
-};
+tk::Point Rounded(const rz::measure::ImagePoint& p) { return {int32_t(std::lround(p.x)), int32_t(std::lround(p.y))}; }
 
 }  // namespace
 
@@ -72,18 +65,29 @@ tk::Rect PartAround(const rz::measure::Result& result, int32_t width, int32_t he
     return tk::Rect{x - half, y - half, x + half + 1, y + half + 1}.Intersect({0, 0, width, height});
 }
 
+rz::measure::Drawing InBox(const ShownPicture& shown, const rz::measure::Drawing& drawing) {
+    const double scale = shown.Scale, left = shown.At.X - shown.Origin.X * scale, top = shown.At.Y - shown.Origin.Y * scale;
+    auto at = [&](const rz::measure::ImagePoint& p) {
+        return rz::measure::ImagePoint{left + (p.x + 0.5) * scale - 0.5, top + (p.y + 0.5) * scale - 0.5};
+    };
+    rz::measure::Drawing boxed = drawing;
+    for (rz::measure::DrawnCircle& c : boxed.circles) c.centre = at(c.centre), c.r *= scale;
+    for (rz::measure::Stroke& s : boxed.strokes) s.from = at(s.from), s.to = at(s.to);
+    return boxed;
+}
+
 void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& shown,
                   const rz::measure::Drawing& drawing) {
     canvas.FillRect(box, tk::clBlack);
     if (shown.Pixels.Pixels.empty()) return;
     canvas.Image(shown.At, shown.Pixels);
-    const Fit fit{shown.Scale, shown.At.X - shown.Origin.X * shown.Scale, shown.At.Y - shown.Origin.Y * shown.Scale};
-    for (const rz::measure::DrawnCircle& c : drawing.circles) {
-        const tk::Point centre = fit.At(c.centre);
-        const int32_t r = int32_t(std::lround(c.r * fit.scale));
+    const rz::measure::Drawing boxed = InBox(shown, drawing);
+    for (const rz::measure::DrawnCircle& c : boxed.circles) {
+        const tk::Point centre = Rounded(c.centre);
+        const int32_t r = int32_t(std::lround(c.r));
         canvas.Ellipse({centre.X - r, centre.Y - r, centre.X + r + 1, centre.Y + r + 1}, tk::ColorOfRgb(c.colour), 1);
     }
-    for (const rz::measure::Stroke& s : drawing.strokes) canvas.Line(fit.At(s.from), fit.At(s.to), tk::ColorOfRgb(s.colour));
+    for (const rz::measure::Stroke& s : boxed.strokes) canvas.Line(Rounded(s.from), Rounded(s.to), tk::ColorOfRgb(s.colour));
 }
 
 void PaintPlot(tk::TCanvas& canvas, const tk::Rect& box, const std::deque<std::optional<double>>& minute,

@@ -26,6 +26,9 @@ void ShowInBox(const rz::measure::ImageView& frame, tk::Rect part, const tk::Rec
 // else the whole frame.
 tk::Rect PartAround(const rz::measure::Result& result, int32_t width, int32_t height);
 
+// A drawing over the frame mapped into the box the picture was shown in: where it lands there.
+rz::measure::Drawing InBox(const ShownPicture& shown, const rz::measure::Drawing& drawing);
+
 // The picture on black, with a drawing over the frame (the fitted disc and shadow, the offset's
 // arrow) mapped from the frame into the box.
 void PaintPicture(tk::TCanvas& canvas, const tk::Rect& box, const ShownPicture& shown,
