@@ -42,12 +42,14 @@ struct FresnelTable {
 };
 const FresnelTable kFresnel;
 
-Fresnel FresnelAt(double v) {
+// With `derivative` false, ec and es are left 0: most evaluations need the integrals alone.
+Fresnel FresnelAt(double v, bool derivative = true) {
     if (std::abs(v) < kReach) {
         const double at = (v + kReach) / kStep;
         const auto i = std::min(size_t(at), kSize - 2);
         const double f = at - double(i);
         const Fresnel &a = kFresnel.at[i], &b = kFresnel.at[i + 1];
+        if (!derivative) return {a.c + f * (b.c - a.c), a.s + f * (b.s - a.s), 0, 0};
         return {a.c + f * (b.c - a.c), a.s + f * (b.s - a.s), a.ec + f * (b.ec - a.ec), a.es + f * (b.es - a.es)};
     }
     const double ec = std::cos(std::numbers::pi * v * v / 2), es = std::sin(std::numbers::pi * v * v / 2);
@@ -58,7 +60,8 @@ Fresnel FresnelAt(double v) {
 // A star's light spans about 450 to 650 nm: the fringes' width goes as the square root of the
 // wavelength, so the broadband pattern is the mean of these, equal in light. A single
 // wavelength (a narrow filter) keeps its fringes sharp; the fit tries both.
-constexpr std::array<double, 3> kBroadband = {0.85, 1.0, 1.15};
+// Held as the square roots of the wavelengths, the fringes' scale.
+constexpr std::array<double, 3> kBroadband = {0.92195, 1.0, 1.07238};  // sqrt of 0.85, 1, 1.15
 constexpr std::array<double, 1> kNarrow = {1.0};
 
 // Parameters of one sector's pattern: the inner and outer edge along the ray (px from the
@@ -96,8 +99,8 @@ public:
             const double s = first + double(j) - double(h);
             double i = pattern_.spectrum.empty() && s > q[Inner] && s < q[Outer] ? 1 : 0, di = 0, dout = 0, dw = 0;
             for (const double l : pattern_.spectrum) {
-                const double w = q[Width] * std::sqrt(l), vo = (q[Outer] - s) / w, vi = (q[Inner] - s) / w;
-                const Fresnel fo = FresnelAt(vo), fi = FresnelAt(vi);
+                const double w = q[Width] * l, vo = (q[Outer] - s) / w, vi = (q[Inner] - s) / w;
+                const Fresnel fo = FresnelAt(vo, derivatives), fi = FresnelAt(vi, derivatives);
                 const double ur = fo.c - fi.c, ui = fo.s - fi.s;  // U = F(vo) - F(vi)
                 i += 0.5 * (ur * ur + ui * ui);
                 if (!derivatives) continue;
