@@ -299,18 +299,32 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     }
     if (!(bestCost < p.maxStepShare * stepCost)) return std::nullopt;
     if (!std::isfinite(bestCost) || best[Width] < p.minFringeWidth) return std::nullopt;
-    // Then the spectrum and the blur that fit best, a few steps each, and the best to the end.
+    // Then the spectrum and the blur that fit best, a few steps each, on this sector and the
+    // opposite one (one sector's noise can favour a wrong pattern), and the best to the end.
     Pattern pattern{kNarrow, 0};
     {
         const double start[kUnknowns] = {best[Inner], best[Outer], best[Width], best[Level], best[Sky]};
+        const auto opposite = window(sectors / 2);
+        if (!opposite) return std::nullopt;
+        double costs[2][4] = {};
+        const double blurs[4] = {0.0, 1.0, 2.0, 4.0};
+        const std::span<const double> spectra[2] = {kNarrow, kBroadband};
+        for (const Window* win : {&*w0, &*opposite}) {
+            if (!sample(win == &*w0 ? 0 : sectors / 2, win->first, win->last)) return std::nullopt;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    double q[kUnknowns];
+                    std::copy(start, start + kUnknowns, q);
+                    q[Inner] += win->inner - w0->inner, q[Outer] += win->outer - w0->outer;
+                    const double cost = SectorFit(b, Pattern{spectra[i], blurs[j]}).Fit(q, win->first, p.fringeIterations / 2);
+                    costs[i][j] += q[Level] > 0 ? cost : INFINITY;
+                }
+        }
         bestCost = INFINITY;
-        for (const std::span<const double> spectrum : {std::span<const double>(kNarrow), std::span<const double>(kBroadband)})
-            for (const double blur : {0.0, 1.0, 2.0, 4.0}) {
-                double q[kUnknowns];
-                std::copy(start, start + kUnknowns, q);
-                const double cost = SectorFit(b, Pattern{spectrum, blur}).Fit(q, w0->first, p.fringeIterations / 2);
-                if (cost < bestCost && q[Level] > 0) bestCost = cost, pattern = {spectrum, blur};
-            }
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 4; ++j)
+                if (costs[i][j] < bestCost) bestCost = costs[i][j], pattern = {spectra[i], blurs[j]};
+        if (!sample(0, w0->first, w0->last)) return std::nullopt;
         std::copy(start, start + kUnknowns, best);
         bestCost = SectorFit(b, pattern).Fit(best, w0->first, p.fringeIterations * 2);
         if (!std::isfinite(bestCost) || !(best[Level] > 0)) return std::nullopt;
@@ -332,7 +346,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         if (!win || !sample(k, win->first, win->last)) continue;
         q[Inner] = win->inner + inside, q[Outer] = win->outer + beyond;
         const double cost = fit.Fit(q, win->first, p.fringeIterations);
-        if (!std::isfinite(cost) || !(q[Level] > 0) || std::abs(q[Width] / width - 1) > 0.5 || q[Inner] <= win->first) {
+        if (!std::isfinite(cost) || !(q[Level] > 0) || std::abs(q[Width] / width - 1) > p.maxSectorWidthChange || q[Inner] <= win->first) {
             std::copy(best, best + kUnknowns, q);
             continue;
         }

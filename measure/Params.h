@@ -49,6 +49,7 @@ struct MeasureParams {
     double maxFringeBlur = 0.5;       // a blur wider than this share of the fringes' width leaves no fringes to fit
     double minShadowFringes = 2;      // fringe widths the shadow's radius spans at least, for its edge to be straight over one
     double minAnnulusFringes = 3;     // fringe widths the annulus spans at least
+    double maxSectorWidthChange = 0.2;  // a sector's fringes this much wider or narrower than the first's are a failed fit: coma changes them by a few percent
     double minFringeSectors = 0.75;   // share of the sectors whose fit must hold
     double maxFringeShift = 0.25;     // fringe widths a fitted centre may lie from the threshold's
     // Circle fits.
