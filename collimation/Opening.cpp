@@ -25,6 +25,8 @@ CollimationOptions ParseCollimationOptions(const std::vector<std::string>& args)
         }
     }
     if (const auto path = after("--log")) parsed.Log = *path;
+    parsed.PixelUm = after("--pixel-um").value_or("");
+    parsed.FRatio = after("--f-ratio").value_or("");
     if (const auto text = after("--expose"); text && parsed.Source) {
         char* end = nullptr;
         const double seconds = std::strtod(text->c_str(), &end);
@@ -54,6 +56,7 @@ tk::TForm& MakeCollimationWindow(Surroundings around, const std::vector<std::str
     CollimationForm->SetSurroundings(std::move(around));
     if (options.Source) CollimationForm->SetSource(*options.Source);
     if (!options.Log.empty()) CollimationForm->SetLog(options.Log);
+    if (!options.PixelUm.empty() || !options.FRatio.empty()) CollimationForm->SetOptics(options.PixelUm, options.FRatio);
     if (options.Share) CollimationForm->SetShare(*options.Share);
     if (options.Speak) CollimationForm->SetSpeak();
     return *CollimationForm;

@@ -5,6 +5,7 @@
 
 #include "Form.h"
 #include "Layout.h"
+#include "NightSurface.h"
 
 namespace tk {
 
@@ -206,7 +207,10 @@ void TWinControl::BoundsChanged(const Rect&) {
 
 void TWinControl::PaintWindow(TCanvas&) {}
 
-void TWinControl::NativePaint(Surface& surface) {
+void TWinControl::NativePaint(Surface& day) {
+    const TForm* form = Form();
+    NightSurface night(day);
+    Surface& surface = form && form->NightView() ? static_cast<Surface&>(night) : day;
     TCanvas canvas(surface, {0, 0}, ClientRect());
     canvas.FillRect(ClientRect(), EffectiveColor());
     PaintWindow(canvas);

@@ -73,6 +73,10 @@ public:
     void SelectNext(TWinControl* current, bool forward);
     TWinControl* ActiveControl() const;
 
+    // The whole window and its controls drawn red on black (NightSurface.h), as chosen.
+    bool NightView() const { return nightView_; }
+    void SetNightView(bool night);
+
     TComponent* FindComponent(const std::string& name) const;
     template <class T>
     T* Find(const std::string& name) const {
@@ -146,6 +150,7 @@ private:
     std::vector<PendingBinding> bindings_;
     std::vector<Command> commands_;  // a command's id is its index
     TWinControl* lastFocused_ = nullptr;
+    bool nightView_ = false;
 };
 
 }  // namespace tk
