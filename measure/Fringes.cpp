@@ -328,6 +328,10 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         std::copy(start, start + kUnknowns, best);
         bestCost = SectorFit(b, pattern).Fit(best, w0->first, p.fringeIterations * 2);
         if (!std::isfinite(bestCost) || !(best[Level] > 0)) return std::nullopt;
+        // A pattern that leaves much of the profile unexplained places its edges by its flaws.
+        double known = 0;
+        for (const double w : b.weight) known += w;
+        if (!(std::sqrt(bestCost / std::max(known, 1.0)) <= p.maxFringeMisfit * best[Level])) return std::nullopt;
     }
     const double width = best[Width];
     // Fringes narrower than this, or blurred away, are a blurred step that the threshold places

@@ -46,6 +46,7 @@ struct MeasureParams {
     int32_t fringeIterations = 5;     // per sector, which starts from its neighbour's fit
     double minFringeWidth = 3;        // px; narrower fringes are a blurred step, which the threshold places well
     double maxStepShare = 0.8;        // the fringes' squared error against a blurred step's without them, at most
+    double maxFringeMisfit = 0.07;    // RMS misfit of the first sector's pattern, share of its level: beyond it the model or the noise rules
     double maxFringeBlur = 0.5;       // a blur wider than this share of the fringes' width leaves no fringes to fit
     double minShadowFringes = 2;      // fringe widths the shadow's radius spans at least, for its edge to be straight over one
     double minAnnulusFringes = 3;     // fringe widths the annulus spans at least
