@@ -91,7 +91,7 @@ public:
 
     // The model (and with `derivatives` its Jacobian) at every sample, and the weighted squared error.
     void Evaluate(const double q[kUnknowns], double first, bool derivatives, Evaluation& out) {
-        const size_t n = b_.d.size(), h = b_.kernel.size() / 2, wide = n + 2 * h, columns = derivatives ? 4 : 1;
+        const size_t n = b_.d.size(), h = taps_ / 2, wide = n + 2 * h, columns = derivatives ? 4 : 1;
         // The unblurred intensity (and its derivatives) on the samples widened by the kernel's reach.
         b_.wide.resize(wide * columns);
         const double scale = pattern_.spectrum.empty() ? 1 : 1.0 / double(pattern_.spectrum.size());
@@ -117,8 +117,8 @@ public:
         out.cost = 0;
         for (size_t j = 0; j < n; ++j) {
             double blurred[4] = {};
-            for (size_t k = 0; k < b_.kernel.size(); ++k)
-                for (size_t c = 0; c < columns; ++c) blurred[c] += b_.kernel[k] * b_.wide[(j + k) * columns + c];
+            for (size_t k = 0; k < taps_; ++k)
+                for (size_t c = 0; c < columns; ++c) blurred[c] += kernel_[k] * b_.wide[(j + k) * columns + c];
             const double m = q[Sky] + q[Level] * blurred[0];
             out.model[j] = m;
             out.cost += b_.weight[j] * (b_.d[j] - m) * (b_.d[j] - m);
@@ -190,21 +190,26 @@ public:
     }
 
 private:
+    // The blur's kernel, held by each fit (several fits of different blurs take turns on the
+    // same buffers), to three sigmas.
     void MakeKernel() {
-        b_.kernel.clear();
         const double sigma = pattern_.blur;
         if (sigma < 0.3) {
-            b_.kernel.push_back(1);
+            kernel_[0] = 1, taps_ = 1;
             return;
         }
-        const auto half = int32_t(std::ceil(3 * sigma));
+        const auto half = std::min(int32_t(std::ceil(3 * sigma)), int32_t(kMaxTaps / 2));
         double sum = 0;
-        for (int32_t k = -half; k <= half; ++k) b_.kernel.push_back(std::exp(-k * k / (2 * sigma * sigma))), sum += b_.kernel.back();
-        for (double& k : b_.kernel) k /= sum;
+        taps_ = 0;
+        for (int32_t k = -half; k <= half; ++k) kernel_[taps_] = std::exp(-k * k / (2 * sigma * sigma)), sum += kernel_[taps_++];
+        for (size_t k = 0; k < taps_; ++k) kernel_[k] /= sum;
     }
 
+    static constexpr size_t kMaxTaps = 49;  // the widest blur tried, 8 px
     FringeBuffers& b_;
     Pattern pattern_;
+    std::array<double, kMaxTaps> kernel_{};
+    size_t taps_ = 1;
     Evaluation now_, trial_;
 };
 
@@ -278,26 +283,45 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     // blur that fit best; the others follow from their neighbour's fit.
     const auto w0 = window(0);
     if (!w0 || !sample(0, w0->first, w0->last)) return std::nullopt;
-    double best[kUnknowns] = {}, bestCost = INFINITY;
-    {
-        // The width and the edges by a coarse search with sharp fringes, which costs little.
-        SectorFit coarse(b, Pattern{kNarrow, 0});
-        for (double w = 1.5; w <= 40; w *= 1.25)
-            for (double out = -2; out <= 12; out += 2) {
-                double q[kUnknowns] = {w0->inner - out, w0->outer + out, w, 1, 0};
-                const double cost = coarse.Linear(q, w0->first);
-                if (cost < bestCost && q[Level] > 0) bestCost = cost, std::copy(q, q + kUnknowns, best);
-            }
-    }
     // Fringes, not a blurred step that any width mimics: the pattern must fit far better than
     // the same edges without diffraction, however blurred.
-    double stepCost = INFINITY;
-    for (const double blur : {1.0, 2.0, 3.0, 5.0, 8.0}) {
-        double q[kUnknowns];
-        std::copy(best, best + kUnknowns, q);
-        stepCost = std::min(stepCost, SectorFit(b, Pattern{{}, blur}).Linear(q, w0->first));
+    auto stepCost = [&](const double edges[kUnknowns]) {
+        double cost = INFINITY;
+        for (const double blur : {1.0, 2.0, 3.0, 5.0, 8.0}) {
+            double q[kUnknowns];
+            std::copy(edges, edges + kUnknowns, q);
+            cost = std::min(cost, SectorFit(b, Pattern{{}, blur}).Linear(q, w0->first));
+        }
+        return cost;
+    };
+    // The width and the edges by a search with sharp fringes over `ratio`-spaced widths and
+    // `outStep`-spaced edges; the best in `q`, its cost returned.
+    SectorFit coarse(b, Pattern{kNarrow, 0});
+    auto search = [&](double from, double ratio, double outStep, double q[kUnknowns]) {
+        double cost = INFINITY;
+        for (double w = from; w <= 40; w *= ratio)
+            for (double out = -2; out <= 12; out += outStep) {
+                double at[kUnknowns] = {w0->inner - out, w0->outer + out, w, 1, 0};
+                const double c = coarse.Linear(at, w0->first);
+                if (c < cost && at[Level] > 0) cost = c, std::copy(at, at + kUnknowns, q);
+            }
+        return cost;
+    };
+    {
+        // A few candidates first: a frame without fringes (a drawing, heavy seeing) fits a blurred
+        // step at the threshold's edges several times better than any of them, and leaves here.
+        double q[kUnknowns], atThreshold = INFINITY;
+        const double fringes = search(3, 1.55, 4, q);
+        for (const double out : {-2.0, 0.0, 2.0}) {
+            const double edges[kUnknowns] = {w0->inner - out, w0->outer + out, 1, 1, 0};
+            atThreshold = std::min(atThreshold, stepCost(edges));
+        }
+        if (!(fringes < p.maxProbeShare * atThreshold)) return std::nullopt;
     }
-    if (!(bestCost < p.maxStepShare * stepCost)) return std::nullopt;
+    double best[kUnknowns] = {};
+    double bestCost = search(1.5, 1.25, 2, best);
+    const double stepAtBest = stepCost(best);
+    if (!(bestCost < p.maxStepShare * stepAtBest)) return std::nullopt;
     if (!std::isfinite(bestCost) || best[Width] < p.minFringeWidth) return std::nullopt;
     // Then the spectrum and the blur that fit best, a few steps each, on this sector and the
     // opposite one (one sector's noise can favour a wrong pattern), and the best to the end.

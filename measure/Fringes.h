@@ -20,7 +20,7 @@ namespace rz::measure {
 
 // Buffers kept between frames.
 struct FringeBuffers {
-    std::vector<double> s, d, weight, model, wide, kernel;
+    std::vector<double> d, weight, wide;
     std::vector<Point> outer, inner;
     FitBuffers fit;
 };

@@ -45,6 +45,7 @@ struct MeasureParams {
     int32_t fringeRaysPerSector = 4;  // rays averaged in a sector: its pattern is smoothed little by the ring's bend
     int32_t fringeIterations = 5;     // per sector, which starts from its neighbour's fit
     double minFringeWidth = 3;        // px; narrower fringes are a blurred step, which the threshold places well
+    double maxProbeShare = 3.5;       // a first few fringe candidates' best squared error against a blurred step's at the threshold's edges, at most: a drawn star gives 8 to 10, fringes through mild seeing 1.7 to 2.6
     double maxStepShare = 0.8;        // the fringes' squared error against a blurred step's without them, at most
     double maxFringeMisfit = 0.07;    // RMS misfit of the first sector's pattern, share of its level: beyond it the model or the noise rules
     double maxFringeBlur = 0.5;       // a blur wider than this share of the fringes' width leaves no fringes to fit
