@@ -24,6 +24,7 @@ Surroundings FormsAround() {
         .Panel = [] { return tk::Rect{Form2->Left(), Form2->Top(), Form2->Left() + Form2->Width(), Form2->Top() + Form2->Height()}; },
         .PanelClient = [] { return tk::CurrentPlatform().ClientToScreen(Form2->GetHandle(), {0, 0}); },
         .MarkerRotation = [] { return Form2->TrackBar1->Position(); },
+        .ShowMarkers = [] { Form2->RadioGroup2->SetItemIndex(0); },
         .CirclesWindow = Form1->GetHandle(),
         .PanelWindow = Form2->GetHandle(),
     };

@@ -34,6 +34,8 @@ void TCollimationForm::FormCreate(tk::TObject*) {
     lblGoal->SetCaption("Goal");
     lblGoalUnit->SetCaption("px");
     lblOptics->SetCaption("Pixel in µm, focal ratio");
+    SetKeyPreview(true);
+    OnKeyDown = [this](tk::TObject*, int& key, tk::TShiftState shift) { KeyDown(key, shift); };
     ShowMore(false);
     ShowSourceControls();
     ShowGuidance();
@@ -208,12 +210,11 @@ void TCollimationForm::ServePhones() {
 // A new source starts a new measurement: the readings of another picture say nothing of this one.
 void TCollimationForm::OpenSource() {
     steadiness_.Clear();
-    session_.Cancel();
+    session_.NewSource(Seconds());
     frame_ = {};
     shown_ = {};
     latest_ = {};
     covering_ = OurWindow::None;
-    ticks_ = 0;
     if (named_.kind == rz::sources::SourceKind::Screen)
         source_ = std::make_unique<ScreenSource>([this] { return AreaRead(); },
                                                  std::array{around_.CirclesWindow, around_.PanelWindow, GetHandle()});
@@ -280,10 +281,13 @@ void TCollimationForm::cbExposeClick(tk::TObject*) {
     if (rgSource->ItemIndex() == int32_t(rz::sources::SourceKind::Indi)) btnUseClick(this);
 }
 
-void TCollimationForm::btnLearnClick(tk::TObject*) {
-    session_.Learn();
+// The guidance names screws by the markers' numbers: they are shown while it runs.
+void TCollimationForm::StartGuidance(bool started) {
+    if (started) around_.ShowMarkers();
     ShowGuidance();
 }
+
+void TCollimationForm::btnLearnClick(tk::TObject*) { StartGuidance(session_.Learn()); }
 
 void TCollimationForm::btnDoneClick(tk::TObject*) {
     session_.Done(Seconds());
@@ -301,9 +305,12 @@ void TCollimationForm::btnCancelClick(tk::TObject*) {
 }
 
 // Guidance again with what was learned, after a Cancel or with another source.
-void TCollimationForm::btnGuideClick(tk::TObject*) {
-    session_.Guide();
-    ShowGuidance();
+void TCollimationForm::btnGuideClick(tk::TObject*) { StartGuidance(session_.Guide()); }
+
+void TCollimationForm::KeyDown(int& key, tk::TShiftState shift) {
+    if (key != tk::Key::Return || (shift & (tk::ssShift | tk::ssAlt | tk::ssCtrl)) || !btnDone->Enabled()) return;
+    key = 0;
+    btnDoneClick(btnDone);
 }
 
 void TCollimationForm::edGoalChange(tk::TObject*) {
@@ -365,7 +372,7 @@ void TCollimationForm::ShowSteadyOffset() {
     const bool trouble = state.health == rz::sources::Health::Trouble;
     const bool numbers = steady.Found() && !trouble;
     const rz::measure::Turn turn = session_.Shown().turn;
-    const bool instructed = turn.screw != 0 && session_.State() == rz::measure::GuidanceState::Guiding;
+    const bool instructed = session_.TurnAsked() && session_.State() == rz::measure::GuidanceState::Guiding;
     const bool unmeasured = trouble || steadiness_.Empty();
     const rz::measure::Reason why = covering_ != OurWindow::None ? rz::measure::Reason::Covered : steady.reason;
     const std::string figures = instructed ? CaptionFor(steady) + ", " + rz::measure::ShortTurnText(turn) : CaptionFor(steady);
@@ -377,7 +384,11 @@ void TCollimationForm::ShowSteadyOffset() {
                           : unmeasured                   ? ""
                           : covering_ != OurWindow::None ? CoveredSentence(covering_)
                                                          : ReasonSentence(steady.reason, ScreenRead()));
-    lblScrew->SetCaption(numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation())) : "");
+    // Once the screws are being learned, the guidance's instruction is the one advice given.
+    const bool guided = session_.Active() || session_.CanGuide();
+    lblScrew->SetCaption(numbers && !guided
+                             ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation()))
+                             : "");
     lblSteady->SetCaption(numbers ? SteadyText(steady) : "");
     ShowNotice();
     ShowComa(steady, numbers);
@@ -399,30 +410,40 @@ void TCollimationForm::ShowComa(const SteadyOffset& steady, bool numbers) {
 }
 
 // One instruction at a time; Done only while a turn is asked for, so that Enter cannot skip one.
+// A turn asked for takes the focus to Done, where the focus is in this window; else the window
+// gives it to Done when the user comes back to it.
 void TCollimationForm::ShowGuidance() {
     using rz::measure::GuidanceState;
     const GuidanceState state = session_.State();
     const rz::measure::Prompt& prompt = session_.Shown();
-    const bool active = state != GuidanceState::Measuring;
+    const bool active = session_.Active();
     // A turn cannot be judged without the star: the guidance says why it waits, not what to hold.
-    const bool lost = state == GuidanceState::NoStar && !prompt.text.empty();
+    const bool lost = active && state == GuidanceState::NoStar && !prompt.text.empty();
     const std::string why = lblResult->Caption().empty() ? "" : lblResult->Caption() + " ";
-    lblGuide->SetCaption(lost     ? why + "The guidance waits for the star."
-                         : active ? prompt.text
+    // What the guidance last said stays, a warning that stopped it included, until the user acts.
+    const bool said = active || !prompt.text.empty();
+    lblGuide->SetCaption(lost   ? why + "The guidance waits for the star."
+                         : said ? prompt.text
                          : session_.CanGuide()
                              ? "Guide goes on with the screws as learned; Learn screws learns them again."
                              : "Learn screws: turn each screw a little as asked; then the window says which "
                                "screw to turn, which way and how far.");
     // The instruction is read from the screws, in the dark: large and bold; the advice before, plain.
     tk::TFont font = Font();
-    font.Bold = active;
-    font.Height = active ? kInstructionHeight : Font().Height;
+    font.Bold = said;
+    font.Height = said ? kInstructionHeight : Font().Height;
     font.Color = state == GuidanceState::Collimated ? tk::clGreen : Font().Color;
     lblGuide->SetFont(font);
-    btnDone->SetEnabled(prompt.turn.screw != 0 && (state == GuidanceState::Learning || state == GuidanceState::Guiding));
+    const bool turnAsked = session_.TurnAsked() && state != GuidanceState::NoStar;
+    btnDone->SetEnabled(turnAsked);
     btnRepeat->SetEnabled(active);
     btnCancel->SetEnabled(active);
     btnGuide->SetEnabled(!active && session_.CanGuide());
+    if (turnAsked && !turnShown_) {
+        if (ActiveControl() || btnDone->Focused()) btnDone->SetFocus();
+        else RememberFocus(btnDone);
+    }
+    turnShown_ = turnAsked;
 }
 
 tk::Rect TCollimationForm::AreaRead() const {

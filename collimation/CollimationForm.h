@@ -125,6 +125,9 @@ private:
     void ShowNotice();
     bool ScreenRead() const { return named_.kind == rz::sources::SourceKind::Screen; }
     void ShowGuidance();
+    // While a turn is asked for, Enter is Done wherever the focus is in the window.
+    void KeyDown(int& key, tk::TShiftState shift);
+    void StartGuidance(bool started);
     // The steady offset as coma in waves, with what was typed over what the frames tell.
     void ShowComa(const SteadyOffset& steady, bool numbers);
     rz::measure::Drawing PictureDrawing() const;
@@ -142,7 +145,8 @@ private:
     // What was typed for a folder and for a camera: each comes back when its source is chosen again.
     std::string typed_[3];
     int32_t shownKind_ = 0;
-    // The timer's ticks since the source was opened: the time the readings are told.
+    // The timer's ticks since the window was made: the one clock of its readings, its guidance and
+    // its log, whatever the source.
     int64_t ticks_ = 0;
     double Seconds() const { return double(ticks_) * Timer1->Interval() / 1000.0; }
     rz::measure::GuidanceSession session_;
@@ -171,6 +175,7 @@ private:
     // The shadow's radius / the disc's, as the latest reading that found the star fitted them.
     double obstruction_ = 0;
     OurWindow covering_ = OurWindow::None;
+    bool turnShown_ = false;  // the Done of a turn asked for is enabled
     // How clear of the circles and the panel the window could be placed.
     Placing placing_ = Placing::Clear;
 };

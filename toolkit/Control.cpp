@@ -249,8 +249,12 @@ void TWinControl::NativeMouseUp(TMouseButton button, TShiftState shift, Point cl
 void TWinControl::NativeMouseMove(TShiftState shift, Point client) { MouseMove(shift, client); }
 
 bool TWinControl::NativeKeyDown(int key, TShiftState shift) {
-    if (KeyDown(key, shift)) return true;
     TForm* f = Form();
+    if (f && f->KeyPreview() && f->OnKeyDown) {
+        f->OnKeyDown(f, key, shift);
+        if (key == 0) return true;
+    }
+    if (KeyDown(key, shift)) return true;
     if (!f) return false;
     if (key == Key::Tab) {
         f->SelectNext(this, (shift & ssShift) == 0);

@@ -109,6 +109,10 @@ public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
+    // With KeyPreview set, OnKeyDown sees each key pressed in the window before its focused control.
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool v) { keyPreview_ = v; }
+    TKeyEvent OnKeyDown;
 
     std::vector<EventSlot> Events() override;
 
@@ -150,6 +154,7 @@ private:
     std::vector<PendingBinding> bindings_;
     std::vector<Command> commands_;  // a command's id is its index
     TWinControl* lastFocused_ = nullptr;
+    bool keyPreview_ = false;
     bool nightView_ = false;
 };
 

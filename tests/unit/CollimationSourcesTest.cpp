@@ -486,8 +486,13 @@ TEST_F(CameraWindow, LearnsTheScrewsAndGuidesToCollimationThroughDoneAndTheLog) 
         EXPECT_LE(std::abs(prompt.turn.turns), 1.0);
         if (state == "guiding") {
             ++instructions;
-            EXPECT_NE(CollimationForm->Caption().find(", screw " + last.at("screw") + " "), std::string::npos)
-                << CollimationForm->Caption();
+            // The caption writes the turn as the instruction does: "..., screw 2: 1/8 turn anticlockwise".
+            const std::string caption = CollimationForm->Caption(), screw = ", screw " + last.at("screw") + ": ";
+            const size_t at = caption.find(screw);
+            ASSERT_NE(at, std::string::npos) << caption;
+            EXPECT_NE(prompt.text.find("Turn screw " + last.at("screw") + " by " + caption.substr(at + screw.size())),
+                      std::string::npos)
+                << caption << " | " << prompt.text;
         }
         if (user.Act(prompt, telescope)) platform.KeyDown(tk::Key::Return);
         EXPECT_FALSE(CollimationForm->btnDone->Enabled()) << "Done waits for the next instruction";

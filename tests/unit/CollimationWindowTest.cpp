@@ -102,7 +102,7 @@ TEST_F(CollimationWindow, CaptionScrewAndSteadinessGiveTheKnownOffset) {
                                                             ": the shadow lies " +
                                                             (screw.toward ? "toward it." : "away from it."));
         EXPECT_EQ(CollimationForm->lblResult->Caption().rfind("Offset ", 0), 0u);
-        // The same picture every time: no spread.
+        // The same noiseless picture every time: one frame, whose own sigma is below 0.05 px.
         EXPECT_NE(CollimationForm->lblSteady->Caption().find("spread 0.0 px"), std::string::npos)
             << CollimationForm->lblSteady->Caption();
     }
@@ -450,7 +450,8 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
     EXPECT_NEAR(s.dx, 2, 1e-9);
     EXPECT_NEAR(s.px, 2, 1e-9);
     EXPECT_NEAR(s.percent, 4, 1e-9);
-    EXPECT_NEAR(s.spread, 0.5, 1e-9);
+    // How far the median of sixteen scatters, from readings 0.5 px from it (1.1774 sigma).
+    EXPECT_NEAR(s.spread, std::sqrt(3.14159265358979) * (0.5 / 1.1774100225154747) / 4, 1e-6);
 
     // A star lost in most of the last two seconds: the latest reason, and a gap in the plot.
     rz::measure::Result lost;
