@@ -11,6 +11,10 @@
 #include "toolkit/x11/X11Platform.h"
 
 int main(int argc, char** argv) {
+    const ProgramOptions options = ParseOptions({argv + 1, argv + argc});
+    // Said before the display is opened: the usage needs none.
+    if (options.Help) return std::fputs(kUsage, stdout), 0;
+    if (!options.Problem.empty()) return std::fprintf(stderr, "reruzere: %s\n%s", options.Problem.c_str(), kUsage), 2;
     Display* display = XOpenDisplay(nullptr);
     if (!display) {
         std::fprintf(stderr, "reruzere: cannot open the X display \"%s\"\n", XDisplayName(nullptr));
@@ -26,7 +30,7 @@ int main(int argc, char** argv) {
         tk::x11::X11Platform platform(display, MainIconImage(), ScreenReaderFromModule);
         platform.WarnAboutOldXwayland();
         tk::SetPlatform(&platform);
-        result = RunProgram(ParseOptions({argv + 1, argv + argc}));
+        result = RunProgram(options);
         if (platform.ConnectionLost()) result = 1;
         tk::SetPlatform(nullptr);
     }

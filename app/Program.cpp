@@ -24,6 +24,7 @@ Surroundings FormsAround() {
         .Panel = [] { return tk::Rect{Form2->Left(), Form2->Top(), Form2->Left() + Form2->Width(), Form2->Top() + Form2->Height()}; },
         .PanelClient = [] { return tk::CurrentPlatform().ClientToScreen(Form2->GetHandle(), {0, 0}); },
         .MarkerRotation = [] { return Form2->TrackBar1->Position(); },
+        .ShowMarkers = [] { Form2->RadioGroup2->SetItemIndex(0); },
         .CirclesWindow = Form1->GetHandle(),
         .PanelWindow = Form2->GetHandle(),
     };
@@ -45,10 +46,35 @@ tk::TForm* Collimation() {
 
 }  // namespace
 
+const char* const kUsage =
+    "usage: reruzere [--measure] [--source DIR | --source indi://HOST[:PORT][/DEVICE] [--expose SECONDS]]\n"
+    "                [--log FILE.csv] [--share[=PORT]] [--speak]\n"
+    "  Lays two circles and three screw markers over the star on the screen, with a Control Panel.\n"
+    "  --measure        open the Collimation window at start (F2 opens and hides it)\n"
+    "  --source DIR     measure the frames a capture program saves into DIR\n"
+    "  --source indi:// measure the frames of a camera on an INDI server (Linux)\n"
+    "  --expose S       with an INDI camera: take S-second exposures instead of only listening\n"
+    "  --log FILE.csv   write one line a reading and the guidance to FILE.csv\n"
+    "  --share[=PORT]   serve the guidance to a phone's browser (and open the Collimation window)\n"
+    "  --speak          say each new instruction aloud\n"
+    "  --help           this text\n";
+
 ProgramOptions ParseOptions(const std::vector<std::string>& args) {
-    // Sharing to phones shares the Collimation window's guidance: it opens the window too.
-    const bool share = std::any_of(args.begin(), args.end(), [](const std::string& arg) { return arg.starts_with("--share"); });
-    return {.Measure = share || std::find(args.begin(), args.end(), "--measure") != args.end(), .Args = args};
+    ProgramOptions parsed{.Args = args};
+    // The Collimation window reads the values itself when it is made; they are only checked here,
+    // so that a mistyped option is said at once rather than silently ignored.
+    static constexpr const char* kWithValue[] = {"--source", "--expose", "--log"};
+    for (size_t i = 0; i < args.size() && parsed.Problem.empty(); ++i) {
+        const std::string& arg = args[i];
+        // Sharing to phones and speaking share the Collimation window's guidance: sharing opens it.
+        if (arg == "--measure" || arg == "--share" || arg.starts_with("--share=")) parsed.Measure = true;
+        else if (arg == "--speak") continue;  // read by the Collimation window
+        else if (arg == "--help" || arg == "-h") parsed.Help = true;
+        else if (std::find(std::begin(kWithValue), std::end(kWithValue), arg) == std::end(kWithValue))
+            parsed.Problem = "unknown option " + arg;
+        else if (++i == args.size()) parsed.Problem = arg + " needs a value";
+    }
+    return parsed;
 }
 
 void StartProgram(const ProgramOptions& given) {

@@ -5,13 +5,19 @@
 
 struct ProgramOptions {
     bool Measure = false;  // --measure: start with the Collimation window open
+    bool Help = false;     // --help: the usage, and no windows
+    // An option the program does not know, or one without its value: said with the usage, and the
+    // program does not start.
+    std::string Problem;
     // The command line: the Collimation window reads its own options there when it is made
     // (collimation/Opening.h).
     std::vector<std::string> Args;
 };
 
-// Options the program does not know are left alone, as they always were.
 ProgramOptions ParseOptions(const std::vector<std::string>& args);
+
+// The program's options, one a line, for --help and after a wrong option.
+extern const char* const kUsage;
 
 // Runs the program; returns when the loop ends.
 int RunProgram(const ProgramOptions& options = {});

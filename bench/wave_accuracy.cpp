@@ -1,9 +1,13 @@
 // How accurate the measurement is on the wave-optics evaluation set (tests/measure/WaveEvaluation.h):
 // each frame's error against the traced truth and its limit, the change through brightness curves,
-// the short exposures' median and refusals, and sigma against the scatter. Figures, not a test:
+// the short exposures' median and refusals, sigma against the scatter, and the median CPU time of
+// one measurement of each clean and long-exposure frame (16-bit). Figures, not a test:
 // the tests hold the limits.
 //   rz_bench_wave_accuracy
+#include <algorithm>
 #include <cstdio>
+#include <ctime>
+#include <vector>
 
 #include "tests/measure/WaveEvaluation.h"
 
@@ -11,25 +15,47 @@ using namespace rz::test;
 
 namespace {
 
+double CpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
+}
+
+// The median CPU time of one measurement of the frame (a 16-bit copy, as a camera gives), ms.
+double MedianMs(const rz::measure::Image& frame) {
+    const rz::measure::Image counts = GammaRemap(frame, 1);
+    rz::measure::Measurer measurer;
+    std::vector<double> times;
+    for (int i = 0; i < 9; ++i) {
+        const double start = CpuMs();
+        measurer.Measure(counts.View());
+        times.push_back(CpuMs() - start);
+    }
+    std::nth_element(times.begin(), times.begin() + 4, times.end());
+    return times[4];
+}
+
 void Row(const WaveCase& c, double limitPx, double limitShare) {
     const WaveTruth t = TraceRims(c.p);
-    const rz::measure::Result r = rz::measure::Measure(MakeWaveDonut(c.p).View());
-    const double truth = std::hypot(t.dx, t.dy);
+    const rz::measure::Image frame = MakeWaveDonut(c.p);
+    const rz::measure::Result r = rz::measure::Measure(frame.View());
+    const double truth = std::hypot(t.dx, t.dy), ms = MedianMs(frame);
     if (!r.Found()) {
-        std::printf("| %s | %.2f px | %s | %.3f px |\n", c.name.c_str(), truth, std::string(rz::measure::ReasonText(r.reason)).c_str(),
-                    limitPx + limitShare * truth);
+        std::printf("| %s | %.2f px | %s | %.3f px | %.2f ms |\n", c.name.c_str(), truth, std::string(rz::measure::ReasonText(r.reason)).c_str(),
+                    limitPx + limitShare * truth, ms);
         return;
     }
     const std::string read = truth > 0.01 ? " (read " + std::to_string(r.offset.px / truth).substr(0, 5) + " of the truth)" : "";
-    std::printf("| %s | %.2f px | %.3f px%s | %.3f px |\n", c.name.c_str(), truth, WaveError(r, t), read.c_str(), limitPx + limitShare * truth);
+    std::printf("| %s | %.2f px | %.3f px%s | %.3f px | %.2f ms |\n", c.name.c_str(), truth, WaveError(r, t), read.c_str(), limitPx + limitShare * truth,
+                ms);
 }
 
 }  // namespace
 
 int main() {
-    std::printf("| clean frame | offset | error | limit |\n|---|---|---|---|\n");
+    std::printf("| clean frame | offset | error | limit | CPU per measurement |\n|---|---|---|---|---|\n");
     for (const WaveCase& c : CleanWaveCases()) Row(c, 0.05, 0.03);
-    std::printf("\n| long exposure | offset | error | limit |\n|---|---|---|---|\n");
+    std::printf("\n| long exposure | offset | error | limit | CPU per measurement |\n|---|---|---|---|---|\n");
     for (const WaveCase& c : LongExposureCases()) Row(c, 0.1, 0.05);
 
     std::printf("\n| brightness curve | offset read, share of the linear frame's |\n|---|---|\n");

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <cstdlib>
+#include <functional>
 
 #include "ScreenSource.h"
 #include "Texts.h"
@@ -32,6 +32,9 @@ void TCollimationForm::FormCreate(tk::TObject*) {
     lblGuidance->SetCaption("Guidance");
     lblGoal->SetCaption("Goal");
     lblGoalUnit->SetCaption("px");
+    lblOptics->SetCaption("Pixel in µm, focal ratio");
+    SetKeyPreview(true);
+    OnKeyDown = [this](tk::TObject*, int& key, tk::TShiftState shift) { KeyDown(key, shift); };
     ShowMore(false);
     ShowSourceControls();
     ShowGuidance();
@@ -42,7 +45,16 @@ void TCollimationForm::FormCreate(tk::TObject*) {
 void TCollimationForm::ShowMore(bool shown) {
     pnlMore->SetVisible(shown);
     btnMore->SetCaption(shown ? "<< Le&ss" : "&More >>");
+    const tk::Rect was = BoundsRect();
     SetWidth(shown ? kWideWidth : kNarrowWidth);
+    if (!Visible()) return;  // placed when shown
+    // Widened or narrowed away from the circles: the edge nearest them stays where it was, else the
+    // window is placed anew.
+    const tk::Rect circles = around_.Circles();
+    const bool right = was.Left + was.Right >= circles.Left + circles.Right;
+    std::vector<tk::Point> places{{right ? was.Left : was.Right - Width(), was.Top}};
+    for (const tk::Point p : PlacesBesidePanel()) places.push_back(p);
+    PlaceAmong(places);
 }
 
 void TCollimationForm::btnMoreClick(tk::TObject*) { ShowMore(!pnlMore->Visible()); }
@@ -59,7 +71,7 @@ rz::measure::Drawing TCollimationForm::PictureDrawing() const {
 }
 
 void TCollimationForm::FormShow(tk::TObject*) {
-    PlaceBesidePanel();
+    PlaceAmong(PlacesBesidePanel());
     measurer_.emplace();
     OpenSource();
     Timer1->SetEnabled(true);
@@ -106,6 +118,12 @@ void TCollimationForm::SetLog(const std::string& path) {
     logProblem_ = log_.Open(path).value_or("");
     logPath_ = path;
     ShowLogAndVoice();
+    ShowMore(true);
+}
+
+void TCollimationForm::SetOptics(const std::string& pixelUm, const std::string& fRatio) {
+    edPixel->SetText(pixelUm);
+    edFRatio->SetText(fRatio);
     ShowMore(true);
 }
 
@@ -191,12 +209,11 @@ void TCollimationForm::ServePhones() {
 // A new source starts a new measurement: the readings of another picture say nothing of this one.
 void TCollimationForm::OpenSource() {
     steadiness_.Clear();
-    session_.Cancel();
+    session_.NewSource(Seconds());
     frame_ = {};
     shown_ = {};
     latest_ = {};
     covering_ = OurWindow::None;
-    ticks_ = 0;
     if (named_.kind == rz::sources::SourceKind::Screen)
         source_ = std::make_unique<ScreenSource>([this] { return AreaRead(); },
                                                  std::array{around_.CirclesWindow, around_.PanelWindow, GetHandle()});
@@ -218,11 +235,8 @@ std::optional<rz::sources::NamedSource> TCollimationForm::ChosenSource(std::stri
         if (!parsed) return why = "Type the INDI server as HOST, HOST:PORT or HOST:PORT/CAMERA.", std::nullopt;
         named.indi = *parsed;
         if (cbExpose->Checked()) {
-            char* end = nullptr;
-            const double seconds = std::strtod(edExpose->Text().c_str(), &end);
-            if (end == edExpose->Text().c_str() || *end != '\0' || !(seconds > 0 && seconds <= 3600))
-                return why = "Type the exposure in seconds, above 0 and at most 3600.", std::nullopt;
-            named.expose = seconds;
+            named.expose = NumberWithin(edExpose->Text(), 0, 3600);
+            if (!named.expose) return why = "Type the exposure in seconds, above 0 and at most 3600.", std::nullopt;
         }
     }
     return named;
@@ -252,10 +266,9 @@ void TCollimationForm::rgSourceClick(tk::TObject*) {
 void TCollimationForm::btnUseClick(tk::TObject*) {
     std::string why;
     const std::optional<rz::sources::NamedSource> named = ChosenSource(why);
-    if (!named) {
-        lblReading->SetCaption(why);
-        return;
-    }
+    entryProblem_ = why;
+    ShowNotice();
+    if (!named) return;
     named_ = *named;
     if (Visible()) OpenSource();
 }
@@ -264,10 +277,13 @@ void TCollimationForm::cbExposeClick(tk::TObject*) {
     if (rgSource->ItemIndex() == int32_t(rz::sources::SourceKind::Indi)) btnUseClick(this);
 }
 
-void TCollimationForm::btnLearnClick(tk::TObject*) {
-    session_.Learn();
+// The guidance names screws by the markers' numbers: they are shown while it runs.
+void TCollimationForm::StartGuidance(bool started) {
+    if (started) around_.ShowMarkers();
     ShowGuidance();
 }
+
+void TCollimationForm::btnLearnClick(tk::TObject*) { StartGuidance(session_.Learn()); }
 
 void TCollimationForm::btnDoneClick(tk::TObject*) {
     session_.Done(Seconds());
@@ -285,16 +301,23 @@ void TCollimationForm::btnCancelClick(tk::TObject*) {
 }
 
 // Guidance again with what was learned, after a Cancel or with another source.
-void TCollimationForm::btnGuideClick(tk::TObject*) {
-    session_.Guide();
-    ShowGuidance();
+void TCollimationForm::btnGuideClick(tk::TObject*) { StartGuidance(session_.Guide()); }
+
+void TCollimationForm::KeyDown(int& key, tk::TShiftState shift) {
+    if (key != tk::Key::Return || (shift & (tk::ssShift | tk::ssAlt | tk::ssCtrl)) || !btnDone->Enabled()) return;
+    key = 0;
+    btnDoneClick(btnDone);
 }
 
 void TCollimationForm::edGoalChange(tk::TObject*) {
-    char* end = nullptr;
-    const double goal = std::strtod(edGoal->Text().c_str(), &end);
-    if (end != edGoal->Text().c_str() && *end == '\0' && goal > 0 && goal <= 10) session_.SetGoal(goal);
+    const std::optional<double> goal = NumberWithin(edGoal->Text(), 0, 10);
+    if (goal) session_.SetGoal(*goal);
+    entryProblem_ = goal ? "" : "Type the goal in px, above 0 and at most 10.";
+    ShowNotice();
 }
+
+// Red on black for the dark, until it is unchecked: the window and its choice last the session.
+void TCollimationForm::cbNightClick(tk::TObject*) { SetNightView(cbNight->Checked()); }
 
 // The screen gives a frame at every tick; a folder or a camera now and then. The steady offset and
 // the state are shown afresh at every tick all the same: "2 s ago" grows, a server goes away.
@@ -321,6 +344,7 @@ void TCollimationForm::MeasureFrame() {
     latest_ = measurer_->Measure({view.data, view.width, view.height, view.sample,
                                   frame_.missing.empty() ? nullptr : frame_.missing.data()},
                                  around_.MarkerRotation());
+    if (latest_.Found()) obstruction_ = latest_.inner.r / latest_.outer.r;
     covering_ = latest_.Found() ? OurWindow::None
                                 : CoveringWindow(frame_.missing, latest_.reason == rz::measure::Reason::Covered);
     steadiness_.Add(Seconds(), latest_);
@@ -342,38 +366,78 @@ void TCollimationForm::ShowSteadyOffset() {
     const bool trouble = state.health == rz::sources::Health::Trouble;
     const bool numbers = steady.Found() && !trouble;
     const rz::measure::Turn turn = session_.Shown().turn;
-    const bool instructed = turn.screw != 0 && session_.State() == rz::measure::GuidanceState::Guiding;
-    SetCaption(!numbers     ? "Collimation"
-               : instructed ? CaptionFor(steady) + ", " + rz::measure::ShortTurnText(turn)
-                            : CaptionFor(steady));
-    lblResult->SetCaption(numbers                          ? OffsetText(steady)
-                          : trouble || steadiness_.Empty() ? ""
-                          : covering_ != OurWindow::None   ? CoveredSentence(covering_)
-                                                           : ReasonSentence(steady.reason));
-    lblScrew->SetCaption(numbers ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation())) : "");
+    const bool instructed = session_.TurnAsked() && session_.State() == rz::measure::GuidanceState::Guiding;
+    const bool unmeasured = trouble || steadiness_.Empty();
+    const rz::measure::Reason why = covering_ != OurWindow::None ? rz::measure::Reason::Covered : steady.reason;
+    const std::string figures = instructed ? CaptionFor(steady) + ", " + rz::measure::ShortTurnText(turn) : CaptionFor(steady);
+    SetCaption(numbers      ? figures
+               : trouble    ? "Collimation: no frames"
+               : unmeasured ? "Collimation"
+                            : CaptionFor(why));
+    lblResult->SetCaption(numbers                        ? OffsetText(steady)
+                          : unmeasured                   ? ""
+                          : covering_ != OurWindow::None ? CoveredSentence(covering_)
+                                                         : ReasonSentence(steady.reason, ScreenRead()));
+    // Once the screws are being learned, the guidance's instruction is the one advice given.
+    const bool guided = session_.Active() || session_.CanGuide();
+    lblScrew->SetCaption(numbers && !guided
+                             ? ScrewText(rz::measure::ScrewFor(steady.dx, steady.dy, around_.MarkerRotation()))
+                             : "");
     lblSteady->SetCaption(numbers ? SteadyText(steady) : "");
-    lblReading->SetCaption(state.sentence);
+    ShowNotice();
+    ShowComa(steady, numbers);
+}
+
+// The line under the figures: what was typed wrongly, else the source's trouble, else where the
+// window stands when that is in the way, else what the source is doing.
+void TCollimationForm::ShowNotice() {
+    const std::string placing = PlacingSentence(placing_, Width() == kWideWidth);
+    const rz::sources::SourceState state = source_ ? source_->State() : rz::sources::SourceState{};
+    const bool trouble = state.health == rz::sources::Health::Trouble;
+    lblReading->SetCaption(!entryProblem_.empty() ? entryProblem_ : placing.empty() || trouble ? state.sentence : placing);
+}
+
+void TCollimationForm::ShowComa(const SteadyOffset& steady, bool numbers) {
+    const rz::measure::Optics typed{TypedNumber(edPixel->Text()), TypedNumber(edFRatio->Text())};
+    const rz::measure::Optics optics = rz::measure::Either(typed, frame_.image.optics);
+    lblComa->SetCaption(!numbers ? "" : ComaSentence(rz::measure::ComaOf(steady.px, 0, obstruction_, optics)));
 }
 
 // One instruction at a time; Done only while a turn is asked for, so that Enter cannot skip one.
+// A turn asked for takes the focus to Done, where the focus is in this window; else the window
+// gives it to Done when the user comes back to it.
 void TCollimationForm::ShowGuidance() {
     using rz::measure::GuidanceState;
     const GuidanceState state = session_.State();
     const rz::measure::Prompt& prompt = session_.Shown();
-    const bool active = state != GuidanceState::Measuring;
-    lblGuide->SetCaption(active ? prompt.text
+    const bool active = session_.Active();
+    // A turn cannot be judged without the star: the guidance says why it waits, not what to hold.
+    const bool lost = active && state == GuidanceState::NoStar && !prompt.text.empty();
+    const std::string why = lblResult->Caption().empty() ? "" : lblResult->Caption() + " ";
+    // What the guidance last said stays, a warning that stopped it included, until the user acts.
+    const bool said = active || !prompt.text.empty();
+    lblGuide->SetCaption(lost   ? why + "The guidance waits for the star."
+                         : said ? prompt.text
                          : session_.CanGuide()
                              ? "Guide goes on with the screws as learned; Learn screws learns them again."
                              : "Learn screws: turn each screw a little as asked; then the window says which "
                                "screw to turn, which way and how far.");
-    tk::TFont font = lblGuide->Font();
-    font.Bold = state == GuidanceState::Collimated;
+    // The instruction is read from the screws, in the dark: large and bold; the advice before, plain.
+    tk::TFont font = Font();
+    font.Bold = said;
+    font.Height = said ? kInstructionHeight : Font().Height;
     font.Color = state == GuidanceState::Collimated ? tk::clGreen : Font().Color;
     lblGuide->SetFont(font);
-    btnDone->SetEnabled(prompt.turn.screw != 0 && (state == GuidanceState::Learning || state == GuidanceState::Guiding));
+    const bool turnAsked = session_.TurnAsked() && state != GuidanceState::NoStar;
+    btnDone->SetEnabled(turnAsked);
     btnRepeat->SetEnabled(active);
     btnCancel->SetEnabled(active);
     btnGuide->SetEnabled(!active && session_.CanGuide());
+    if (turnAsked && !turnShown_) {
+        if (ActiveControl() || btnDone->Focused()) btnDone->SetFocus();
+        else RememberFocus(btnDone);
+    }
+    turnShown_ = turnAsked;
 }
 
 tk::Rect TCollimationForm::AreaRead() const {
@@ -385,26 +449,51 @@ tk::Rect TCollimationForm::AreaRead() const {
     return area.Intersect({0, 0, screen.ScreenWidth(), screen.ScreenHeight()});
 }
 
-// Below the panel, else to its right, else to its left: the first place on the screen that leaves
-// the star under the circles uncovered (where the system cannot read beneath a window, the window
-// hides part of the star), else the first on the screen, else the screen's corner. Below and left,
-// it moves aside from the star.
-void TCollimationForm::PlaceBesidePanel() {
-    tk::Platform& screen = tk::CurrentPlatform();
+// Below the panel, else to its right, else to its left, at the current width. Below and left, it
+// moves aside from the star.
+std::vector<tk::Point> TCollimationForm::PlacesBesidePanel() const {
     const tk::Point panel = around_.PanelClient();
     const tk::Rect bounds = around_.Panel();
     const tk::Rect read = AreaRead();
-    const int32_t gap = kFrameAllowance / 2, outerWidth = Width() + gap, outerHeight = Height() + kFrameAllowance;
-    const tk::Point below{std::max(bounds.Left, read.Right + gap), panel.Y + bounds.Height() + kFrameAllowance};
-    const tk::Point places[] = {below, {panel.X + bounds.Width() + gap, bounds.Top},
-                                {std::min(bounds.Left, read.Left) - outerWidth, bounds.Top}};
+    const int32_t gap = kFrameAllowance / 2;
+    return {{std::max(bounds.Left, read.Right + gap), panel.Y + bounds.Height() + kFrameAllowance},
+            {panel.X + bounds.Width() + gap, bounds.Top},
+            {std::min(bounds.Left, read.Left) - Width() - gap, bounds.Top}};
+}
+
+// The first of the places (each as given, then each moved onto the screen) that leaves the area
+// read and the panel uncovered (where the system cannot read beneath a window, the window hides part
+// of the star); else the first that leaves the circles and the panel uncovered; else the first on
+// the screen. The user is told when the screen is too small for the first. A camera's frames do
+// not lie under the circles: only the panel is kept uncovered then.
+void TCollimationForm::PlaceAmong(const std::vector<tk::Point>& places) {
+    tk::Platform& screen = tk::CurrentPlatform();
+    const tk::Rect whole{0, 0, screen.ScreenWidth(), screen.ScreenHeight()}, panel = around_.Panel();
+    const tk::Rect read = ScreenRead() ? AreaRead() : tk::Rect{}, circles = ScreenRead() ? around_.Circles() : tk::Rect{};
+    const int32_t outerWidth = Width() + kFrameAllowance / 2, outerHeight = Height() + kFrameAllowance;
     auto outer = [&](tk::Point p) { return tk::Rect{p.X, p.Y, p.X + outerWidth, p.Y + outerHeight}; };
-    auto onScreen = [&](tk::Point p) {
-        return outer(p).Intersect({0, 0, screen.ScreenWidth(), screen.ScreenHeight()}) == outer(p);
+    std::vector<tk::Point> tried = places;
+    for (const tk::Point p : places)
+        tried.push_back({std::max(0, std::min(p.X, whole.Right - outerWidth)),
+                         std::max(0, std::min(p.Y, whole.Bottom - outerHeight))});
+    auto onScreen = [&](tk::Point p) { return outer(p).Intersect(whole) == outer(p); };
+    // Off the area read with room for the frames; off the circles by the window's own bounds, so
+    // that the frames may lie on the margin around them where the screen is narrow.
+    auto off = [&](tk::Point p, const tk::Rect& area, bool room) {
+        const tk::Rect bounds = room ? outer(p) : tk::Rect{p.X, p.Y, p.X + Width(), p.Y + Height()};
+        return onScreen(p) && bounds.Intersect(area).IsEmpty() && outer(p).Intersect(panel).IsEmpty();
     };
-    auto clear = [&](tk::Point p) { return onScreen(p) && outer(p).Intersect(read).IsEmpty(); };
-    const tk::Point* place = std::find_if(std::begin(places), std::end(places), clear);
-    if (place == std::end(places)) place = std::find_if(std::begin(places), std::end(places), onScreen);
-    const tk::Point at = place != std::end(places) ? *place : tk::Point{0, 0};
-    SetBounds(at.X, at.Y, Width(), Height());
+    const std::pair<Placing, std::function<bool(tk::Point)>> passes[] = {
+        {Placing::Clear, [&](tk::Point p) { return off(p, read, true); }},
+        {Placing::BesideCircles, [&](tk::Point p) { return off(p, circles, false); }},
+        {Placing::Over, onScreen}};
+    for (const auto& [placing, fits] : passes) {
+        const auto at = std::find_if(tried.begin(), tried.end(), fits);
+        if (at == tried.end()) continue;
+        placing_ = placing;
+        SetBounds(at->X, at->Y, Width(), Height());
+        return;
+    }
+    placing_ = Placing::Over;
+    SetBounds(0, 0, Width(), Height());
 }

@@ -13,6 +13,7 @@
 #include "GreyPicture.h"
 #include "Steadiness.h"
 #include "Surroundings.h"
+#include "Texts.h"
 #include "Views.h"
 #include "measure/Measure.h"
 #include "sources/FrameSource.h"
@@ -35,6 +36,8 @@ public:
 
     // Its width with the measurement alone, and with the source and the guidance beside it (More).
     static constexpr int32_t kNarrowWidth = 272, kWideWidth = 544;
+    // The instruction's font height (negative: of its characters, as a font's Height).
+    static constexpr int32_t kInstructionHeight = -14;
 
     tk::TPaintBox* pbPicture = Find<tk::TPaintBox>("pbPicture");
     tk::TLabel* lblResult = Find<tk::TLabel>("lblResult");
@@ -63,6 +66,11 @@ public:
     tk::TEdit* edGoal = Find<tk::TEdit>("edGoal");
     tk::TLabel* lblGoalUnit = Find<tk::TLabel>("lblGoalUnit");
     tk::TLabel* lblLog = Find<tk::TLabel>("lblLog");
+    tk::TCheckBox* cbNight = Find<tk::TCheckBox>("cbNight");
+    tk::TLabel* lblOptics = Find<tk::TLabel>("lblOptics");
+    tk::TEdit* edPixel = Find<tk::TEdit>("edPixel");
+    tk::TEdit* edFRatio = Find<tk::TEdit>("edFRatio");
+    tk::TLabel* lblComa = Find<tk::TLabel>("lblComa");
     tk::TCheckBox* cbShare = Find<tk::TCheckBox>("cbShare");
     tk::TCheckBox* cbSpeak = Find<tk::TCheckBox>("cbSpeak");
     tk::TLabel* lblShare = Find<tk::TLabel>("lblShare");
@@ -83,6 +91,7 @@ public:
     void btnCancelClick(tk::TObject* Sender);
     void btnGuideClick(tk::TObject* Sender);
     void edGoalChange(tk::TObject* Sender);
+    void cbNightClick(tk::TObject* Sender);
     void cbShareClick(tk::TObject* Sender);
     void cbSpeakClick(tk::TObject* Sender);
 
@@ -92,6 +101,8 @@ public:
     void SetSource(const rz::sources::NamedSource& named);
     // Writes the session's log from now on: one line a reading.
     void SetLog(const std::string& path);
+    // The pixel size and the focal ratio, as if the user had typed them.
+    void SetOptics(const std::string& pixelUm, const std::string& fRatio);
     // Shares to phones from the next showing on, at port (the first free from the default where
     // 0), as if the user had checked Share to phone; prints the address on standard output.
     void SetShare(int32_t port);
@@ -100,7 +111,8 @@ public:
     void SetSpeak();
 
 private:
-    void PlaceBesidePanel();
+    std::vector<tk::Point> PlacesBesidePanel() const;
+    void PlaceAmong(const std::vector<tk::Point>& places);
     // The screen under the outer circle with a quarter of its size around it, on the screen.
     tk::Rect AreaRead() const;
     void ShowMore(bool shown);
@@ -110,7 +122,14 @@ private:
     void ShowSourceControls();
     void MeasureFrame();
     void ShowSteadyOffset();
+    void ShowNotice();
+    bool ScreenRead() const { return named_.kind == rz::sources::SourceKind::Screen; }
     void ShowGuidance();
+    // While a turn is asked for, Enter is Done wherever the focus is in the window.
+    void KeyDown(int& key, tk::TShiftState shift);
+    void StartGuidance(bool started);
+    // The steady offset as coma in waves, with what was typed over what the frames tell.
+    void ShowComa(const SteadyOffset& steady, bool numbers);
     rz::measure::Drawing PictureDrawing() const;
     void Share(bool on);
     // Takes what the phone page's buttons asked for, and sends a page what the window shows.
@@ -126,12 +145,16 @@ private:
     // What was typed for a folder and for a camera: each comes back when its source is chosen again.
     std::string typed_[3];
     int32_t shownKind_ = 0;
-    // The timer's ticks since the source was opened: the time the readings are told.
+    // The timer's ticks since the window was made: the one clock of its readings, its guidance and
+    // its log, whatever the source.
     int64_t ticks_ = 0;
     double Seconds() const { return double(ticks_) * Timer1->Interval() / 1000.0; }
     rz::measure::GuidanceSession session_;
     rz::measure::GuidanceLog log_;
     std::string logProblem_, logPath_;
+    // What was typed wrongly in an entry (the source, the goal), said in place of the source's
+    // sentence until it is typed rightly.
+    std::string entryProblem_;
     std::unique_ptr<rz::sources::FrameSource> source_;
     Steadiness steadiness_;
     // The buffers of a reading, kept from one to the next while the window is shown.
@@ -149,7 +172,12 @@ private:
     // windows hid the star when it found none.
     ShownPicture shown_;
     rz::measure::Result latest_;
+    // The shadow's radius / the disc's, as the latest reading that found the star fitted them.
+    double obstruction_ = 0;
     OurWindow covering_ = OurWindow::None;
+    bool turnShown_ = false;  // the Done of a turn asked for is enabled
+    // How clear of the circles and the panel the window could be placed.
+    Placing placing_ = Placing::Clear;
 };
 
 extern TCollimationForm* CollimationForm;

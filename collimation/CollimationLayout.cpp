@@ -13,7 +13,7 @@ const tk::TFont Bold{.Name = "Arial", .Height = -13, .Bold = true, .AnsiVariable
 
 // The measurement on the left; on the right, shown with More, where the frames come from and the
 // guidance, on a panel of their own.
-constexpr int32_t kLeft = 8, kRight = 8, kColumn = 256;
+constexpr int32_t kLeft = 8, kRight = 8, kColumn = 256, kHeight = 514;
 
 tk::LayoutRow Line(const char* name, const char* parent, int32_t left, int32_t top, int32_t width, int32_t height,
                    const tk::TFont& font) {
@@ -52,7 +52,7 @@ void RegisterCollimationLayout() {
         .Caption = "Collimation",
         .BorderStyle = tk::TBorderStyle::bsSingle,
         .Width = TCollimationForm::kNarrowWidth,
-        .Height = 460,
+        .Height = kHeight,
         .Color = tk::clBtnFace,
         .Font = Text,
         .Visible = false,
@@ -71,10 +71,16 @@ void RegisterCollimationLayout() {
                    &TCollimationForm::btnMoreClick),
             {.Name = "pbPlot", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "CollimationForm", .Left = kLeft, .Top = 390,
              .Width = kColumn, .Height = 62},
+            // The coma in waves under the plot, shown with the measurement alone too; the optics it
+            // needs beside it, with the source.
+            Line("lblComa", 458, 28, Text),
+            {.Name = "cbNight", .Kind = tk::Kind<tk::TCheckBox>, .Parent = "CollimationForm", .Left = kLeft,
+             .Top = 490, .Width = 110, .Height = 17, .Caption = "&Night view", .TabOrder = 14,
+             .OnClick = &TCollimationForm::cbNightClick},
 
             {.Name = "pnlMore", .Kind = tk::Kind<tk::TPanel>, .Parent = "CollimationForm",
              .Left = TCollimationForm::kNarrowWidth, .Top = 0, .Width = TCollimationForm::kWideWidth - TCollimationForm::kNarrowWidth,
-             .Height = 460, .ParentColor = true, .Bevel = false},
+             .Height = kHeight, .ParentColor = true, .Bevel = false},
             {.Name = "rgSource", .Kind = tk::Kind<tk::TRadioGroup>, .Parent = "pnlMore", .Left = kRight,
              .Top = 4, .Width = kColumn, .Height = 74, .Caption = "Source",
              .Items = {"Screen beneath the circles", "Folder", "INDI camera"}, .ItemIndex = 0, .TabOrder = 1,
@@ -88,8 +94,8 @@ void RegisterCollimationLayout() {
             Entry("edExpose", "2", kRight + 120, 126, 40, 5),
             Line("lblSeconds", kRight + 164, 129, 20, 16, Text),
 
-            Line("lblGuidance", kRight, 160, kColumn, 16, Bold),
-            Line("lblGuide", kRight, 180, kColumn, 62, Text),
+            Line("lblGuidance", kRight, 152, kColumn, 16, Bold),
+            Line("lblGuide", kRight, 168, kColumn, 76, Text),
             Button("btnLearn", "&Learn screws", kRight, 246, 96, 6, &TCollimationForm::btnLearnClick),
             {.Name = "btnDone", .Kind = tk::Kind<tk::TButton>, .Parent = "pnlMore", .Left = kRight + 100,
              .Top = 246, .Width = 60, .Height = 23, .Caption = "&Done", .TabOrder = 7, .Default = true,
@@ -109,6 +115,9 @@ void RegisterCollimationLayout() {
             Line("lblShare", kRight, 360, 164, 92, Text),
             {.Name = "pbCode", .Kind = tk::Kind<tk::TPaintBox>, .Parent = "pnlMore", .Left = kRight + 166, .Top = 360,
              .Width = 90, .Height = 90},
+            Line("lblOptics", kRight, 461, 132, 16, Text),
+            Entry("edPixel", "", kRight + 136, 458, 56, 14),
+            Entry("edFRatio", "", kRight + 200, 458, 56, 15),
 
             {.Name = "Timer1", .Kind = tk::Kind<tk::TTimer>, .Parent = "CollimationForm", .Interval = 100,
              .Enabled = false, .OnTimer = &TCollimationForm::Timer1Timer},

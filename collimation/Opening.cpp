@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "CollimationForm.h"
+#include "Texts.h"
 #include "sources/Camera.h"
 #include "sources/Unavailable.h"
 #include "toolkit/Application.h"
@@ -25,11 +26,11 @@ CollimationOptions ParseCollimationOptions(const std::vector<std::string>& args)
         }
     }
     if (const auto path = after("--log")) parsed.Log = *path;
+    parsed.PixelUm = after("--pixel-um").value_or("");
+    parsed.FRatio = after("--f-ratio").value_or("");
     if (const auto text = after("--expose"); text && parsed.Source) {
-        char* end = nullptr;
-        const double seconds = std::strtod(text->c_str(), &end);
-        if (end == text->c_str() + text->size() && seconds > 0 && seconds <= 3600) parsed.Source->expose = seconds;
-        else parsed.Problem = "--expose takes seconds, above 0 and at most 3600.";
+        parsed.Source->expose = NumberWithin(*text, 0, 3600);
+        if (!parsed.Source->expose) parsed.Problem = "--expose takes seconds, above 0 and at most 3600.";
     }
     for (const std::string& arg : args) {
         if (arg == "--speak") parsed.Speak = true;
@@ -54,6 +55,7 @@ tk::TForm& MakeCollimationWindow(Surroundings around, const std::vector<std::str
     CollimationForm->SetSurroundings(std::move(around));
     if (options.Source) CollimationForm->SetSource(*options.Source);
     if (!options.Log.empty()) CollimationForm->SetLog(options.Log);
+    if (!options.PixelUm.empty() || !options.FRatio.empty()) CollimationForm->SetOptics(options.PixelUm, options.FRatio);
     if (options.Share) CollimationForm->SetShare(*options.Share);
     if (options.Speak) CollimationForm->SetSpeak();
     return *CollimationForm;

@@ -16,6 +16,8 @@ struct CollimationOptions {
     std::optional<rz::sources::NamedSource> Source;
     // --log FILE.csv: the window's log of its readings and guidance.
     std::string Log;
+    // --pixel-um MICROMETRES and --f-ratio N: the window's fields for the coma in waves, as typed.
+    std::string PixelUm, FRatio;
     // --share[=PORT]: shares to phones from the start, at PORT or the first free from the default.
     std::optional<int32_t> Share;
     // --speak: says each new instruction aloud.

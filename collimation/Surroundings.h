@@ -17,6 +17,9 @@ struct Surroundings {
     std::function<tk::Point()> PanelClient;
     // The screw markers' rotation in degrees (the panel's track bar).
     std::function<int32_t()> MarkerRotation;
+    // Shows the screw markers on the circles, as the panel's Show does: the guidance names screws
+    // by their numbers.
+    std::function<void()> ShowMarkers = [] {};
     // The circles' window and the panel's (the window leaves its own and theirs out of a screen read).
     uintptr_t CirclesWindow = 0, PanelWindow = 0;
     // Opens a folder or a camera; where the build has no such source, one that says so. The window's

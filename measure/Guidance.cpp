@@ -1,6 +1,7 @@
 #include "measure/Guidance.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "measure/GuidanceTexts.h"
 
@@ -16,6 +17,13 @@ constexpr double kRegrowth = 1.5;
 constexpr int32_t kStrikesToRelearn = 2;
 
 const char* const kHold = "Measuring the steady offset: hold the star still";
+
+// "..., waiting for 5 more frames" where a slow source has given too few in two seconds.
+std::string HoldText(size_t framesMissing) {
+    if (framesMissing == 0) return kHold;
+    return std::string(kHold) + ", waiting for " + std::to_string(framesMissing) +
+           (framesMissing == 1 ? " more frame" : " more frames");
+}
 
 int32_t Count(const Responses& responses) {
     return int32_t(std::count_if(responses.begin(), responses.end(), [](const auto& r) { return r.has_value(); }));
@@ -50,6 +58,8 @@ GuidanceState GuidanceSession::State() const {
 void GuidanceSession::Add(double time, const Result& reading) {
     readings_.Add(time, reading);
     steady_ = readings_.Recent();
+    if (waiting_ && !prompt_.toward && prompt_.turn.screw == 0 && phase_ != Phase::Collimated)
+        prompt_.text = HoldText(readings_.FramesMissing());
     // A star still moving (the user bringing it back) stands nowhere yet: half the readings at the
     // old place and half at the new would put it halfway.
     const bool still = steady_.placeSpread < params_.placeShare / 2 * steady_.r;
@@ -74,6 +84,7 @@ bool GuidanceSession::Learn(std::array<bool, 3> screws) {
     learned_ = {};
     learnedAt_ = {};
     stuck_ = {};
+    secondStep_ = 0;
     place_.reset();
     phase_ = Phase::Learning;
     waiting_ = true;
@@ -92,17 +103,15 @@ bool GuidanceSession::Guide() {
     judge_ = false;
     strikes_ = 0;
     asked_ = {};
+    secondStep_ = 0;
     prompt_ = {kHold, {}, {}};
     return true;
 }
 
 void GuidanceSession::Done(double time) {
-    if (phase_ != Phase::Learning && phase_ != Phase::Guiding) return;
-    if (!waiting_) {
-        if (asked_.screw == 0) return;
-        waiting_ = true;
-        judge_ = true;
-    }
+    if (!TurnAsked()) return;
+    waiting_ = true;
+    judge_ = true;
     // The readings taken while the user turned and moved the star are not the new steady offset.
     Hold(time);
 }
@@ -112,6 +121,7 @@ void GuidanceSession::Repeat(double time) {
     waiting_ = true;
     judge_ = false;
     asked_ = {};
+    secondStep_ = 0;
     Hold(time);
 }
 
@@ -119,7 +129,14 @@ void GuidanceSession::Cancel() {
     phase_ = Phase::Measuring;
     waiting_ = judge_ = false;
     asked_ = {};
+    secondStep_ = 0;
     prompt_ = {};
+}
+
+void GuidanceSession::NewSource(double time) {
+    Cancel();
+    readings_.Clear(time);
+    steady_ = readings_.Recent();
 }
 
 void GuidanceSession::Hold(double time) {
@@ -155,14 +172,19 @@ void GuidanceSession::Settle(double time) {
 }
 
 void GuidanceSession::AskLearningTurn(const std::string& before, double turns) {
-    asked_ = {learning_, turns};
+    Ask({learning_, turns}, before + LearnSentence({learning_, turns}));
+}
+
+void GuidanceSession::Ask(Turn turn, const std::string& text) {
+    asked_ = turn;
     reference_ = Offset();
-    prompt_ = {before + LearnSentence(asked_), asked_, {}};
+    referenceSpread_ = steady_.spread;
+    prompt_ = {text, turn, {}};
 }
 
 void GuidanceSession::JudgeLearning(Vec2 now) {
     const size_t i = size_t(learning_ - 1);
-    if (const auto response = ResponseOf(reference_, now, asked_.turns, steady_.spread)) {
+    if (const auto response = ResponseOf(reference_, now, asked_.turns, ChangeNoise(referenceSpread_, steady_.spread))) {
         learned_[i] = response;
         learnedAt_[i] = Vec2{steady_.x, steady_.y};
     } else if (asked_.turns < kLargerLearningTurn) {
@@ -197,37 +219,58 @@ void GuidanceSession::NextScrewToLearn() {
 
 void GuidanceSession::JudgeGuiding(Vec2 now) {
     const Vec2 change = now - reference_;
-    // A change within the spread is seeing: no evidence either way.
-    if (Length(change) >= steady_.spread) {
+    const double noise = ChangeNoise(referenceSpread_, steady_.spread);
+    // A change within the noise is seeing (or a turn forgotten): no evidence either way.
+    if (!WithinNoise(change, noise)) {
         if (Disagrees(Predicted(learned_, asked_), change)) ++strikes_;
         else strikes_ = 0;
     }
     // A change against what was learned teaches nothing until it is known to last.
-    if (strikes_ == 0) UpdateResponses(learned_, asked_, change, steady_.spread);
+    if (strikes_ == 0) UpdateResponses(learned_, asked_, change, noise);
     if (strikes_ >= kStrikesToRelearn) {
         Cancel();
         prompt_.text =
-            "The screws no longer move the shadow as they did (was the camera turned, or does a screw slip?): learn "
-            "them again";
+            "The screws no longer respond as learned (was the camera turned, or does a screw slip?): press Learn "
+            "screws to learn them again";
         return;
     }
+    // The second step of a plan of two stands only on a first step that went as planned.
+    if (strikes_ > 0) secondStep_ = 0;
     Instruct("");
 }
 
+// A plan of two screws is given as two steps: the first screw's turn, then the other's from the
+// offset that turn left, alone.
 void GuidanceSession::Instruct(const std::string& before) {
-    const Turn turn = NextTurn(PlanTurns(Offset(), learned_, params_.goal));
+    const int32_t second = std::exchange(secondStep_, 0);
+    Turn turn;
+    std::string step;
+    if (second) {
+        Responses alone;
+        alone[size_t(second - 1)] = learned_[size_t(second - 1)];
+        turn = NextTurn(PlanTurns(Offset(), alone, params_.goal));
+        if (turn.screw) step = StepText(2, 2);
+    }
+    if (!turn.screw) {
+        const Plan plan = PlanTurns(Offset(), learned_, params_.goal);
+        turn = NextTurn(plan);
+        for (int32_t screw = 1; screw <= 3; ++screw)
+            if (screw != turn.screw && plan.turns[size_t(screw - 1)] != 0) {
+                secondStep_ = screw;
+                step = StepText(1, 2);
+            }
+    }
     if (steady_.px < params_.goal || turn.screw == 0) {
         phase_ = Phase::Collimated;
         reached_ = steady_.px;
         asked_ = {};
+        secondStep_ = 0;
         prompt_ = {before + CollimatedText(), {}, {}};
         return;
     }
     phase_ = Phase::Guiding;
-    asked_ = turn;
-    reference_ = Offset();
     ++instructions_;
-    prompt_ = {before + TurnSentence(turn), turn, {}};
+    Ask(turn, before + step + TurnSentence(turn));
 }
 
 std::string GuidanceSession::CollimatedText() const {

@@ -49,11 +49,18 @@ public:
     bool Guide();
     // At least two screws are known.
     bool CanGuide() const;
+    // Learning or guiding, or watching a collimated offset: Repeat and Cancel have something to do.
+    bool Active() const { return phase_ != Phase::Measuring; }
+    // A turn is asked for and not yet done: Done has something to do.
+    bool TurnAsked() const { return Active() && !waiting_ && asked_.screw != 0; }
+    // Judges the turn asked for; nothing while none is (a second press of the same Done among them).
     void Done(double time);
     // Gives the current step again from a new steady reading, leaving out the turn just made.
     void Repeat(double time);
     // Stops learning or guiding; what was learned stays.
     void Cancel();
+    // Another source's frames from `time` on: stops, and forgets the readings of the one before.
+    void NewSource(double time);
     void SetGoal(double px) { params_.goal = px; }
 
     GuidanceState State() const;
@@ -75,6 +82,7 @@ private:
     void JudgeLearning(Vec2 now);
     void JudgeGuiding(Vec2 now);
     void AskLearningTurn(const std::string& before, double turns);
+    void Ask(Turn turn, const std::string& text);
     void NextScrewToLearn();
     void Instruct(const std::string& before);
     void Hold(double time);
@@ -82,7 +90,7 @@ private:
     Vec2 Offset() const { return {steady_.dx, steady_.dy}; }
 
     GuidanceParams params_;
-    SteadyReadings readings_;
+    SteadyReadings readings_{kMinSteadyReadings};
     SteadyOffset steady_;
     Prompt prompt_;
     Phase phase_ = Phase::Measuring;
@@ -91,6 +99,7 @@ private:
     std::optional<Vec2> place_;  // where the star stands while learning and guiding
     Turn asked_;                 // the turn asked for last
     Vec2 reference_;             // the steady offset it starts from
+    double referenceSpread_ = 0;  // and that offset's spread
     double reached_ = 0;         // the offset when the guidance called it collimated
 
     std::array<bool, 3> toLearn_{};
@@ -99,6 +108,7 @@ private:
     std::array<std::optional<Vec2>, 3> learnedAt_;
     std::array<bool, 3> stuck_{};
     int32_t strikes_ = 0;  // turns in a row that moved the shadow against what was learned
+    int32_t secondStep_ = 0;  // the other screw of a plan of two, while its first step is made
     int32_t instructions_ = 0;
 };
 

@@ -16,7 +16,7 @@ constexpr double kMinPairSine = 0.2;
 
 Plan Single(Vec2 offset, size_t i, Vec2 r) {
     Plan plan;
-    plan.turns[i] = RoundToSixteenth(-Dot(offset, r) / Dot(r, r));
+    plan.turns[i] = RoundTurns(-Dot(offset, r) / Dot(r, r));
     plan.residual = Length(offset + plan.turns[i] * r);
     return plan;
 }
@@ -27,11 +27,18 @@ double Turning(const Plan& plan) { return std::abs(plan.turns[0]) + std::abs(pla
 
 double Length(Vec2 a) { return std::hypot(a.x, a.y); }
 
-double RoundToSixteenth(double turns) { return std::round(turns / kSixteenth) * kSixteenth; }
+double RoundTurns(double turns) {
+    const double sixteenths = std::round(turns / kSixteenth) * kSixteenth;
+    return std::abs(sixteenths) < 2 * kSixteenth ? sixteenths : std::round(turns / (2 * kSixteenth)) * 2 * kSixteenth;
+}
 
-std::optional<Vec2> ResponseOf(Vec2 before, Vec2 after, double turns, double spread) {
+double ChangeNoise(double spreadBefore, double spreadAfter) { return std::hypot(spreadBefore, spreadAfter); }
+
+bool WithinNoise(Vec2 change, double noise) { return Length(change) < kNoChangeSpreads * noise; }
+
+std::optional<Vec2> ResponseOf(Vec2 before, Vec2 after, double turns, double noise) {
     const Vec2 change = after - before;
-    if (turns == 0 || Length(change) < kNoChangeSpreads * spread) return std::nullopt;
+    if (turns == 0 || WithinNoise(change, noise)) return std::nullopt;
     return (1 / turns) * change;
 }
 
@@ -53,8 +60,8 @@ Plan PlanTurns(Vec2 offset, const Responses& responses, double goal) {
             if (std::abs(det) < kMinPairSine * Length(a) * Length(b)) continue;
             // Cramer's rule for turns[i] a + turns[j] b = -offset.
             Plan plan;
-            plan.turns[i] = RoundToSixteenth(Cross(b, offset) / det);
-            plan.turns[j] = RoundToSixteenth(Cross(offset, a) / det);
+            plan.turns[i] = RoundTurns(Cross(b, offset) / det);
+            plan.turns[j] = RoundTurns(Cross(offset, a) / det);
             plan.residual = Length(offset + plan.turns[i] * a + plan.turns[j] * b);
             consider(plan, false);
         }
@@ -93,8 +100,8 @@ bool Disagrees(Vec2 predicted, Vec2 seen) {
     return Dot(predicted, seen) / lengths < std::cos(kDisagreeDegrees * std::numbers::pi / 180);
 }
 
-bool UpdateResponses(Responses& responses, Turn turn, Vec2 change, double spread) {
-    if (turn.turns == 0 || turn.screw < 1 || turn.screw > 3 || Length(change) < spread) return false;
+bool UpdateResponses(Responses& responses, Turn turn, Vec2 change, double noise) {
+    if (turn.turns == 0 || turn.screw < 1 || turn.screw > 3 || WithinNoise(change, noise)) return false;
     // J += (change - J t) t^T / (t^T t): with t one screw's turn, only that screw's column moves.
     std::optional<Vec2>& r = responses[size_t(turn.screw - 1)];
     const Vec2 before = r ? *r : Vec2{};

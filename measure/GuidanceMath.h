@@ -24,23 +24,28 @@ using Responses = std::array<std::optional<Vec2>, 3>;
 
 struct Turn {
     int32_t screw = 0;  // 1..3; 0 for none
-    double turns = 0;   // a multiple of 1/16, + clockwise
+    double turns = 0;   // a multiple of 1/8, or 1/16 below 1/8; + clockwise
 };
 
 inline constexpr double kSixteenth = 1.0 / 16;
 inline constexpr double kMaxTurns = 1;  // in one instruction
-// A change of the steady offset below this many spreads is seeing, not a screw's doing.
+// A change of the steady offset below this many times its noise is seeing, not a screw's doing.
 inline constexpr double kNoChangeSpreads = 3;
 // A change further than this from the predicted direction contradicts what was learned.
 inline constexpr double kDisagreeDegrees = 60;
 
-double RoundToSixteenth(double turns);
+// To eighths of a turn, which a hand turns and an eye judges; to sixteenths only below an eighth.
+double RoundTurns(double turns);
 
-// A learning turn's response: the change per turn, or none when the change is below
-// kNoChangeSpreads spreads.
-std::optional<Vec2> ResponseOf(Vec2 before, Vec2 after, double turns, double spread);
+// The noise of the change between two steady offsets, from the spreads of both.
+double ChangeNoise(double spreadBefore, double spreadAfter);
+// A change below kNoChangeSpreads times the noise: seeing alone makes it.
+bool WithinNoise(Vec2 change, double noise);
 
-// The turns of each screw (multiples of 1/16, uncapped) that the responses say bring `offset`
+// A learning turn's response: the change per turn, or none when the change is within the noise.
+std::optional<Vec2> ResponseOf(Vec2 before, Vec2 after, double turns, double noise);
+
+// The turns of each screw (rounded by RoundTurns, uncapped) that the responses say bring `offset`
 // nearest to zero: one screw when one screw comes within `goal`, else the pair with the least
 // turning; all zero when no 1/16 turn of any screw would bring the offset nearer.
 struct Plan {
@@ -60,7 +65,7 @@ bool Disagrees(Vec2 predicted, Vec2 seen);
 
 // Broyden's rank-one update from a turn and the change it made. With one screw turned it makes that
 // screw's response the change seen per turn. Rejected (false, nothing changed) when the change is
-// smaller than the spread, which seeing alone makes.
-bool UpdateResponses(Responses& responses, Turn turn, Vec2 change, double spread);
+// within the noise: a turn forgotten teaches nothing.
+bool UpdateResponses(Responses& responses, Turn turn, Vec2 change, double noise);
 
 }  // namespace rz::measure

@@ -21,9 +21,6 @@ const char* Way(Turn turn) { return turn.turns < 0 ? "anticlockwise" : "clockwis
 
 std::string Screw(Turn turn) { return "screw " + std::to_string(turn.screw); }
 
-// The fractions Unicode has a character for (eighths, quarters, the half), by sixteenths.
-const char* const kVulgar[16] = {"", "", "⅛", "", "¼", "", "⅜", "", "½", "", "⅝", "", "¾", "", "⅞", ""};
-
 }  // namespace
 
 std::string TurnAmount(double turns) {
@@ -47,13 +44,10 @@ std::string LearnSentence(Turn turn) {
            ", bring the star back to where it was, then press Done";
 }
 
-std::string ShortTurnText(Turn turn) {
-    const Amount a = AmountOf(turn.turns);
-    std::string amount;
-    if (!a.whole && *kVulgar[a.sixteenths]) amount = kVulgar[a.sixteenths];
-    else if (!a.sixteenths) amount = std::to_string(a.whole) + (a.whole > 1 ? " turns" : " turn");
-    else amount = TurnAmount(turn.turns);
-    return Screw(turn) + " " + amount + " " + Way(turn);
+std::string ShortTurnText(Turn turn) { return Screw(turn) + ": " + TurnAmount(turn.turns) + " " + Way(turn); }
+
+std::string StepText(int32_t step, int32_t steps) {
+    return "Step " + std::to_string(step) + " of " + std::to_string(steps) + ": ";
 }
 
 std::string PixelText(double px) {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "measure/Optics.h"
+
 namespace rz::measure {
 
 enum class Sample { U8, U16, F32 };
@@ -26,6 +28,8 @@ struct Image {
     std::vector<uint8_t> u8;
     std::vector<uint16_t> u16;
     std::vector<float> f32;
+    // What the frame's file or its camera told of the optics; nothing for a screen's frame.
+    Optics optics;
 
     // An image too large to measure keeps its size and no samples: the measurement refuses it.
     ImageView View() const {

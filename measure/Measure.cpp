@@ -7,6 +7,7 @@
 #include "measure/Background.h"
 #include "measure/CircleFit.h"
 #include "measure/Detect.h"
+#include "measure/Fringes.h"
 #include "measure/Rays.h"
 #include "measure/Screw.h"
 #include "measure/Smooth.h"
@@ -22,6 +23,7 @@ struct Measurer::Workspace {
     Edges edges;
     RayBuffers rays;
     FitBuffers fit;
+    FringeBuffers fringes;
 };
 
 namespace {
@@ -96,11 +98,7 @@ double CentreError(const Circle& c, const MeasureParams& p) {
     return c.residual * std::sqrt(2 / independent);
 }
 
-struct Circles {
-    Circle outer, inner;
-};
-
-Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
+Outcome<Annulus> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     const MeasureParams& p = w.params;
     if (image.width < 0 || image.height < 0 || int64_t(image.width) * image.height > kMaxPixels) return Reason::ImageTooLarge;
     if (image.data == nullptr || image.width < p.minSide || image.height < p.minSide) return Reason::TooSmall;
@@ -150,7 +148,7 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
              w.rays);
     const Outcome<Circle> o = FitCircle(edges.outer, Reason::TooNoisy, p, w.fit);
     const Outcome<Circle> i = FitCircle(edges.inner, noShadow, p, w.fit);
-    Circles fitted{*outer, *inner};
+    Annulus fitted{*outer, *inner};
     if (o && i && InsideRegion(*o, region) && InsideRegion(*i, region)) fitted = {*o, *i};
 
     const double length = std::hypot(fitted.inner.x - fitted.outer.x, fitted.inner.y - fitted.outer.y);
@@ -159,6 +157,7 @@ Outcome<Circles> FitEdges(const ImageView& image, Measurer::Workspace& w) {
     // Too few rays gave an edge point: a ragged star. Edges left unplaced by choice do not count.
     if (fitted.outer.rays < (rays - edges.skipped[0]) * p.minRayShare || fitted.inner.rays < (rays - edges.skipped[1]) * p.minRayShare)
         return why(Reason::TooNoisy, rays);
+    if (const auto refined = FitFringes(region, fitted, p, w.fringes)) return *refined;
     return fitted;
 }
 
@@ -185,7 +184,7 @@ Measurer::~Measurer() = default;
 
 Result Measurer::Measure(const ImageView& image, int32_t markerPosition) {
     const MeasureParams& p = work_->params;
-    const Outcome<Circles> circles = FitEdges(image, *work_);
+    const Outcome<Annulus> circles = FitEdges(image, *work_);
     Result r;
     if (!circles) {
         r.reason = circles.Why();
@@ -193,7 +192,7 @@ Result Measurer::Measure(const ImageView& image, int32_t markerPosition) {
     }
     const Circle &outer = circles->outer, &inner = circles->inner;
     const double dx = inner.x - outer.x, dy = inner.y - outer.y, length = std::hypot(dx, dy);
-    const double sigma = std::hypot(CentreError(outer, p), CentreError(inner, p));
+    const double sigma = std::max(std::hypot(CentreError(outer, p), CentreError(inner, p)), circles->sigma);
     if (!std::isfinite(sigma) || sigma > p.maxSigmaShare * outer.r) {
         r.reason = Reason::TooNoisy;
         return r;

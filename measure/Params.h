@@ -40,6 +40,20 @@ struct MeasureParams {
     double maxGapWidths = 3;          // a gap wider than this many edge widths hides the edge: no point
     int32_t widthSamples = 12;        // hidden edges of a kind whose fitted widths set the width held for all
     double hiddenShare = 0.25;        // of the rays, at most this many hidden edges of a kind are fitted: each costs a fit
+    // The geometric edges from the fringes (Fringes.h).
+    int32_t fringeSectors = 16;       // sectors of the ring, each fitted on its own
+    int32_t fringeRaysPerSector = 4;  // rays averaged in a sector: its pattern is smoothed little by the ring's bend
+    int32_t fringeIterations = 5;     // per sector, which starts from its neighbour's fit
+    double minFringeWidth = 3;        // px; narrower fringes are a blurred step, which the threshold places well
+    double maxProbeShare = 3.5;       // a first few fringe candidates' best squared error against a blurred step's at the threshold's edges, at most: a drawn star gives 8 to 10, fringes through mild seeing 1.7 to 2.6
+    double maxStepShare = 0.8;        // the fringes' squared error against a blurred step's without them, at most
+    double maxFringeMisfit = 0.07;    // RMS misfit of the first sector's pattern, share of its level: beyond it the model or the noise rules
+    double maxFringeBlur = 0.5;       // a blur wider than this share of the fringes' width leaves no fringes to fit
+    double minShadowFringes = 2;      // fringe widths the shadow's radius spans at least, for its edge to be straight over one
+    double minAnnulusFringes = 3;     // fringe widths the annulus spans at least
+    double maxSectorWidthChange = 0.2;  // a sector's fringes this much wider or narrower than the first's are a failed fit: coma changes them by a few percent
+    double minFringeSectors = 0.75;   // share of the sectors whose fit must hold
+    double maxFringeShift = 0.25;     // fringe widths a fitted centre may lie from the threshold's
     // Circle fits.
     int32_t minPoints = 8;            // fewer points define no circle worth keeping
     double outlierSigmas = 3;         // points further than this many robust deviations are dropped

@@ -27,17 +27,35 @@ double MidMedian(std::span<double> values) {
 }
 
 // The median distance of the points (xy[0][i], xy[1][i]) from (cx, cy).
-double Spread(const Values (&xy)[2], double cx, double cy) {
+double MedianDistance(const Values (&xy)[2], double cx, double cy) {
     Values distance;
     for (size_t i = 0; i < xy[0].count; ++i) distance.Add(std::hypot(xy[0].value[i] - cx, xy[1].value[i] - cy));
     return MidMedian(distance.All());
+}
+
+// For a Gaussian scatter of sigma along each axis: the median distance from the centre is
+// sigma sqrt(2 ln 2); a median of n readings scatters sqrt(pi / 2) sigma / sqrt(n) along each axis,
+// sqrt(2) times that in the plane.
+constexpr double kMedianDistancePerSigma = 1.1774100225154747;
+constexpr double kMedianPerMean = 1.2533141373155003;
+
+// How far the median of the readings scatters, from their distances about it and their own sigma.
+double MedianScatter(double medianDistance, Values& sigmas) {
+    const double single = std::max(medianDistance / kMedianDistancePerSigma, MidMedian(sigmas.All()));
+    return kMedianPerMean * std::sqrt(2.0) * single / std::sqrt(double(sigmas.count));
+}
+
+// Two measurements of one frame agree to the last bit; two frames never do.
+bool SameFrame(const Result& a, const Result& b) {
+    return a.Found() && b.Found() && a.offset.dx == b.offset.dx && a.offset.dy == b.offset.dy &&
+           a.outer.x == b.outer.x && a.outer.y == b.outer.y && a.outer.r == b.outer.r && a.sigma == b.sigma;
 }
 
 }  // namespace
 
 SteadyOffset SteadyOf(std::span<const Result> readings) {
     if (readings.size() > kMaxSteadyReadings) readings = readings.last(kMaxSteadyReadings);
-    Values dx, dy, x, y, radius;
+    Values dx, dy, x, y, radius, sigma;
     for (const Result& r : readings)
         if (r.Found()) {
             dx.Add(r.offset.dx);
@@ -45,6 +63,7 @@ SteadyOffset SteadyOf(std::span<const Result> readings) {
             x.Add(r.outer.x);
             y.Add(r.outer.y);
             radius.Add(r.outer.r);
+            sigma.Add(r.sigma);
         }
     SteadyOffset steady;
     if (dx.count == 0 || dx.count * 2 < readings.size()) {
@@ -65,19 +84,24 @@ SteadyOffset SteadyOf(std::span<const Result> readings) {
     steady.y = MidMedian(y.All());
     steady.r = MidMedian(radius.All());
     steady.percent = steady.r > 0 ? 100 * steady.px / steady.r : 0;
-    steady.spread = Spread(offsets, steady.dx, steady.dy);
-    steady.placeSpread = Spread(places, steady.x, steady.y);
+    steady.frames = dx.count;
+    steady.spread = MedianScatter(MedianDistance(offsets, steady.dx, steady.dy), sigma);
+    steady.placeSpread = MedianDistance(places, steady.x, steady.y);
     return steady;
 }
 
 void SteadyReadings::Add(double time, const Result& reading) {
     if (!cleared_ && results_.empty()) since_ = time;
-    times_.push_back(time);
-    results_.push_back(reading);
-    // Oldest first out; erasing from the front keeps the capacity, so nothing is allocated after
-    // the first two seconds.
+    if (!results_.empty() && SameFrame(results_.back(), reading)) {
+        times_.back() = time;  // still shown
+    } else {
+        times_.push_back(time);
+        results_.push_back(reading);
+    }
+    // Oldest first out, the last few kept however old; erasing from the front keeps the capacity,
+    // so nothing is allocated after the first two seconds.
     size_t old = 0;
-    while (old < times_.size() && times_[old] <= time - kSteadySeconds) ++old;
+    while (old + keep_ < times_.size() && times_[old] <= time - kSteadySeconds) ++old;
     old = std::max(old, times_.size() > kMaxSteadyReadings ? times_.size() - kMaxSteadyReadings : 0);
     times_.erase(times_.begin(), times_.begin() + long(old));
     results_.erase(results_.begin(), results_.begin() + long(old));
@@ -91,9 +115,15 @@ void SteadyReadings::Clear(double time) {
 }
 
 bool SteadyReadings::Steady(double spreadLimit) const {
-    if (times_.empty() || times_.back() - since_ < kSteadySeconds - 1e-6) return false;
+    if (times_.empty() || times_.back() - since_ < kSteadySeconds - 1e-6 || results_.size() < kMinSteadyReadings)
+        return false;
     const SteadyOffset steady = Recent();
     return steady.Found() && steady.spread < spreadLimit;
+}
+
+size_t SteadyReadings::FramesMissing() const {
+    if (times_.empty() || times_.back() - since_ < kSteadySeconds - 1e-6) return 0;
+    return kMinSteadyReadings - std::min(kMinSteadyReadings, results_.size());
 }
 
 }  // namespace rz::measure

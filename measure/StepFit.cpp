@@ -5,6 +5,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "measure/Solve.h"
+
 namespace rz::measure {
 namespace {
 
@@ -38,29 +40,6 @@ double Lookup(const std::array<double, kTableSize>& table, double u) {
 double Phi(double u) { return Lookup(kTables.phi, u); }
 double Density(double u) { return Lookup(kTables.density, u); }
 
-// Solves the n x n system a x = b (n <= 4) by Gaussian elimination with pivoting; false when singular.
-bool Solve(int n, double a[4][4], double b[4], double x[4]) {
-    for (int c = 0; c < n; ++c) {
-        int pivot = c;
-        for (int r = c + 1; r < n; ++r)
-            if (std::abs(a[r][c]) > std::abs(a[pivot][c])) pivot = r;
-        if (!(std::abs(a[pivot][c]) > 1e-12)) return false;
-        std::swap(a[c], a[pivot]);
-        std::swap(b[c], b[pivot]);
-        for (int r = c + 1; r < n; ++r) {
-            const double f = a[r][c] / a[c][c];
-            for (int k = c; k < n; ++k) a[r][k] -= f * a[c][k];
-            b[r] -= f * b[c];
-        }
-    }
-    for (int c = n - 1; c >= 0; --c) {
-        double sum = b[c];
-        for (int k = c + 1; k < n; ++k) sum -= a[c][k] * x[k];
-        x[c] = sum / a[c][c];
-    }
-    return true;
-}
-
 }  // namespace
 
 std::optional<Step> FitStep(std::span<const double> r, std::span<const double> v, bool brightBeyond, double guess,
@@ -87,7 +66,7 @@ std::optional<Step> FitStep(std::span<const double> r, std::span<const double> v
     };
     double lambda = 1e-3, current = cost(p);
     for (int iteration = 0; iteration < kIterations; ++iteration) {
-        double jtj[4][4] = {}, jte[4] = {};
+        double jtj[kMaxUnknowns][kMaxUnknowns] = {}, jte[kMaxUnknowns] = {};
         for (size_t i = 0; i < r.size(); ++i) {
             const double u = d * (p[2] - r[i]) / p[3], phi = Phi(u), density = Density(u);
             const double j[4] = {1, phi, p[1] * density * d / p[3], -p[1] * density * u / p[3]};
@@ -98,7 +77,7 @@ std::optional<Step> FitStep(std::span<const double> r, std::span<const double> v
             }
         }
         for (int a = 0; a < n; ++a) jtj[a][a] *= 1 + lambda;
-        double step[4] = {};
+        double step[kMaxUnknowns] = {};
         if (!Solve(n, jtj, jte, step)) return std::nullopt;
         double next[4] = {p[0] + step[0], p[1] + step[1], p[2] + step[2], n == 4 ? std::clamp(p[3] + step[3], kMinWidth, kMaxWidth) : p[3]};
         const double after = cost(next);

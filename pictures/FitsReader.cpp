@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <initializer_list>
 #include <iterator>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -34,6 +36,29 @@ bool HasBlank(fitsfile* file) {
     LONGLONG blank = 0;
     fits_read_key(file, TLONGLONG, "BLANK", &blank, nullptr, &status);
     return status == 0;
+}
+
+// The first number above 0 the header holds under one of `keys`: capture programs write 0 where
+// they know nothing.
+std::optional<double> HeaderNumber(fitsfile* file, std::initializer_list<const char*> keys) {
+    for (const char* key : keys) {
+        int status = 0;
+        double value = 0;
+        if (fits_read_key(file, TDOUBLE, key, &value, nullptr, &status) == 0 && std::isfinite(value) && value > 0) return value;
+    }
+    return std::nullopt;
+}
+
+// The optics as capture programs write them: the pixel's side with the binning in it (XPIXSZ, or
+// PIXSIZE1), the focal ratio from the focal length and the aperture (both in mm), else as given.
+Optics HeaderOptics(fitsfile* file) {
+    Optics optics;
+    optics.pixelUm = HeaderNumber(file, {"XPIXSZ", "PIXSIZE1"});
+    const std::optional<double> length = HeaderNumber(file, {"FOCALLEN"}), aperture = HeaderNumber(file, {"APTDIA"});
+    optics.fRatio = length && aperture ? std::optional(*length / *aperture) : HeaderNumber(file, {"FOCRATIO"});
+    if (optics.pixelUm && !Plausible(*optics.pixelUm)) optics.pixelUm.reset();
+    if (optics.fRatio && !Plausible(*optics.fRatio)) optics.fRatio.reset();
+    return optics;
 }
 
 }  // namespace
@@ -131,6 +156,7 @@ bool DecodeFits(std::span<const uint8_t> bytes, Picture& picture, std::string& e
         Empty(picture);
         return false;
     }
+    picture.optics = HeaderOptics(fits.file);
     return true;
 }
 

@@ -9,6 +9,7 @@ namespace rz::measure {
 void Empty(Picture& picture) {
     picture.width = picture.height = 0;
     picture.u8.clear(), picture.u16.clear(), picture.f32.clear();
+    picture.optics = {};
 }
 
 bool ReadPicture(const std::string& path, std::vector<uint8_t>& bytes, Picture& picture, std::string& error) {

@@ -15,7 +15,8 @@ cmake --preset native -DRZ_E2E_EXE="$PWD/build/windows/app/Reruzere.exe" >/dev/n
 cmake --build --preset native -j2
 
 cmake --preset native-sanitize >/dev/null
-cmake --build --preset native-sanitize -j2 --target rz_unit_tests rz_x11_unit_tests rz_x11_contract rz_x11_display_tests rz_indi_tests
+cmake --build --preset native-sanitize -j2 --target rz_unit_tests rz_x11_unit_tests rz_x11_contract rz_x11_display_tests rz_indi_tests \
+  rz_wave_tests rz_share_tests
 
 ctest --preset native-sanitize -j2
 

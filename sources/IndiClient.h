@@ -5,7 +5,9 @@
 #include <baseclient.h>
 
 #include <atomic>
+#include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +22,9 @@ public:
     bool Exposes(const std::string& camera) const;
     bool Connected(const std::string& camera) const;
     bool Lost() const { return lost_; }
+    // The camera's pixel as its frames store it (CCD_INFO's pixel times CCD_BINNING's), micrometres;
+    // none while the camera has not told it.
+    std::optional<double> PixelUm(const std::string& camera) const;
 
 protected:
     void newProperty(INDI::Property property) override;
@@ -30,6 +35,7 @@ protected:
 private:
     mutable std::mutex mutex_;
     std::vector<std::string> cameras_, exposing_, connected_;
+    std::map<std::string, double> pixels_, binnings_;
     std::atomic<bool> lost_{false};
 };
 

@@ -147,6 +147,7 @@ private:
                 client.sendNewNumber(reading_.c_str(), "CCD_EXPOSURE", "CCD_EXPOSURE_VALUE", *expose_);
                 asked = Clock::now(), answered_ = false;
             }
+            cameraPixel_ = client.PixelUm(reading_);
             const long n = blobs.Read(buffer.data(), buffer.size(), kSlice);
             if (n < 0) return true;
             if (n > 0 && !parser.Feed({buffer.data(), size_t(n)}, *this, error)) {
@@ -175,6 +176,8 @@ private:
             Report(Health::Trouble, from + " has " + std::to_string(decoded_.width) + " × " +
                                         std::to_string(decoded_.height) + " pixels: too many to measure.");
         } else {
+            // The header's pixel holds the binning the frame was taken with; the camera's is its latest.
+            if (!decoded_.optics.pixelUm) decoded_.optics.pixelUm = cameraPixel_;
             std::lock_guard lock(mutex_);
             std::swap(newest_, decoded_);
             fresh_ = true;
@@ -224,6 +227,7 @@ private:
     // The thread's own.
     std::string reading_;
     bool answered_ = false;  // a frame came since the last exposure asked
+    std::optional<double> cameraPixel_;  // as the camera tells it, for frames whose header does not
     measure::Picture decoded_;
 
     std::thread thread_;  // last: it starts once everything above is made

@@ -20,6 +20,7 @@ struct Handed {
     int32_t width = 0, height = 0;
     Sample sample = Sample::U8;
     uint64_t samples = 0;  // bytes; none for a picture too large to measure
+    measure::Optics optics;  // what the file's header told
     char error[1024] = {};
 };
 
@@ -33,7 +34,7 @@ void Hand(const Reader& read, uint8_t* shared) {
     std::string error;
     Handed h;
     h.read = read(picture, error);
-    h.width = picture.width, h.height = picture.height, h.sample = picture.sample;
+    h.width = picture.width, h.height = picture.height, h.sample = picture.sample, h.optics = picture.optics;
     if (const void* data = picture.View().data; h.read && data) {
         h.samples = uint64_t(picture.width) * uint64_t(picture.height) * SampleBytes(picture.sample);
         std::memcpy(shared + sizeof(Handed), data, h.samples);
@@ -87,7 +88,7 @@ bool ReadApart(const Reader& read, measure::Picture& picture, std::string& error
         return false;
     }
     if (!h.read) return error = h.error, false;
-    picture.width = h.width, picture.height = h.height, picture.sample = h.sample;
+    picture.width = h.width, picture.height = h.height, picture.sample = h.sample, picture.optics = h.optics;
     const uint8_t* samples = shared + sizeof(Handed);
     if (h.samples == 0) return true;  // too large to measure: its size alone
     if (h.sample == Sample::U8) Take(picture.u8, samples, h.samples);

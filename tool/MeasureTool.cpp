@@ -22,12 +22,16 @@ namespace rz::measure {
 namespace {
 
 constexpr const char* kUsage =
-    "usage: reruzere-measure [--json] [--markers P] [--annotate OUT.png] FILE...\n"
-    "       reruzere-measure [--json] [--markers P] --watch DIR [--count N]\n"
-    "       reruzere-measure [--json] [--markers P] --indi HOST[:PORT][/DEVICE] [--expose S] [--count N]\n"
+    "usage: reruzere-measure [OPTIONS] [--annotate OUT.png] FILE...\n"
+    "       reruzere-measure [OPTIONS] --watch DIR [--count N]\n"
+    "       reruzere-measure [OPTIONS] --indi HOST[:PORT][/DEVICE] [--expose S] [--count N]\n"
     "  Measures the offset of the secondary mirror's shadow in the disc of a defocused star.\n"
+    "  OPTIONS: [--json] [--markers P] [--pixel-um U] [--f-ratio N]\n"
     "  --json          one JSON object per line instead of text\n"
     "  --markers P     the overlay's screw-marker rotation, 0 to 120 degrees (default 0)\n"
+    "  --pixel-um U    the camera's pixel in micrometres, binning included, and\n"
+    "  --f-ratio N     the telescope's focal ratio: with both (or a FITS header that gives them),\n"
+    "                  the coma in waves RMS at 550 nm and whether it is within the diffraction limit\n"
     "  --annotate OUT  write the frame with the fitted circles and the offset arrow (ten times\n"
     "                  its length) as a PNG picture; one FILE only\n"
     "  --watch DIR     measure each PNG or FITS frame saved into DIR from now on, one line per\n"
@@ -46,7 +50,18 @@ struct Options {
     std::optional<sources::IndiAddress> indi;
     std::optional<double> expose;
     int64_t count = 0;
+    Optics optics;  // as given: over what a frame's header says
 };
+
+// --pixel-um and --f-ratio: a number above 0, at most 100.
+bool ParseOptics(const std::string& option, const std::string& v, Options& o, std::string& error) {
+    double value = 0;
+    const auto [last, ec] = std::from_chars(v.data(), v.data() + v.size(), value);
+    if (ec != std::errc() || last != v.data() + v.size() || !Plausible(value))
+        return error = option + " takes a number above 0, at most 100", false;
+    (option == "--pixel-um" ? o.optics.pixelUm : o.optics.fRatio) = value;
+    return true;
+}
 
 // The values of the options that read frames from a camera.
 bool ParseStream(const std::string& option, const std::string& v, Options& o, std::string& error) {
@@ -74,6 +89,9 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& error)
         } else if (a == "--indi" || a == "--expose" || a == "--count") {
             if (i + 1 == args.size()) return error = a + " needs a value", false;
             if (!ParseStream(a, args[++i], o, error)) return false;
+        } else if (a == "--pixel-um" || a == "--f-ratio") {
+            if (i + 1 == args.size()) return error = a + " needs a value", false;
+            if (!ParseOptics(a, args[++i], o, error)) return false;
         } else if (a == "--watch") {
             if (i + 1 == args.size()) return error = a + " needs a value", false;
             o.watch = args[++i];
@@ -128,11 +146,11 @@ int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std:
         // Ctrl+C ends a stream as its natural end: every line written is already flushed.
         std::signal(SIGINT, [](int) { std::_Exit(0); });
     }
-    if (o.watch) return MeasureStream(*sources::OpenFolder(*o.watch), {.json = o.json, .markers = o.markers, .count = o.count}, out, err);
+    if (o.watch) return MeasureStream(*sources::OpenFolder(*o.watch), {.json = o.json, .markers = o.markers, .count = o.count, .optics = o.optics}, out, err);
     if (o.indi) {
 #ifdef RZ_HAVE_INDI
         const std::unique_ptr<sources::FrameSource> source = sources::OpenIndi(*o.indi, o.expose);
-        return MeasureStream(*source, {.json = o.json, .markers = o.markers, .count = o.count}, out, err);
+        return MeasureStream(*source, {.json = o.json, .markers = o.markers, .count = o.count, .optics = o.optics}, out, err);
 #else
         err << "reruzere-measure: this build reads no INDI camera\n";
         return 2;
@@ -150,7 +168,7 @@ int RunMeasureTool(const std::vector<std::string>& args, std::ostream& out, std:
             continue;
         }
         const Result r = measurer.Measure(picture.View(), o.markers);
-        out << (o.json ? JsonLine(file, r) : TextLine(file, r)) << "\n";
+        out << ReportLine(file, r, Either(o.optics, picture.optics), o.json) << "\n";
         if (!r.Found() && code == 0) code = 1;
         if (!o.annotate.empty() && picture.View().data != nullptr && !WriteFile(o.annotate, AnnotatedPng(picture.View(), r))) {
             err << "reruzere-measure: " << o.annotate << ": cannot write the picture\n";

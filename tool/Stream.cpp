@@ -24,19 +24,20 @@ sources::SourceState Started(const sources::FrameSource& source, std::chrono::mi
 
 int MeasureStream(sources::FrameSource& source, const StreamOptions& o, std::ostream& out, std::ostream& err) {
     const sources::SourceState first = Started(source, o.start);
-    if (first.health != sources::Health::Ready) {
-        err << "reruzere-measure: "
-            << (first.health == sources::Health::Starting ? "the source did not start in time" : first.sentence) << "\n";
+    if (first.health == sources::Health::Starting) {
+        err << "reruzere-measure: the source did not start in time\n";
         return 2;
     }
     int code = 0;
     sources::Frame frame;
     Measurer measurer;
-    std::string told;  // the trouble last told, so that a lasting one is told once
+    // The trouble last told, so that a lasting one is told once. A folder not made yet or a server
+    // not up yet is waited for, as the sentence says, until the frames come or Ctrl+C.
+    std::string told;
     for (int64_t measured = 0; o.count == 0 || measured < o.count;) {
         if (source.Take(frame, 250ms)) {
             const Result r = measurer.Measure(frame.image.View(), o.markers);
-            out << (o.json ? JsonLine(frame.name, r) : TextLine(frame.name, r)) << std::endl;
+            out << ReportLine(frame.name, r, Either(o.optics, frame.image.optics), o.json) << std::endl;
             if (!r.Found() && code == 0) code = 1;
             ++measured;
             continue;

@@ -5,6 +5,7 @@
 
 #include "Form.h"
 #include "Layout.h"
+#include "NightSurface.h"
 
 namespace tk {
 
@@ -206,7 +207,10 @@ void TWinControl::BoundsChanged(const Rect&) {
 
 void TWinControl::PaintWindow(TCanvas&) {}
 
-void TWinControl::NativePaint(Surface& surface) {
+void TWinControl::NativePaint(Surface& day) {
+    const TForm* form = Form();
+    NightSurface night(day);
+    Surface& surface = form && form->NightView() ? static_cast<Surface&>(night) : day;
     TCanvas canvas(surface, {0, 0}, ClientRect());
     canvas.FillRect(ClientRect(), EffectiveColor());
     PaintWindow(canvas);
@@ -245,8 +249,12 @@ void TWinControl::NativeMouseUp(TMouseButton button, TShiftState shift, Point cl
 void TWinControl::NativeMouseMove(TShiftState shift, Point client) { MouseMove(shift, client); }
 
 bool TWinControl::NativeKeyDown(int key, TShiftState shift) {
-    if (KeyDown(key, shift)) return true;
     TForm* f = Form();
+    if (f && f->KeyPreview() && f->OnKeyDown) {
+        f->OnKeyDown(f, key, shift);
+        if (key == 0) return true;
+    }
+    if (KeyDown(key, shift)) return true;
     if (!f) return false;
     if (key == Key::Tab) {
         f->SelectNext(this, (shift & ssShift) == 0);

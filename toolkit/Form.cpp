@@ -1,6 +1,7 @@
 #include "Form.h"
 
 #include <algorithm>
+#include <functional>
 
 #include "Application.h"
 #include "Button.h"
@@ -220,6 +221,18 @@ void TForm::SelectNext(TWinControl* current, bool forward) {
         index = forward ? (at + 1) % stops.size() : (at + stops.size() - 1) % stops.size();
     }
     stops[index]->SetFocus();
+}
+
+void TForm::SetNightView(bool night) {
+    if (nightView_ == night) return;
+    nightView_ = night;
+    // Every native window of the form paints itself: each is drawn again.
+    std::function<void(TWinControl&)> redraw = [&](TWinControl& window) {
+        window.Invalidate();
+        for (TControl* c : window.Controls())
+            if (auto* child = dynamic_cast<TWinControl*>(c)) redraw(*child);
+    };
+    redraw(*this);
 }
 
 }  // namespace tk

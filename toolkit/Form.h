@@ -73,6 +73,10 @@ public:
     void SelectNext(TWinControl* current, bool forward);
     TWinControl* ActiveControl() const;
 
+    // The whole window and its controls drawn red on black (NightSurface.h), as chosen.
+    bool NightView() const { return nightView_; }
+    void SetNightView(bool night);
+
     TComponent* FindComponent(const std::string& name) const;
     template <class T>
     T* Find(const std::string& name) const {
@@ -105,6 +109,10 @@ public:
     TNotifyEvent OnCreate;
     TNotifyEvent OnShow;
     TCloseEvent OnClose;
+    // With KeyPreview set, OnKeyDown sees each key pressed in the window before its focused control.
+    bool KeyPreview() const { return keyPreview_; }
+    void SetKeyPreview(bool v) { keyPreview_ = v; }
+    TKeyEvent OnKeyDown;
 
     std::vector<EventSlot> Events() override;
 
@@ -146,6 +154,8 @@ private:
     std::vector<PendingBinding> bindings_;
     std::vector<Command> commands_;  // a command's id is its index
     TWinControl* lastFocused_ = nullptr;
+    bool keyPreview_ = false;
+    bool nightView_ = false;
 };
 
 }  // namespace tk

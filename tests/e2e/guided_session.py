@@ -54,6 +54,16 @@ class Telescope:
     def turn(self, screw, turns):
         self.turned[screw - 1] += turns
 
+    def turn_camera(self, degrees):
+        """The camera turned about its axis: everything it sees turns with it."""
+        self.camera_deg += degrees
+        self.base, self.responses = self.rotated(self.base, degrees), [self.rotated(r, degrees) for r in self.responses]
+
+    @staticmethod
+    def rotated(v, degrees):
+        a = math.radians(degrees)
+        return (math.cos(a) * v[0] - math.sin(a) * v[1], math.sin(a) * v[0] + math.cos(a) * v[1])
+
 
 def last_line(path):
     """The log's last whole line, by its header's names; None before the first."""
@@ -104,7 +114,7 @@ class GuidedSession:
             else:
                 self.assertEqual(line["state"], "guiding")
                 instructions += 1
-                self.assertIn(f", screw {screw} ", self.collimation_caption() or "")
+                self.assertIn(f", screw {screw}: ", self.collimation_caption() or "")
                 self.assertLessEqual(instructions, MAX_INSTRUCTIONS, "not collimated within the instructions allowed")
             telescope.turn(screw, turns * (1 + user.uniform(-0.25, 0.25)))
             self.key("Return")

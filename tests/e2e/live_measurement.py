@@ -24,6 +24,9 @@ MEASURE_TIMEOUT = 15  # two seconds of readings for the median, with room for a 
 INNER_SHRINK = (216 + 8, 112 + 28)  # UpDown2's lower arrow
 # The Collimation window's picture of what it reads, in its client area.
 PICTURE = (8, 8, 256, 256)
+# The middle of its More >> (<< Less) button, in its client area; its width with More.
+MORE_BUTTON = (228, 379)
+WIDE = 544
 # Two pictures of the same scene may differ this much in this share of their pixels (the circles'
 # outlines, filled from around them where they cannot be left out).
 PICTURE_LEVELS, PICTURE_SHARE = 48, 0.03
@@ -200,4 +203,27 @@ class StartUpLayout(Readings):
         self.assertLess(brighter, PICTURE_SHARE, "the panel's face in the picture shown")
         self.assertLess(beside, PICTURE_SHARE, "the picture shown changed beside the panel when it moved away")
         self.press_f2()
+        wait_until(lambda: self.collimation_caption() is None, WINDOW_TIMEOUT, "the Collimation window to hide")
+
+    def test_more_widens_the_window_off_the_circles_and_the_panel_and_measuring_goes_on(self):
+        # 1280 x 1024: no room beside the area read for the wide window, but beside the circles.
+        area = area_read(self.screen)
+        star = (area[0] + area[2] // 6, area[1] + area[3] // 6, area[2] * 2 // 3, area[3] * 2 // 3)
+        self.press_f2()
+        wait_until(lambda: self.collimation_caption() is not None, WINDOW_TIMEOUT, "the Collimation window")
+        self.caption_agrees(*START)
+
+        def click_more():
+            left, top = self.collimation_corner()
+            self.session.quick_click(left + MORE_BUTTON[0], top + MORE_BUTTON[1])
+
+        click_more()
+        wide = wait_until(lambda: (r := self.collimation_rect())[2] >= WIDE and r, WINDOW_TIMEOUT, "More to widen it")
+        self.assertEqual(overlap(wide, star), 0, f"the wide window {wide} over the circles {star}")
+        self.assertEqual(overlap(wide, self.panel_rect()), 0, f"the wide window {wide} over the panel")
+        self.caption_agrees(*START)
+        click_more()  # << Less
+        wait_until(lambda: self.collimation_rect()[2] < WIDE, WINDOW_TIMEOUT, "Less to narrow it")
+        # Closed, as F2 would need the panel to take the keyboard again.
+        self.close_collimation()
         wait_until(lambda: self.collimation_caption() is None, WINDOW_TIMEOUT, "the Collimation window to hide")

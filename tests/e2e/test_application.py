@@ -117,5 +117,25 @@ class UnderWindowManager(unittest.TestCase):
             session.stop()
 
 
+class CommandLine(unittest.TestCase):
+    """--help and a wrong option: a box with the usage instead of the windows (a windowed program
+    has no console), closed with Enter, and the exit code."""
+
+    def test_help_and_a_wrong_option_show_a_box_and_start_nothing(self):
+        for args, code, icon in ((["--help"], 0, "information"), (["--colour", "red"], 2, "error")):
+            with self.subTest(args=args):
+                session = harness.Session(harness.config, *SCREEN)
+                try:
+                    session.program = session._wine([harness.config.exe, *args], "program")
+                    harness.wait_until(lambda: [w for w in session.unowned_windows() if w["caption"] == "Reruzere"],
+                                       harness.START_TIMEOUT, f"the {icon} box")
+                    self.assertEqual([w for w in session.visible_windows() if w["caption"] != "Reruzere"], [],
+                                     "a form opened beside the box")
+                    session.key("Return")
+                    self.assertEqual(session.wait_program_exit(), code)
+                finally:
+                    session.stop()
+
+
 if __name__ == "__main__":
     harness.main()

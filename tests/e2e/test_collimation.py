@@ -107,6 +107,13 @@ class AtStartUp(StartUpLayout, harness.SessionPerClass, unittest.TestCase):
     def collimation_corner(self):
         return collimation_window(self.session)["client"][:2]
 
+    def close_collimation(self):
+        self.session.close(collimation_window(self.session))
+
+    def collimation_rect(self):
+        left, top, right, bottom = collimation_window(self.session)["rect"]
+        return [left, top, right - left, bottom - top]
+
     def move_panel(self, left, top):
         self.session.move_window(self.panel(), left, top)
 

@@ -29,3 +29,6 @@ class XInput:
 
     def key(self, name):
         self.x_command("xdotool", "key", name)
+
+    def type_text(self, text):
+        self.x_command("xdotool", "type", "--delay", "20", text)

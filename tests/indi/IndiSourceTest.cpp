@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
+#include <thread>
 
 #include "measure/Measure.h"
 #include "pictures/Picture.h"
@@ -39,14 +40,7 @@ std::string WriteCameraFile(const std::string& path, double dx, double dy) {
     DonutParams p;
     p.dx = dx, p.dy = dy, p.photonNoise = true, p.peak = 3000, p.background = 400, p.seed = uint32_t(100 + dx * 10);
     EXPECT_TRUE(WriteFits(path, MakeDonut(p), {}));
-    fitsfile* file = nullptr;
-    int status = 0;
-    double pixel = 3.76;
-    fits_open_file(&file, path.c_str(), READWRITE, &status);
-    fits_update_key(file, TDOUBLE, "PIXSIZE1", &pixel, nullptr, &status);
-    fits_update_key(file, TDOUBLE, "PIXSIZE2", &pixel, nullptr, &status);
-    fits_close_file(file, &status);
-    EXPECT_EQ(status, 0);
+    EXPECT_TRUE(AddFitsKeys(path, {{"PIXSIZE1", 3.76}, {"PIXSIZE2", 3.76}}));
     return path;
 }
 
@@ -105,6 +99,7 @@ TEST_F(SimulatorTest, ListensToTheFramesAnotherClientAsksFor) {
         ASSERT_TRUE(Expose());
         ASSERT_TRUE(source->Take(frame, 15s)) << StateOf(*source);
         ExpectOneOfTheFiles(frame);
+        EXPECT_EQ(frame.image.optics.pixelUm, 3.76);
     }
     EXPECT_EQ(StateOf(*source), "newest frame from CCD Simulator, 0 s ago");
     // Nobody asks for another exposure: none comes.
@@ -131,7 +126,10 @@ TEST_F(SimulatorTest, TakesExposuresItselfAndResumesAfterTheServerCameBack) {
 
 TEST_F(SimulatorTest, TheToolMeasuresTheCountOfFramesAsked) {
     std::ostringstream out, err;
+    // INDI's client library would tell each connection on the process's stderr.
+    testing::internal::CaptureStderr();
     const int code = measure::RunMeasureTool({"--indi", server_.Address(), "--expose", "0.1", "--count", "3"}, out, err);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     EXPECT_EQ(code, 0) << err.str();
     std::istringstream lines(out.str());
     int n = 0;
@@ -139,11 +137,18 @@ TEST_F(SimulatorTest, TheToolMeasuresTheCountOfFramesAsked) {
     EXPECT_EQ(n, 3);
 }
 
-TEST(IndiToolTest, AServerThatCannotBeReachedEndsTheToolWithCode2) {
-    IndiServer none({});  // only its free port: never started
+// "Trying again every 3 s" is what the tool does: it measures once the server is up.
+TEST_F(SimulatorTest, TheToolWaitsForAServerNotUpYetAsItSays) {
+    server_.Stop();
     std::ostringstream out, err;
-    EXPECT_EQ(measure::RunMeasureTool({"--indi", none.Address(), "--count", "1"}, out, err), 2);
-    EXPECT_EQ(err.str(), "reruzere-measure: The INDI server on " + none.Address() + " does not answer: trying again every 3 s.\n");
+    int code = -1;
+    std::thread tool([&] { code = measure::RunMeasureTool({"--indi", server_.Address(), "--expose", "0.1", "--count", "1"}, out, err); });
+    std::this_thread::sleep_for(4s);
+    ASSERT_TRUE(StartServer());
+    tool.join();
+    EXPECT_EQ(code, 0) << err.str();
+    EXPECT_EQ(err.str(), "reruzere-measure: The INDI server on " + server_.Address() + " does not answer: trying again every 3 s.\n");
+    EXPECT_TRUE(out.str().starts_with("CCD Simulator: disc (")) << out.str();
 }
 
 TEST(BadCameraTest, FramesThatCannotBeMeasuredGiveASentence) {
@@ -177,6 +182,8 @@ TEST(BadCameraTest, FramesThatCannotBeMeasuredGiveASentence) {
             << StateOf(*source);
         EXPECT_TRUE(measure::Measure(frame.image.View()).Found());
         EXPECT_EQ(source->State().health, Health::Ready);
+        // Its header tells no pixel: the camera's 5.2 um binned 2 x 2.
+        EXPECT_EQ(frame.image.optics.pixelUm, 10.4);
     }
     std::remove(good.c_str());
 }

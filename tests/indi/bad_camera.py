@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """An INDI camera driver for the INDI source's tests: it sends the frame the test asks for through
 its SEND switch: a frame of 100 MiB, a FITS file cut short, a BLOB that is no FITS file, a frame in
-another format, or the good FITS file named by RZ_BAD_CAMERA_FITS. indiserver runs it and speaks to
+another format, or the good FITS file named by RZ_BAD_CAMERA_FITS (which tells no pixel size: the
+camera's CCD_INFO and CCD_BINNING do). indiserver runs it and speaks to
 it on its standard input and output."""
 import base64
 import os
@@ -24,6 +25,13 @@ def define():
          f'<defText name="DRIVER_VERSION">1.0</defText><defText name="DRIVER_INTERFACE">2</defText></defTextVector>\n'
          f'<defSwitchVector device="{DEVICE}" name="SEND" label="Send" group="Main" state="Idle" perm="rw" rule="AtMostOne" timeout="0">'
          f'{switches}</defSwitchVector>\n'
+         f'<defNumberVector device="{DEVICE}" name="CCD_INFO" label="CCD Information" group="Image Info" state="Idle" perm="ro" timeout="60">'
+         f'<defNumber name="CCD_PIXEL_SIZE" label="Pixel size" format="%5.2f" min="1" max="40" step="0">5.2</defNumber>'
+         f'<defNumber name="CCD_PIXEL_SIZE_X" label="Pixel size X" format="%5.2f" min="1" max="40" step="0">5.2</defNumber>'
+         f'</defNumberVector>\n'
+         f'<defNumberVector device="{DEVICE}" name="CCD_BINNING" label="Binning" group="Image Settings" state="Idle" perm="rw" timeout="60">'
+         f'<defNumber name="HOR_BIN" label="X" format="%2.0f" min="1" max="4" step="1">2</defNumber>'
+         f'<defNumber name="VER_BIN" label="Y" format="%2.0f" min="1" max="4" step="1">2</defNumber></defNumberVector>\n'
          f'<defBLOBVector device="{DEVICE}" name="CCD1" label="Image" group="Main" state="Idle" perm="ro" timeout="60">'
          f'<defBLOB name="CCD1" label="Image"/></defBLOBVector>\n')
 

@@ -79,6 +79,15 @@ bool WriteFits(const std::string& path, const Frame& f, const FitsLayout& layout
     return status == 0;
 }
 
+bool AddFitsKeys(const std::string& path, const FitsKeys& keys) {
+    fitsfile* file = nullptr;
+    int status = 0;
+    fits_open_image(&file, path.c_str(), READWRITE, &status);
+    for (auto [key, value] : keys) fits_update_key(file, TDOUBLE, key.c_str(), &value, nullptr, &status);
+    fits_close_file(file, &status);
+    return status == 0;
+}
+
 bool WriteDamagedFits(const std::string& path, const Frame& frame, const FitsLayout& layout,
                       const std::vector<std::string>& cards) {
     if (!WriteFits(path, frame, layout)) return false;

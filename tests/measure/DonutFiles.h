@@ -2,6 +2,7 @@
 // Synthetic frames written as the files the tool reads: for the tool's tests, the fuzzers' seeds
 // and the tool's benchmark. Each writer says whether the file was written.
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/measure/Donut.h"
@@ -24,6 +25,10 @@ struct FitsLayout {
     bool compressed = false;  // tile-compressed (Rice), in an extension
 };
 bool WriteFits(const std::string& path, const Frame& frame, const FitsLayout& layout);
+// Numbers added to (or changed in) the header of the file's image, as a capture program writes
+// them (XPIXSZ, FOCALLEN...).
+using FitsKeys = std::vector<std::pair<std::string, double>>;
+bool AddFitsKeys(const std::string& path, const FitsKeys& keys);
 // The same with header cards changed afterwards, as a damaged file has them: each card given
 // ("ZTILE2  =                    0") takes the place of the first card of its keyword (its first 8
 // characters), or, where the file has none, is added at the end of its last header. False when

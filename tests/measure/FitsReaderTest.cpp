@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <optional>
 
 #include "pictures/Picture.h"
 #include "tests/measure/DonutFiles.h"
@@ -20,9 +21,10 @@ namespace {
 
 using measure::Sample;
 
-std::vector<uint8_t> FitsBytes(const Frame& f, const FitsLayout& layout) {
+std::vector<uint8_t> FitsBytes(const Frame& f, const FitsLayout& layout, const FitsKeys& keys = {}) {
     const std::string path = TempPath("frame.fits");
     EXPECT_TRUE(WriteFits(path, f, layout));
+    EXPECT_TRUE(AddFitsKeys(path, keys));
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
@@ -92,6 +94,41 @@ TEST(FitsReader, BlankPixelsOfAnIntegerImageReadAsNaN) {
 
 // CFITSIO would divide by a tile's size or allocate what a header claims the moment it opens the
 // header; a damaged header is refused before, and tile-compressed images as a whole.
+// The pixel with its binning and the focal ratio, as capture programs write them; zeros (written
+// where they know nothing) and values no telescope has are no values.
+TEST(FitsReader, TheHeaderGivesThePixelAndTheFocalRatio) {
+    const struct {
+        const char* name;
+        FitsKeys keys;
+        std::optional<double> pixelUm, fRatio;
+    } cases[] = {
+        {"none", {}, std::nullopt, std::nullopt},
+        {"XPIXSZ, FOCALLEN and APTDIA", {{"XPIXSZ", 7.52}, {"FOCALLEN", 1000}, {"APTDIA", 200}}, 7.52, 5},
+        {"PIXSIZE1 and FOCRATIO", {{"PIXSIZE1", 3.76}, {"FOCRATIO", 10}}, 3.76, 10},
+        {"XPIXSZ before PIXSIZE1", {{"PIXSIZE1", 3.76}, {"XPIXSZ", 2.9}}, 2.9, std::nullopt},
+        {"FOCALLEN with APTDIA before FOCRATIO", {{"FOCRATIO", 4}, {"FOCALLEN", 1200}, {"APTDIA", 150}}, std::nullopt, 8},
+        {"FOCALLEN without APTDIA", {{"FOCALLEN", 1000}, {"FOCRATIO", 6.3}}, std::nullopt, 6.3},
+        {"zeros", {{"XPIXSZ", 0}, {"PIXSIZE1", 4.63}, {"FOCALLEN", 0}, {"APTDIA", 0}}, 4.63, std::nullopt},
+        {"no telescope", {{"XPIXSZ", 3.76}, {"FOCALLEN", 1000}, {"APTDIA", 1}}, 3.76, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        measure::Image picture;
+        std::string error;
+        ASSERT_TRUE(measure::DecodeFits(FitsBytes(Photons(), {}, c.keys), picture, error)) << error;
+        EXPECT_EQ(picture.optics.pixelUm, c.pixelUm);
+        EXPECT_EQ(picture.optics.fRatio, c.fRatio);
+    }
+    // A picture read next without them keeps none of them.
+    measure::Image picture;
+    std::string error;
+    ASSERT_TRUE(measure::DecodeFits(FitsBytes(Photons(), {}, {{"XPIXSZ", 3.76}, {"FOCRATIO", 5}}), picture, error));
+    ASSERT_TRUE(measure::DecodeFits(FitsBytes(Photons(), {}), picture, error));
+    EXPECT_FALSE(picture.optics.pixelUm);
+    EXPECT_FALSE(picture.optics.fRatio);
+}
+
+
 TEST(FitsReader, DamagedHeadersAndTileCompressedImagesAreRefusedBeforeCfitsioOpensThem) {
     constexpr FitsLayout kPlain{}, kInExtension{.extension = true}, kCompressed{.compressed = true};
     struct Case {

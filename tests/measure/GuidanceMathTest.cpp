@@ -59,9 +59,9 @@ TEST(GuidanceMath, TurnsThatCancelTheOffset) {
         {"one screw within the goal", {0.4, 3}, kThree, 0.5, {3 * eighth, 0, 0}, {1, 3 * eighth}},
         // Screws 1 and 3 would turn as little, and leave as much: the first pair found stays.
         {"two screws when one is not enough", {0.4, 3}, kThree, 0.3, {3 * eighth, -sixteenth, 0}, {1, 3 * eighth}},
-        // Across screw 1's line: screws 2 and 3 in opposite ways turn least (3/16 each, rounded
-        // from 0.217), less than screws 1 and 2 (3/16 + 7/16).
-        {"the pair that turns least", {3, 0}, kThree, 0.5, {0, -3 * sixteenth, 3 * sixteenth}, {2, -3 * sixteenth}},
+        // Across screw 1's line: screws 2 and 3 in opposite ways turn least (1/4 each, rounded to
+        // eighths from 0.217), less than screws 1 and 2.
+        {"the pair that turns least", {3, 0}, kThree, 0.5, {0, -2 * eighth, 2 * eighth}, {2, -2 * eighth}},
         // 12 px is a turn and a half: the plan says so, one instruction asks for a full turn.
         {"at most one turn an instruction", {0, -12}, kThree, 0.5, {-1.5, 0, 0}, {1, -1}},
         {"nothing learned", {3, 0}, {}, 0.5, {0, 0, 0}, {0, 0}},
@@ -99,7 +99,9 @@ TEST(GuidanceMath, BroydenUpdateTakesWhatATurnDidAndRejectsSeeing) {
         {"a turn's change", {2, 0.25}, {2, 2}, 0.1, true, {8, 8}},
         {"anticlockwise", {2, -0.25}, {-2, -2}, 0.1, true, {8, 8}},
         {"as predicted", {2, 0.5}, 0.5 * *kThree[1], 0.1, true, *kThree[1]},
-        {"smaller than the spread", {2, 0.25}, {0.1, 0.1}, 0.2, false, *kThree[1]},
+        {"smaller than the noise", {2, 0.25}, {0.1, 0.1}, 0.2, false, *kThree[1]},
+        // A turn forgotten: the change is seeing, not the screw's doing.
+        {"within three times the noise", {2, 0.25}, {0.5, 0}, 0.2, false, *kThree[1]},
         {"another screw's turn", {3, 0.25}, {2, 2}, 0.1, true, *kThree[1]},
     };
     for (const Case& c : cases) {
@@ -132,22 +134,22 @@ TEST(GuidanceMath, SixtyDegreesFromThePredictedDirection) {
     EXPECT_FALSE(rz::measure::Disagrees({0, 0}, {1, 0}));
 }
 
-TEST(GuidanceTexts, InstructionsInSixteenths) {
+TEST(GuidanceTexts, InstructionsAndTheCaptionWriteTurnsAlike) {
     struct Case {
         Turn turn;
         const char* sentence;
         const char* caption;
     } cases[] = {
         {{2, -0.125}, "Turn screw 2 by 1/8 turn anticlockwise, then bring the star back and press Done",
-         "screw 2 ⅛ anticlockwise"},
-        {{1, 0.1875}, "Turn screw 1 by 3/16 turn clockwise, then bring the star back and press Done",
-         "screw 1 3/16 turn clockwise"},
+         "screw 2: 1/8 turn anticlockwise"},
         {{3, 0.0625}, "Turn screw 3 by 1/16 turn clockwise, then bring the star back and press Done",
-         "screw 3 1/16 turn clockwise"},
+         "screw 3: 1/16 turn clockwise"},
         {{3, -0.75}, "Turn screw 3 by 3/4 turn anticlockwise, then bring the star back and press Done",
-         "screw 3 ¾ anticlockwise"},
+         "screw 3: 3/4 turn anticlockwise"},
         {{1, 1}, "Turn screw 1 by 1 turn clockwise, then bring the star back and press Done",
-         "screw 1 1 turn clockwise"},
+         "screw 1: 1 turn clockwise"},
+        {{2, 1.375}, "Turn screw 2 by 1 3/8 turn clockwise, then bring the star back and press Done",
+         "screw 2: 1 3/8 turn clockwise"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.sentence);
@@ -156,6 +158,19 @@ TEST(GuidanceTexts, InstructionsInSixteenths) {
     }
     EXPECT_EQ(rz::measure::LearnSentence({1, 0.125}),
               "Turn screw 1 by 1/8 turn clockwise, bring the star back to where it was, then press Done");
+    EXPECT_EQ(rz::measure::StepText(1, 2), "Step 1 of 2: ");
+}
+
+TEST(GuidanceMath, TurnsInEighthsWithSixteenthsOnlyBelowAnEighth) {
+    struct Case {
+        double turns, rounded;
+    } cases[] = {{0.03, 0},       {0.04, 0.0625},  {0.09, 0.0625}, {0.1, 0.125},  {0.18, 0.125},
+                 {0.19, 0.25},    {0.3, 0.25},     {0.32, 0.375},  {-0.2, -0.25}, {-0.05, -0.0625},
+                 {0.6, 0.625},    {1.2, 1.25}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.turns);
+        EXPECT_DOUBLE_EQ(rz::measure::RoundTurns(c.turns), c.rounded);
+    }
 }
 
 }  // namespace

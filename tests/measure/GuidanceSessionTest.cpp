@@ -29,6 +29,8 @@ using rz::test::TelescopeParams;
 constexpr double kFrame = 0.1;     // ten readings a second
 constexpr double kReaction = 1.0;  // the user acts a second after a new prompt
 
+bool Learning(const std::string& prompt) { return prompt.find("bring the star back to where it was") != std::string::npos; }
+
 bool SamePrompt(const Prompt& a, const Prompt& b) {
     const bool sameToward = a.toward.has_value() == b.toward.has_value() &&
                             (!a.toward || (a.toward->x == b.toward->x && a.toward->y == b.toward->y));
@@ -54,6 +56,9 @@ struct Drive {
             }
             EXPECT_LE(std::abs(shown.turn.turns), 1.0) << shown.text;
             if (!SamePrompt(shown, last)) {
+                // Eighths of a turn; a sixteenth only below an eighth.
+                const double turns = std::abs(shown.turn.turns);
+                EXPECT_TRUE(turns == 0.0625 || std::fmod(turns, 0.125) == 0) << shown.text;
                 last = shown;
                 actAt = time + kReaction;
                 prompts.push_back(shown.text);
@@ -135,6 +140,7 @@ std::vector<TelescopeParams> Telescopes() {
 
 TEST(GuidanceSession, SimulatedTelescopesReachCollimation) {
     std::string table = "telescope | start px | seed | prompts shown | instructions after learning | end px (true)\n";
+    int32_t twoSteps = 0;
     for (const TelescopeParams& t : Telescopes())
         for (uint32_t seed = 1; seed <= 3; ++seed) {
             SCOPED_TRACE(t.name + " seed " + std::to_string(seed));
@@ -147,6 +153,17 @@ TEST(GuidanceSession, SimulatedTelescopesReachCollimation) {
             ASSERT_TRUE(drive.session.Learn());
             const bool reached = drive.UntilCollimated();
             const size_t promptsShown = drive.prompts.size();
+            // A plan of two screws is said as its two steps: a second step only right after a first
+            // (a first step that went against what was learned is followed by a new plan).
+            std::string previous;
+            for (const std::string& prompt : drive.prompts) {
+                if (prompt.find("Turn screw") == std::string::npos || Learning(prompt)) continue;
+                if (prompt.find("Step 2 of 2: ") != std::string::npos) {
+                    ++twoSteps;
+                    EXPECT_NE(previous.find("Step 1 of 2: "), std::string::npos) << prompt;
+                }
+                previous = prompt;
+            }
             EXPECT_TRUE(reached);
             EXPECT_LE(drive.session.Instructions(), 8);
             const double end = rz::measure::Length(drive.telescope.Offset());
@@ -161,11 +178,13 @@ TEST(GuidanceSession, SimulatedTelescopesReachCollimation) {
             EXPECT_EQ(drive.session.State(), GuidanceState::Collimated);
         }
     std::printf("%s", table.c_str());
+    EXPECT_GT(twoSteps, 0);
 }
 
 TEST(GuidanceSession, LearningAsksForALargerTurnWhereTheShadowDidNotMove) {
+    // An eighth of screw 2 moves the shadow 0.2 px, within the noise of two steady offsets.
     TelescopeParams p = Telescope("weak screw 2", {4, 3});
-    p.strength = {8, 3, 8};
+    p.strength = {8, 1.6, 8};
     Drive drive(p, 3);
     ASSERT_TRUE(drive.session.Learn());
     ASSERT_TRUE(drive.Until([&] { return drive.session.State() == GuidanceState::Guiding; }));
@@ -193,8 +212,9 @@ TEST(GuidanceSession, StuckScrewIsNamedAfterLearningAndTheOtherTwoCollimate) {
     ASSERT_TRUE(drive.Until([&] { return drive.session.State() == GuidanceState::Guiding; }));
     EXPECT_TRUE(drive.session.Stuck()[2]);
     EXPECT_FALSE(drive.session.Learned()[2].has_value());
-    EXPECT_EQ(drive.session.Shown().text.rfind("Screw 3 did not move the shadow: it may be stuck. Turn screw ", 0), 0u)
-        << drive.session.Shown().text;
+    const std::string& text = drive.session.Shown().text;
+    EXPECT_EQ(text.rfind("Screw 3 did not move the shadow: it may be stuck. ", 0), 0u) << text;
+    EXPECT_NE(text.find("Turn screw "), std::string::npos) << text;
     EXPECT_TRUE(drive.UntilCollimated());
     EXPECT_LE(drive.session.Instructions(), 8);
 }
@@ -207,8 +227,8 @@ TEST(GuidanceSession, CameraTurnedMidSessionIsCaughtAndLearningAgainCollimates) 
     const int32_t before = drive.session.Instructions();
     ASSERT_TRUE(drive.Until([&] { return drive.session.State() == GuidanceState::Measuring; }));
     EXPECT_EQ(drive.session.Shown().text,
-              "The screws no longer move the shadow as they did (was the camera turned, or does a screw slip?): learn "
-              "them again");
+              "The screws no longer respond as learned (was the camera turned, or does a screw slip?): press Learn "
+              "screws to learn them again");
     // Two turns that went the wrong way, the second caught: no more instructions than that.
     EXPECT_LE(drive.session.Instructions() - before, 2);
     ASSERT_TRUE(drive.session.Learn());
@@ -244,8 +264,11 @@ TEST(GuidanceSession, AStarBeingMovedBackStandsNowhereUntilItIsStill) {
     GuidanceSession session;
     ASSERT_TRUE(session.Learn());
     double t = 0;
+    // Each a frame of its own: the seeing moves dx by a hundredth either way.
+    int32_t frame = 0;
     auto feed = [&](int32_t readings, Vec2 offset, Vec2 star) {
-        for (int32_t i = 0; i < readings; ++i) session.Add(t += kFrame, Found(offset, star));
+        for (int32_t i = 0; i < readings; ++i)
+            session.Add(t += kFrame, Found({offset.x + (++frame % 2 ? 0.01 : -0.01), offset.y}, star));
     };
     feed(21, {3, 0}, {100, 100});  // two seconds from the first reading
     ASSERT_EQ(session.Shown().turn.screw, 1);
@@ -305,6 +328,12 @@ TEST(GuidanceSession, RepeatCancelAndGrowingAgain) {
     EXPECT_EQ(drive.session.Shown().text.rfind("The offset grew again: ", 0), 0u) << drive.session.Shown().text;
 }
 
+// For readings of a Gaussian scatter `sigma` along each axis: the median distance from their centre
+// is 1.1774 sigma; the median of n of them lies sqrt(pi / 2) sigma / sqrt(n) off along each axis,
+// sqrt(2) times that in the plane.
+constexpr double kMedianDistancePerSigma = 1.1774100225154747;
+double MedianSpread(double sigma, double n) { return std::sqrt(3.14159265358979 / 2) * std::sqrt(2.0) * sigma / std::sqrt(n); }
+
 TEST(GuidanceSession, NoStarAndASteadyReadingOnlyAfterTwoFullSeconds) {
     GuidanceSession session;
     rz::measure::Result lost;
@@ -327,14 +356,88 @@ TEST(GuidanceSession, NoStarAndASteadyReadingOnlyAfterTwoFullSeconds) {
     }
     const rz::measure::SteadyOffset s = readings.Recent();
     EXPECT_NEAR(s.dx, 2, 1e-9);
-    EXPECT_NEAR(s.spread, 0.5, 1e-9);
+    EXPECT_NEAR(s.spread, MedianSpread(0.5 / kMedianDistancePerSigma, 20), 1e-6);
     EXPECT_NEAR(s.x, 100, 1e-9);
     EXPECT_NEAR(s.r, 40, 1e-9);
-    EXPECT_FALSE(readings.Steady(0.5));  // a spread at the limit is not steady
+    EXPECT_FALSE(readings.Steady(s.spread));  // a spread at the limit is not steady
     // Readings older than two seconds leave; with the star lost in more than half, nothing is steady.
     for (int i = 21; i <= 31; ++i) readings.Add(3.0 + i * kFrame, lost);
     EXPECT_FALSE(readings.Recent().Found());
     EXPECT_FALSE(readings.Steady(1.0));
+}
+
+// Two seconds hold one frame of a camera that gives one every two seconds, and twenty of a screen
+// that shows the same frame for a while: neither says how far the seeing moves the offset.
+TEST(GuidanceSession, ASteadyReadingNeedsEightFramesHoweverSlowTheSource) {
+    auto frame = [](int32_t i, double sigma = 0) {
+        rz::measure::Result r;
+        r.reason = rz::measure::Reason::None;
+        r.outer = {100, 80, 40, 0, 0};
+        r.offset.dx = 2 + (i % 2 ? 0.5 : -0.5);
+        r.sigma = sigma;
+        return r;
+    };
+    {
+        SCOPED_TRACE("a frame every two seconds");
+        rz::measure::SteadyReadings guidance(rz::measure::kMinSteadyReadings), shown;
+        guidance.Clear(0);
+        for (int32_t i = 1; i <= 8; ++i) {
+            guidance.Add(2.0 * i, frame(i));
+            shown.Add(2.0 * i, frame(i));
+            EXPECT_EQ(guidance.Steady(1.0), i == 8) << i;
+            EXPECT_EQ(guidance.FramesMissing(), size_t(8 - i)) << i;
+            EXPECT_EQ(guidance.Recent().frames, size_t(i));
+        }
+        EXPECT_NEAR(guidance.Recent().spread, MedianSpread(0.5 / kMedianDistancePerSigma, 8), 1e-6);
+        // The window's figures keep only what is fresh: the latest frame, its spread its own sigma's.
+        EXPECT_EQ(shown.Recent().frames, 1u);
+        EXPECT_EQ(shown.Recent().spread, 0);
+    }
+    {
+        SCOPED_TRACE("one frame read again and again");
+        rz::measure::SteadyReadings guidance(rz::measure::kMinSteadyReadings);
+        guidance.Clear(0);
+        for (int32_t i = 1; i <= 30; ++i) guidance.Add(i * kFrame, frame(1, 0.2));
+        EXPECT_FALSE(guidance.Steady(1.0));
+        EXPECT_EQ(guidance.FramesMissing(), 7u);
+        EXPECT_EQ(guidance.Recent().frames, 1u);
+        EXPECT_NEAR(guidance.Recent().spread, MedianSpread(0.2, 1), 1e-9) << "no spread 0.0 px from one frame";
+    }
+    {
+        SCOPED_TRACE("frames whose own sigma is larger than their scatter");
+        rz::measure::SteadyReadings guidance(rz::measure::kMinSteadyReadings);
+        guidance.Clear(0);
+        for (int32_t i = 1; i <= 20; ++i) {
+            rz::measure::Result r = frame(i, 0.8);
+            r.offset.dx = 2 + (i % 2 ? 0.01 : -0.01);
+            guidance.Add(i * kFrame, r);
+        }
+        EXPECT_NEAR(guidance.Recent().spread, MedianSpread(0.8, 20), 1e-9);
+    }
+}
+
+// The first learning turn forgotten, with a frame every two seconds and seeing of 0.3 px: the Done is
+// not taken as what screw 1 does, and the larger turn is asked for.
+TEST(GuidanceSession, AForgottenLearningTurnIsAskedAgainLarger) {
+    TelescopeParams p = Telescope("slow camera", {3, 2});
+    p.seeing = 0.3;
+    SimulatedTelescope telescope(p);
+    GuidanceSession session;
+    ASSERT_TRUE(session.Learn());
+    double t = 0;
+    auto until = [&](auto done) {
+        for (const double end = t + 120; t < end; t += 2)
+            if (session.Add(t, telescope.Reading()), done()) return true;
+        return false;
+    };
+    ASSERT_TRUE(until([&] { return session.TurnAsked(); }));
+    ASSERT_EQ(session.Shown().turn.screw, 1);
+    session.Done(t);
+    ASSERT_TRUE(until([&] { return session.TurnAsked(); }));
+    EXPECT_EQ(session.Shown().text,
+              "The shadow did not move. Turn screw 1 by 1/4 turn clockwise, bring the star back to where it was, then "
+              "press Done");
+    EXPECT_FALSE(session.Learned()[0].has_value());
 }
 
 std::vector<std::string> Lines(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "measure/Coma.h"
 #include "measure/Drawing.h"
 #include "measure/Measure.h"
 #include "tests/measure/DonutFiles.h"
@@ -132,6 +133,62 @@ TEST(MeasureTool, BadFilesAndBadUsageGiveExitCodeTwoAndTheOthersAreStillMeasured
         EXPECT_TRUE(run.out.empty());
     }
 }
+
+#if RZ_HAVE_FITS
+// The coma in waves: from the options, else from the FITS header; none in the line without both.
+TEST(MeasureTool, TheComaInWavesFromTheOptionsOrTheHeader) {
+    const Frame photons = Photons();
+    const measure::Result r = measure::Measure(photons.View());
+    ASSERT_TRUE(r.Found());
+    auto waves = [&](double pixel, double ratio) {
+        char text[160];
+        std::snprintf(text, sizeof text, R"("coma": {"waves": %.4f, )", measure::ComaOf(r, {pixel, ratio})->waves);
+        return std::string(text);
+    };
+    ASSERT_TRUE(WritePng16(TempPath("optics.png"), photons));
+    ASSERT_TRUE(WriteFits(TempPath("optics.fits"), photons, {}));
+    ASSERT_TRUE(AddFitsKeys(TempPath("optics.fits"), {{"XPIXSZ", 3.76}, {"FOCALLEN", 1000}, {"APTDIA", 200}}));
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        std::string json;
+    } cases[] = {
+        {"no optics", {"optics.png"}, R"("coma": null})"},
+        {"pixel alone", {"--pixel-um", "3.76", "optics.png"}, R"("coma": null})"},
+        {"both options", {"--pixel-um", "2.4", "--f-ratio", "8", "optics.png"}, waves(2.4, 8)},
+        {"the header", {"optics.fits"}, waves(3.76, 5)},
+        {"an option over the header", {"--f-ratio", "10", "optics.fits"}, waves(3.76, 10)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::string> args = c.args;
+        args.back() = TempPath(args.back());
+        args.insert(args.begin(), "--json");
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.code, 0) << run.err;
+        EXPECT_NE(run.out.find(c.json), std::string::npos) << run.out;
+    }
+    // 2.74 px at f/5 is beyond the limit; at f/10 within.
+    for (const char* ratio : {"5", "10"}) {
+        SCOPED_TRACE(ratio);
+        const auto coma = measure::ComaOf(r, {3.76, std::atof(ratio)});
+        char line[96];
+        std::snprintf(line, sizeof line, "; coma %.3f waves RMS at 550 nm: %s the diffraction limit\n", coma->waves,
+                      coma->waves <= 0.075 ? "within" : "beyond");
+        EXPECT_TRUE(Tool({"--f-ratio", ratio, TempPath("optics.fits")}).out.ends_with(line)) << line;
+    }
+    EXPECT_NE(Tool({"--json", TempPath("optics.fits")}).out.find(R"("diffraction_limited": false, "pixel_um": 3.760, "f_ratio": 5.000, "obstruction": 0.3)"),
+              std::string::npos);
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--pixel-um", "0", TempPath("optics.png")},
+                                                 {"--f-ratio", "f/5", TempPath("optics.png")}, {"--f-ratio", "101", TempPath("optics.png")},
+                                                 {"--pixel-um"}}) {
+        const ToolRun run = Tool(args);
+        EXPECT_EQ(run.code, 2);
+        EXPECT_NE(run.err.find(args[0] + (args.size() == 1 ? " needs a value" : " takes a number above 0, at most 100")),
+                  std::string::npos) << run.err;
+    }
+}
+#endif
 
 // The written picture is the result's drawing: each circle, the arrow's shaft from the disc's
 // centre to its tip and its two head strokes in their colours at the places the drawing gives,

@@ -121,14 +121,30 @@ TEST(MeasureToolWatch, TellsTroubleOnStderrAndGoesOn) {
     EXPECT_EQ(out[0], measure::TextLine("good.png", measure::Measurer().Measure(star.View())));
 }
 
-TEST(MeasureToolWatch, RefusesAMissingFolderAndMisusedOptions) {
+// "Waiting for it to appear" is what the tool does: the folder made later is watched from then on.
+TEST(MeasureToolWatch, WaitsForAMissingFolderAsItSays) {
     const Folder folder;
-    const std::string missing = folder / "missing";
+    const std::string missing = folder / "later";
+    const Frame star = Star(1.5, 2.5);
+    Watching tool({"--watch", missing, "--count", "1"});
+    ASSERT_TRUE(tool.err.Wait(1));
+    fs::create_directories(missing);
+    std::this_thread::sleep_for(1500ms);  // found again at the next look
+    ASSERT_TRUE(WritePng16(folder / "later/star.png", star));
+    tool.thread.join();
+    EXPECT_EQ(tool.code, 0);
+    EXPECT_EQ(tool.err.Get(), std::vector<std::string>{"reruzere-measure: folder " + missing + " not found; waiting for it to appear"});
+    const auto out = tool.out.Get();
+    ASSERT_EQ(out.size(), 1u);
+    EXPECT_EQ(out[0], measure::TextLine("star.png", measure::Measurer().Measure(star.View())));
+}
+
+TEST(MeasureToolWatch, RefusesMisusedOptions) {
+    const Folder folder;
     const struct {
         std::vector<std::string> args;
         std::string error;
     } cases[] = {
-        {{"--watch", missing}, "reruzere-measure: folder " + missing + " not found; waiting for it to appear\n"},
         {{"--watch", folder.path, "a.png"}, "reruzere-measure: --watch takes no FILE and no --annotate\n"},
         {{"--watch", folder.path, "--annotate", "out.png"}, "reruzere-measure: --watch takes no FILE and no --annotate\n"},
         {{"--watch", folder.path, "--count", "0"}, "reruzere-measure: --count takes a whole number above 0\n"},

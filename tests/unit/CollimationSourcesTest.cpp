@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "collimation/CollimationForm.h"
+#include "collimation/Texts.h"
 #include "measure/Drawing.h"
 #include "sources/Folder.h"
 #include "tests/measure/Donut.h"
@@ -168,7 +169,7 @@ TEST_F(CameraWindow, ASourceInTroubleShowsItsSentenceAndNoNumbers) {
 
     camera.state = {rz::sources::Health::Trouble, "The INDI server on 127.0.0.1:7624 does not answer: trying again every 3 s."};
     platform.Advance(200);
-    EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+    EXPECT_EQ(CollimationForm->Caption(), "Collimation: no frames");
     EXPECT_EQ(CollimationForm->lblResult->Caption(), "");
     EXPECT_EQ(CollimationForm->lblReading->Caption(), camera.state.sentence);
 
@@ -200,7 +201,7 @@ TEST_F(CameraWindow, AFolderFrameThatCannotBeReadIsToldAndTheNextGoodOneMeasured
     const std::string told = "zero-tile.fits could not be read: unsupported or damaged compressed FITS";
     EXPECT_TRUE(tickUntil([&] { return CollimationForm->lblReading->Caption() == told; }))
         << CollimationForm->lblReading->Caption();
-    EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+    EXPECT_EQ(CollimationForm->Caption(), "Collimation: no frames");
 
     const rz::measure::Image good = CameraFrame(1.5, -2.0);
     ASSERT_TRUE(rz::test::WritePng16((folder / "good.png").string(), good));
@@ -239,10 +240,204 @@ TEST_F(CameraWindow, TheSourceIsChosenTypedAndUsed) {
     platform.KeyDown('U', tk::ssAlt);
     EXPECT_EQ(opened.size(), 4u);
     EXPECT_EQ(CollimationForm->lblReading->Caption(), "Type the INDI server as HOST, HOST:PORT or HOST:PORT/CAMERA.");
+    platform.Advance(500);  // read, not overwritten at the next tick
+    EXPECT_EQ(CollimationForm->lblReading->Caption(), "Type the INDI server as HOST, HOST:PORT or HOST:PORT/CAMERA.");
+    CollimationForm->edAddress->SetText("127.0.0.1:7624/Test Camera");
+    platform.KeyDown('U', tk::ssAlt);
+    EXPECT_EQ(opened.size(), 5u);
+    EXPECT_EQ(CollimationForm->lblReading->Caption(), camera.state.sentence);
 
     CollimationForm->rgSource->SetItemIndex(0);
-    EXPECT_EQ(opened.size(), 4u) << "the screen is the window's own source";
+    EXPECT_EQ(opened.size(), 5u) << "the screen is the window's own source";
     EXPECT_FALSE(CollimationForm->edAddress->Enabled());
+}
+
+// A camera's frame is not the screen under the circles: what is wrong with it is said of the frame,
+// and the caption carries it in the tool's words.
+TEST_F(CameraWindow, SaysWhatIsWrongWithACamerasFrameOfTheFrame) {
+    rz::measure::Image blank = CameraFrame(0, 0), huge;
+    const rz::measure::Image cut = [] {
+        rz::test::DonutParams donut;
+        donut.width = 300, donut.height = 200, donut.cx = 30, donut.cy = 100, donut.radius = 60;
+        return rz::test::MakeDonut(donut);
+    }();
+    std::fill(blank.u16.begin(), blank.u16.end(), uint16_t(300));
+    huge.width = 9000, huge.height = 8000, huge.sample = rz::measure::Sample::U16;  // 72 MP, refused unread
+    const struct {
+        const char* name;
+        const rz::measure::Image& frame;
+        const char *sentence, *caption;
+    } cases[] = {
+        {"no star", blank, "No star in the frame.", "Collimation: no star"},
+        {"72 megapixels", huge, "The frame is too large to measure: over 67 megapixels.", "Collimation: image too large"},
+        {"cut by the frame's edge", cut, "The star is cut by the frame's edge: bring it into the frame.",
+         "Collimation: star cut by the frame edge"},
+    };
+    CollimationForm->Show();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (int i = 0; i < 2; ++i) {
+            camera.pending = c.frame;
+            platform.Advance(2000);
+        }
+        EXPECT_EQ(CollimationForm->lblResult->Caption(), c.sentence);
+        EXPECT_EQ(CollimationForm->Caption(), c.caption);
+        EXPECT_EQ(CollimationForm->lblScrew->Caption(), "");
+    }
+}
+
+// The star lost while a turn is being learned: the guidance says why it waits, and goes on once the
+// star is back.
+TEST_F(CameraWindow, WithTheStarGoneTheGuidanceSaysSoNotHoldTheStarStill) {
+    bool star = true;
+    camera.streaming = [&] {
+        rz::measure::Image frame = CameraFrame(1.5, -2.0);
+        if (!star) std::fill(frame.u16.begin(), frame.u16.end(), uint16_t(300));
+        return frame;
+    };
+    CollimationForm->Show();
+    platform.Advance(500);
+    platform.KeyDown('L', tk::ssAlt);
+    platform.Advance(300);
+    const std::string learning = CollimationForm->lblGuide->Caption();
+    ASSERT_NE(learning, "");
+    star = false;
+    platform.Advance(2500);
+    EXPECT_EQ(CollimationForm->lblGuide->Caption(), "No star in the frame. The guidance waits for the star.");
+    EXPECT_EQ(CollimationForm->Caption(), "Collimation: no star");
+    star = true;
+    platform.Advance(2500);
+    EXPECT_EQ(CollimationForm->lblGuide->Caption().find("No star"), std::string::npos)
+        << CollimationForm->lblGuide->Caption();
+    EXPECT_NE(CollimationForm->lblGuide->Caption(), "");
+}
+
+// The goal typed as the help says: a wrong one is said, and stays said until it is typed rightly.
+TEST_F(CameraWindow, TheGoalEntryRefusesWhatIsNoNumberOfPixels) {
+    CollimationForm->Show();
+    platform.Advance(200);
+    platform.Click(CollimationForm->edGoal->GetHandle(), {30, 10});
+    platform.KeyDown(tk::Key::End);
+    for (int i = 0; i < 3; ++i) platform.KeyDown(tk::Key::Back);
+    const std::string refused = "Type the goal in px, above 0 and at most 10.";
+    for (const char* typed : {"0.abc", "-1", "11", "0", "1e400"}) {
+        SCOPED_TRACE(typed);
+        CollimationForm->edGoal->SetText("");
+        platform.Type(typed);
+        EXPECT_EQ(CollimationForm->edGoal->Text(), typed);
+        platform.Advance(300);
+        EXPECT_EQ(CollimationForm->lblReading->Caption(), refused);
+    }
+    for (int i = 0; i < 5; ++i) platform.KeyDown(tk::Key::Back);
+    platform.Type("0.3");
+    platform.Advance(300);
+    EXPECT_EQ(CollimationForm->lblReading->Caption(), camera.state.sentence);
+}
+
+// Every drawing call of the window and of its controls' own windows, as the platform paints them.
+std::vector<tk::headless::PaintOp> PaintedOps(tk::headless::HeadlessPlatform& platform, const tk::TWinControl& window) {
+    std::vector<tk::headless::PaintOp> ops = platform.Paint(window.GetHandle()).Ops;
+    for (const tk::TControl* c : window.Controls())
+        if (const auto* child = dynamic_cast<const tk::TWinControl*>(c); child && child->Visible()) {
+            const std::vector<tk::headless::PaintOp> more = PaintedOps(platform, *child);
+            ops.insert(ops.end(), more.begin(), more.end());
+        }
+    return ops;
+}
+
+// The colours a drawing call uses that are not a shade of red (a TColor is 0x00BBGGRR, a picture's
+// pixel 0x00RRGGBB); parts drawn by a platform's theme count as not red.
+int NotRed(const std::vector<tk::headless::PaintOp>& ops) {
+    int count = 0;
+    for (const tk::headless::PaintOp& op : ops) {
+        const bool glyph = op.Kind == "Glyph";  // its colour is the key of what is left undrawn
+        count += op.Kind == "Part" || (!glyph && (op.Color & 0xFFFF00)) || (op.Pen & 0xFFFF00) ||
+                 ((op.Kind == "String" || op.Kind == "Text") && (op.Font.Color & 0xFFFF00)) ||
+                 (op.Background && (*op.Background & 0xFFFF00));
+        for (const uint32_t pixel : op.Picture.Pixels) count += (pixel & 0x00FFFF) != 0;
+    }
+    return count;
+}
+
+// Alt+N: the window red on black, its picture included, until it is unchecked, through hiding and
+// showing again; and the instruction large and bold.
+TEST_F(CameraWindow, TheNightViewIsRedOnBlackForTheSessionAndTheInstructionLargeAndBold) {
+    camera.streaming = [] { return CameraFrame(1.5, -2.0); };
+    CollimationForm->Show();
+    platform.Advance(500);
+    ASSERT_GT(NotRed(PaintedOps(platform, *CollimationForm)), 0) << "the day view is red already";
+    EXPECT_FALSE(CollimationForm->lblGuide->Font().Bold) << "the advice before learning is plain";
+
+    platform.KeyDown('N', tk::ssAlt);
+    EXPECT_TRUE(CollimationForm->cbNight->Checked());
+    EXPECT_TRUE(CollimationForm->NightView());
+    platform.Advance(300);
+    std::vector<tk::headless::PaintOp> night = PaintedOps(platform, *CollimationForm);
+    EXPECT_EQ(NotRed(night), 0);
+    // The faces are black, the text is red, the star's picture is there in red.
+    const auto face = std::find_if(night.begin(), night.end(), [](const auto& op) { return op.Kind == "FillRect"; });
+    ASSERT_NE(face, night.end());
+    EXPECT_EQ(face->Color, tk::clBlack);
+    const auto picture = std::find_if(night.begin(), night.end(), [](const auto& op) { return op.Kind == "Image"; });
+    ASSERT_NE(picture, night.end());
+    EXPECT_NE(std::count_if(picture->Picture.Pixels.begin(), picture->Picture.Pixels.end(),
+                            [](uint32_t p) { return (p >> 16) > 128; }),
+              0) << "the star's bright disc";
+    EXPECT_NE(std::find_if(night.begin(), night.end(),
+                           [](const auto& op) { return op.Kind == "String" && (op.Font.Color & 0xFF) > 128; }),
+              night.end());
+
+    platform.KeyDown('L', tk::ssAlt);
+    platform.Advance(300);
+    EXPECT_NE(CollimationForm->lblGuide->Caption(), "");
+    EXPECT_TRUE(CollimationForm->lblGuide->Font().Bold);
+    EXPECT_EQ(CollimationForm->lblGuide->Font().Height, TCollimationForm::kInstructionHeight);
+    EXPECT_LT(TCollimationForm::kInstructionHeight, CollimationForm->Font().Height) << "larger than the window's text";
+
+    CollimationForm->Close();
+    CollimationForm->Show();
+    platform.Advance(300);
+    EXPECT_TRUE(CollimationForm->cbNight->Checked());
+    EXPECT_EQ(NotRed(PaintedOps(platform, *CollimationForm)), 0);
+
+    platform.KeyDown('N', tk::ssAlt);
+    platform.Advance(300);
+    EXPECT_FALSE(CollimationForm->NightView());
+    EXPECT_GT(NotRed(PaintedOps(platform, *CollimationForm)), 0);
+}
+
+// The steady offset as coma in waves: from the frames' own optics (a FITS header), what is typed
+// over them, and a line that asks for them where neither tells.
+TEST_F(CameraWindow, TheComaInWavesFromTheFramesOpticsOrTheFields) {
+    rz::measure::Image frame = CameraFrame(1.5, -2.0);
+    frame.optics = {3.76, 5};
+    const rz::measure::Result r = rz::measure::Measure(frame.View());
+    ASSERT_TRUE(r.Found());
+    auto sentence = [&](const rz::measure::Optics& optics) {
+        return ComaSentence(rz::measure::ComaOf(r.offset.px, 0, r.inner.r / r.outer.r, optics));
+    };
+    CollimationForm->Show();
+    EXPECT_EQ(CollimationForm->lblOptics->Caption(), "Pixel in µm, focal ratio");
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), "") << "no star yet";
+    camera.streaming = [&] { return frame; };
+    platform.Advance(500);
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), sentence({3.76, 5}));
+    // 2.5 px, 3.76 um at f/5 and an obstruction of 0.35: 2.5 x 3.76 / (18 x 0.55 x 5) x 0.4094.
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), "Coma 0.078 waves RMS at 550 nm: beyond the diffraction limit (0.075).");
+
+    platform.SetFocus(CollimationForm->edFRatio->GetHandle());
+    platform.Type("10");
+    platform.Advance(100);
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), sentence({3.76, 10}));
+    EXPECT_NE(CollimationForm->lblComa->Caption().find("within the diffraction limit"), std::string::npos);
+
+    frame.optics = {};
+    CollimationForm->edFRatio->SetText("f/10");  // no number: as if empty
+    platform.Advance(100);
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), "For the coma in waves, type the pixel size and the focal ratio under More.");
+    CollimationForm->SetOptics("2.4", "8");
+    platform.Advance(100);
+    EXPECT_EQ(CollimationForm->lblComa->Caption(), sentence({2.4, 8}));
 }
 
 TEST_F(CameraWindow, HiddenItHoldsNoSourceAndRunsNoTimer) {
@@ -330,8 +525,13 @@ TEST_F(CameraWindow, LearnsTheScrewsAndGuidesToCollimationThroughDoneAndTheLog) 
         EXPECT_LE(std::abs(prompt.turn.turns), 1.0);
         if (state == "guiding") {
             ++instructions;
-            EXPECT_NE(CollimationForm->Caption().find(", screw " + last.at("screw") + " "), std::string::npos)
-                << CollimationForm->Caption();
+            // The caption writes the turn as the instruction does: "..., screw 2: 1/8 turn anticlockwise".
+            const std::string caption = CollimationForm->Caption(), screw = ", screw " + last.at("screw") + ": ";
+            const size_t at = caption.find(screw);
+            ASSERT_NE(at, std::string::npos) << caption;
+            EXPECT_NE(prompt.text.find("Turn screw " + last.at("screw") + " by " + caption.substr(at + screw.size())),
+                      std::string::npos)
+                << caption << " | " << prompt.text;
         }
         if (user.Act(prompt, telescope)) platform.KeyDown(tk::Key::Return);
         EXPECT_FALSE(CollimationForm->btnDone->Enabled()) << "Done waits for the next instruction";

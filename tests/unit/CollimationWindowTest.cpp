@@ -15,6 +15,7 @@
 #include "collimation/Opening.h"
 #include "collimation/ScreenSource.h"
 #include "collimation/Steadiness.h"
+#include "collimation/Texts.h"
 #include "measure/Drawing.h"
 #include "measure/Screw.h"
 #include "tests/measure/Donut.h"
@@ -101,7 +102,7 @@ TEST_F(CollimationWindow, CaptionScrewAndSteadinessGiveTheKnownOffset) {
                                                             ": the shadow lies " +
                                                             (screw.toward ? "toward it." : "away from it."));
         EXPECT_EQ(CollimationForm->lblResult->Caption().rfind("Offset ", 0), 0u);
-        // The same picture every time: no spread.
+        // The same noiseless picture every time: one frame, whose own sigma is below 0.05 px.
         EXPECT_NE(CollimationForm->lblSteady->Caption().find("spread 0.0 px"), std::string::npos)
             << CollimationForm->lblSteady->Caption();
     }
@@ -207,11 +208,12 @@ TEST_F(CollimationWindow, SaysWhyNoStarIsMeasured) {
     struct Case {
         const char* name;
         std::optional<rz::test::DonutParams> donut;
-        const char* sentence;
+        const char *sentence, *caption;
     } cases[] = {
-        {"blank screen", std::nullopt, "No star under the circles."},
-        {"no shadow", noShadow, "No shadow: the star is too close to focus."},
-        {"cut by the edge", cut, "The star is cut by the edge of what is read: lay the circles on it."},
+        {"blank screen", std::nullopt, "No star under the circles.", "Collimation: no star"},
+        {"no shadow", noShadow, "No shadow: the star is too close to focus.", "Collimation: no shadow"},
+        {"cut by the edge", cut, "The star is cut by the edge of what is read: lay the circles on it.",
+         "Collimation: star cut by the frame edge"},
     };
     PressF2();
     for (const Case& c : cases) {
@@ -220,7 +222,7 @@ TEST_F(CollimationWindow, SaysWhyNoStarIsMeasured) {
                                   : tk::Bitmap{kScreenWidth, kScreenHeight,
                                                std::vector<uint32_t>(size_t(kScreenWidth) * kScreenHeight, 0x141414)};
         platform.Advance(2100);
-        EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+        EXPECT_EQ(CollimationForm->Caption(), c.caption);
         EXPECT_EQ(CollimationForm->lblResult->Caption(), c.sentence);
         EXPECT_EQ(CollimationForm->lblScrew->Caption(), "");
         EXPECT_EQ(CollimationForm->lblSteady->Caption(), "");
@@ -232,7 +234,7 @@ TEST_F(CollimationWindow, UnderWaylandSaysTheScreenCannotBeRead) {
     platform.ScreenHow = tk::ScreenReading::Unreadable;
     PressF2();
     platform.Advance(500);
-    EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+    EXPECT_EQ(CollimationForm->Caption(), "Collimation: no frames");
     EXPECT_EQ(CollimationForm->lblReading->Caption(),
               "The screen cannot be read under Wayland; reruzere-measure measures saved frames.");
     EXPECT_EQ(CollimationForm->lblResult->Caption(), "");
@@ -330,7 +332,7 @@ TEST_F(CollimationWindow, SaysWhichOfOurWindowsCoversTheStar) {
         platform.Shows[c.window(program)] = {{over, 0xF0F0F0}};
         PressF2();
         platform.Advance(2100);
-        EXPECT_EQ(CollimationForm->Caption(), "Collimation");
+        EXPECT_EQ(CollimationForm->Caption(), "Collimation: star covered");
         EXPECT_EQ(CollimationForm->lblResult->Caption(), c.sentence);
         // Moved aside, it measures again.
         platform.Shows.clear();
@@ -448,7 +450,8 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
     EXPECT_NEAR(s.dx, 2, 1e-9);
     EXPECT_NEAR(s.px, 2, 1e-9);
     EXPECT_NEAR(s.percent, 4, 1e-9);
-    EXPECT_NEAR(s.spread, 0.5, 1e-9);
+    // How far the median of sixteen scatters, from readings 0.5 px from it (1.1774 sigma).
+    EXPECT_NEAR(s.spread, std::sqrt(3.14159265358979) * (0.5 / 1.1774100225154747) / 4, 1e-6);
 
     // A star lost in most of the last two seconds: the latest reason, and a gap in the plot.
     rz::measure::Result lost;
@@ -511,6 +514,16 @@ TEST(CollimationStart, SourceExposureAndLogFromTheCommandLine) {
     EXPECT_EQ(ParseCollimationOptions({"--log", "session.csv"}).Log, "session.csv");
 }
 
+// The optics as typed into the window's fields, whatever they are: the window judges them there.
+TEST(CollimationStart, PixelAndFocalRatioFromTheCommandLineFillTheFields) {
+    Program program(kScreenWidth, kScreenHeight, {}, ParseOptions({"--measure", "--pixel-um", "2.4", "--f-ratio", "f/8"}));
+    ASSERT_NE(CollimationForm, nullptr);
+    EXPECT_EQ(CollimationForm->edPixel->Text(), "2.4");
+    EXPECT_EQ(CollimationForm->edFRatio->Text(), "f/8");
+    EXPECT_EQ(CollimationForm->Width(), TCollimationForm::kWideWidth) << "the fields are shown";
+    EXPECT_EQ(ParseCollimationOptions({"--f-ratio"}).FRatio, "");
+}
+
 // A source given wrongly: the window says so in place of frames, and reads no screen.
 TEST(CollimationStart, ASourceGivenWronglyIsSaidInTheWindow) {
     Program program(kScreenWidth, kScreenHeight, {}, ParseOptions({"--measure", "--source", "indi://pi.local:0"}));
@@ -552,6 +565,61 @@ TEST(CollimationStart, PlacedBesideThePanelOnTheScreen) {
         EXPECT_TRUE(window.Intersect(panel).IsEmpty()) << "over the panel";
         EXPECT_TRUE(window.Intersect(AreaRead()).IsEmpty()) << "over the star it reads";
     }
+}
+
+// More >> from the start-up layout, by its key and by a click: the wide window keeps off the area
+// read and the panel where the screen has room, else off the circles, and says what it covers. Where
+// the platform cannot read beneath our windows, their pixels are missing: the star is still measured
+// wherever the window keeps off the circles.
+TEST(CollimationStart, MoreWidensAwayFromTheCirclesOrSaysTheScreenIsTooSmall) {
+    const struct {
+        int32_t width, height;
+        Placing placing;
+    } screens[] = {{1920, 1080, Placing::Clear}, {1280, 1024, Placing::BesideCircles}, {1024, 768, Placing::Over}};
+    for (const auto& screen : screens)
+        for (const bool click : {false, true}) {
+            SCOPED_TRACE(std::to_string(screen.width) + "x" + std::to_string(screen.height) + (click ? ", a click" : ", Alt+M"));
+            Program program(screen.width, screen.height);
+            tk::headless::HeadlessPlatform& platform = program.platform;
+            platform.ScreenHow = tk::ScreenReading::ThroughWindow;
+            const tk::Rect area = AreaRead(), panel = Form2->BoundsRect();
+            const tk::Rect circles = {area.Left + area.Width() / 6, area.Top + area.Height() / 6,
+                                      area.Right - area.Width() / 6, area.Bottom - area.Height() / 6};
+            platform.Screen = ScreenWithDonut(area, Truth(1.4, 0.9));
+            platform.Shows[program.Panel()] = {{panel, 0xF0F0F0}};
+            PressF2(program);
+            const tk::Rect narrow = CollimationForm->BoundsRect();
+            if (click) platform.Click(CollimationForm->btnMore->GetHandle(), {10, 10});
+            else platform.KeyDown('M', tk::ssAlt);
+            const tk::Rect wide = CollimationForm->BoundsRect();
+            ASSERT_EQ(wide.Width(), TCollimationForm::kWideWidth);
+            platform.Shows[CollimationForm->GetHandle()] = {{wide, 0xF0F0F0}};
+            platform.Advance(2100);
+            EXPECT_GE(wide.Left, 0);
+            EXPECT_GE(wide.Top, 0);
+            EXPECT_LE(wide.Right, screen.width);
+            const std::string said = CollimationForm->lblReading->Caption();
+            if (screen.placing == Placing::Over) {
+                EXPECT_EQ(said, "The screen is too small for this window beside the circles and the Control Panel: it "
+                                "covers them. << Less narrows it again.");
+                // Less: the window as it was, and nothing more to say.
+                platform.KeyDown('S', tk::ssAlt);
+                EXPECT_EQ(CollimationForm->BoundsRect(), narrow);
+                platform.Shows[CollimationForm->GetHandle()] = {{narrow, 0xF0F0F0}};
+                platform.Advance(2100);
+                EXPECT_EQ(CollimationForm->lblReading->Caption(), "Reading through the circles.");
+                EXPECT_NEAR(FromCaption(CollimationForm->Caption()).first, std::hypot(1.4, 0.9), 0.3);
+                continue;
+            }
+            EXPECT_TRUE(wide.Intersect(panel).IsEmpty()) << "over the panel";
+            EXPECT_TRUE(wide.Intersect(circles).IsEmpty()) << "over the circles";
+            EXPECT_EQ(wide.Intersect(area).IsEmpty(), screen.placing == Placing::Clear);
+            EXPECT_EQ(said, screen.placing == Placing::Clear ? "Reading through the circles."
+                                                             : "The screen is too small for this window beside the "
+                                                               "circles: it covers part of the area read around them.");
+            EXPECT_NEAR(FromCaption(CollimationForm->Caption()).first, std::hypot(1.4, 0.9), 0.3)
+                << CollimationForm->lblResult->Caption();
+        }
 }
 
 }  // namespace

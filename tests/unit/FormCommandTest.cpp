@@ -39,5 +39,26 @@ TEST_F(FormCommand, ItsMenuTextGoesToTheWindowsSystemMenuAndChoosingItRunsIt) {
     EXPECT_EQ(runs, (std::vector<std::string>{"other", "measure"}));
 }
 
+// With KeyPreview the form sees a key before its focused control: a key it takes goes no further,
+// one it leaves reaches the control as before.
+TEST_F(FormCommand, KeyPreviewSeesAKeyBeforeTheFocusedControl) {
+    std::vector<int> seen;
+    form->SetKeyPreview(true);
+    form->OnKeyDown = [&](tk::TObject*, int& key, tk::TShiftState) {
+        seen.push_back(key);
+        if (key == tk::Key::Return) key = 0;
+    };
+    form->Button().SetFocus();
+    platform.KeyDown(tk::Key::Return);
+    EXPECT_EQ(form->ButtonClicks, 0) << "taken by the form";
+    platform.KeyDown(tk::Key::Space);
+    EXPECT_EQ(form->ButtonClicks, 1) << "left to the button";
+    EXPECT_EQ(seen, (std::vector<int>{tk::Key::Return, tk::Key::Space}));
+    form->SetKeyPreview(false);
+    platform.KeyDown(tk::Key::Return);
+    EXPECT_EQ(form->ButtonClicks, 2);
+    EXPECT_EQ(seen.size(), 2u);
+}
+
 }  // namespace
 }  // namespace controls_test

@@ -90,8 +90,12 @@ TEST_F(SharedWindow, ThePagesButtonsAreTheWindowsWhileTheyMayBePressed) {
     Post("learn");
     program.platform.Advance(100);
     EXPECT_TRUE(CollimationForm->btnCancel->Enabled()) << "Learn screws was pressed";
-    // Held for a steady reading, then the first learning turn: the page's Done takes it.
-    program.platform.Advance(3000);
+    // Held for a steady reading (of frames of their own, as the seeing moves the shadow), then the
+    // first learning turn: the page's Done takes it.
+    for (int tick = 0; tick < 30; ++tick) {
+        program.platform.Screen = ScreenWithDonut(AreaRead(), Truth(1.4 + (tick % 2 ? 0.05 : -0.05), 0.9));
+        program.platform.Advance(100);
+    }
     ASSERT_TRUE(CollimationForm->btnDone->Enabled()) << CollimationForm->lblGuide->Caption();
     Post("done");
     program.platform.Advance(100);

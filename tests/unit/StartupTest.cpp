@@ -111,6 +111,35 @@ INSTANTIATE_TEST_SUITE_P(Screens, PanelPlacement,
                                          PanelPlace{1365, 767, {722, 214}}),
                          [](const testing::TestParamInfo<PanelPlace>& info) { return Name(info.param); });
 
+// Every option the program knows passes; --help asks for the usage; anything else is said.
+TEST(Startup, TheCommandLineIsCheckedBeforeAnyWindow) {
+    const struct {
+        std::vector<std::string> args;
+        bool measure, help;
+        std::string problem;
+    } cases[] = {
+        {{}, false, false, ""},
+        {{"--measure", "--source", "/srv/frames", "--log", "s.csv"}, true, false, ""},
+        {{"--source", "indi://pi.local", "--expose", "2"}, false, false, ""},
+        {{"--help"}, false, true, ""},
+        {{"-h"}, false, true, ""},
+        {{"--measure", "--colour", "red"}, true, false, "unknown option --colour"},
+        {{"measure"}, false, false, "unknown option measure"},
+        {{"--measure", "--log"}, true, false, "--log needs a value"},
+        // A value is never taken for an option.
+        {{"--source", "--help"}, false, false, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::PrintToString(c.args));
+        const ProgramOptions options = ParseOptions(c.args);
+        EXPECT_EQ(options.Measure, c.measure);
+        EXPECT_EQ(options.Help, c.help);
+        EXPECT_EQ(options.Problem, c.problem);
+        EXPECT_EQ(options.Args, c.args);
+    }
+    EXPECT_EQ(std::string(kUsage).rfind("usage: reruzere ", 0), 0u);
+}
+
 TEST(Shutdown, ClosingThePanelEndsTheProgramWithTheOverlayStillOpen) {
     Program program(1280, 1024);
     const size_t timers = program.platform.ActiveTimers();

@@ -113,6 +113,12 @@ class AtStartUp(StartUpLayout, x11_session.ProgramPerClass, unittest.TestCase):
     def collimation_corner(self):
         return client_rect(self.session, collimation_window(self.session))[:2]
 
+    def close_collimation(self):
+        self.session.close(collimation_window(self.session))
+
+    def collimation_rect(self):
+        return client_rect(self.session, collimation_window(self.session))
+
     def move_panel(self, left, top):
         self.session.x_command("xdotool", "windowmove", str(self.session.panel()["client"]), str(left), str(top))
 

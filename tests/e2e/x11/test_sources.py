@@ -80,6 +80,8 @@ class IndiCamera(ProgramOnSource):
                        "the caption to give the camera's offset")
         except TimeoutError:
             self.fail(f"the caption says {self.collimation_caption()!r}; the frames' offset is {CAMERA_OFFSET}")
+        # The window says what the camera does; INDI's client library tells nothing on the side.
+        self.assertEqual(self.session.read_log("program"), "")
 
 
 if __name__ == "__main__":

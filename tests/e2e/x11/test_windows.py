@@ -111,6 +111,25 @@ class Ending(unittest.TestCase):
         finally:
             session.stop()
 
+    def test_help_and_a_wrong_option_say_so_and_start_nothing(self):
+        # No display is needed for either: nothing is opened.
+        env = {k: v for k, v in os.environ.items() if k not in ("DISPLAY", "WAYLAND_DISPLAY")}
+        for args, code in ((["--help"], 0), (["--colour", "red"], 2), (["--measure", "--log"], 2)):
+            with self.subTest(args=args):
+                done = subprocess.run(x11_session.config.command(x11_session.config.exe) + args, env=env,
+                                      stdin=subprocess.DEVNULL, capture_output=True,
+                                      timeout=x11_session.EXIT_TIMEOUT)
+                self.assertEqual(done.returncode, code)
+                usage, said = (done.stdout, done.stderr) if code == 0 else (done.stderr, done.stdout)
+                self.assertEqual(said, b"")
+                text = usage.decode()
+                if code:
+                    first = text.splitlines()[0]
+                    self.assertIn(first, ("reruzere: unknown option --colour", "reruzere: --log needs a value"))
+                    text = text.split("\n", 1)[1]
+                self.assertTrue(text.startswith("usage: reruzere "), text)
+                self.assertIn("--measure", text)
+
     def test_without_usable_display_says_so_and_fails(self):
         # A display that no server answers (as one that has gone), and none named at all.
         with x11_session.UnansweredDisplay() as unanswered:

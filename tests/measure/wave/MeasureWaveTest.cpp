@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "measure/Measure.h"
 #include "tests/measure/WaveEvaluation.h"
@@ -36,6 +37,30 @@ TEST(MeasureWave, NoComaReadsNoOffset) {
         const Result r = Measure(MakeWaveDonut(c.p).View());
         ASSERT_TRUE(r.Found()) << ReasonText(r.reason);
         EXPECT_LE(WaveError(r, t), 0.05);
+    }
+}
+
+// Where the shadow spans two fringe widths or more, its edges and the disc's are placed where the
+// geometry puts them through the fringes, the colour and the blur of mild seeing, to the limits a
+// collimation needs. Smaller shadows bend within a fringe and keep the threshold's edges, which
+// read the offset up to 40 % wrong; heavier seeing blurs the fringes away.
+TEST(MeasureWave, FringedEdgesReadTheTracedTruth) {
+    std::vector<WaveCase> cases;
+    for (const WaveCase& c : CleanWaveCases())
+        if (DiscRadius(c.p) >= 80 && c.p.obstruction >= 0.25) cases.push_back(c);
+    const size_t clean = cases.size();
+    for (const WaveCase& c : LongExposureCases())
+        if (c.p.dOverR0 <= 4) cases.push_back(c);
+    ASSERT_GE(clean, 12u);
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const WaveCase& c = cases[i];
+        SCOPED_TRACE(c.name);
+        const WaveTruth t = TraceRims(c.p);
+        const Result r = Measure(MakeWaveDonut(c.p).View());
+        ASSERT_TRUE(r.Found()) << ReasonText(r.reason);
+        const double truth = std::hypot(t.dx, t.dy);
+        if (i < clean) EXPECT_LE(WaveError(r, t), 0.05 + 0.03 * truth);
+        else EXPECT_LE(WaveError(r, t), 0.1 + 0.05 * truth);
     }
 }
 

@@ -1,0 +1,402 @@
+#include "measure/Fringes.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <numbers>
+#include <span>
+
+#include "measure/Solve.h"
+
+namespace rz::measure {
+namespace {
+
+// The Fresnel integrals C(v) + i S(v) and their derivative exp(i pi v^2 / 2) from tables within
+// kReach, by their asymptotic form beyond (error below 3e-4 there): a fit evaluates them hundreds
+// of thousands of times a frame.
+constexpr double kReach = 16, kStep = 1.0 / 256;
+constexpr auto kSize = size_t(2 * kReach / kStep) + 2;
+
+struct Fresnel {
+    double c, s, ec, es;  // C, S, cos(pi v^2 / 2), sin(pi v^2 / 2)
+};
+
+struct FresnelTable {
+    std::vector<Fresnel> at = std::vector<Fresnel>(kSize);
+    FresnelTable() {
+        auto e = [](double v) { return std::pair{std::cos(std::numbers::pi * v * v / 2), std::sin(std::numbers::pi * v * v / 2)}; };
+        const size_t zero = size_t(kReach / kStep);
+        double c = 0, s = 0;
+        at[zero] = {0, 0, 1, 0};
+        // Simpson's rule over each step, outward from 0 both ways: the integrals are odd.
+        for (size_t i = 1; zero + i < kSize; ++i) {
+            const double a = double(i - 1) * kStep, b = double(i) * kStep;
+            const auto [ca, sa] = e(a);
+            const auto [cm, sm] = e((a + b) / 2);
+            const auto [cb, sb] = e(b);
+            c += kStep / 6 * (ca + 4 * cm + cb), s += kStep / 6 * (sa + 4 * sm + sb);
+            at[zero + i] = {c, s, cb, sb};
+            if (zero >= i) at[zero - i] = {-c, -s, cb, sb};
+        }
+    }
+};
+const FresnelTable kFresnel;
+
+// With `derivative` false, ec and es are left 0: most evaluations need the integrals alone.
+Fresnel FresnelAt(double v, bool derivative = true) {
+    if (std::abs(v) < kReach) {
+        const double at = (v + kReach) / kStep;
+        const auto i = std::min(size_t(at), kSize - 2);
+        const double f = at - double(i);
+        const Fresnel &a = kFresnel.at[i], &b = kFresnel.at[i + 1];
+        if (!derivative) return {a.c + f * (b.c - a.c), a.s + f * (b.s - a.s), 0, 0};
+        return {a.c + f * (b.c - a.c), a.s + f * (b.s - a.s), a.ec + f * (b.ec - a.ec), a.es + f * (b.es - a.es)};
+    }
+    const double ec = std::cos(std::numbers::pi * v * v / 2), es = std::sin(std::numbers::pi * v * v / 2);
+    const double half = v > 0 ? 0.5 : -0.5, k = 1 / (std::numbers::pi * v);
+    return {half + es * k, half - ec * k, ec, es};
+}
+
+// A star's light spans about 450 to 650 nm: the fringes' width goes as the square root of the
+// wavelength, so the broadband pattern is the mean of these, equal in light. A single
+// wavelength (a narrow filter) keeps its fringes sharp; the fit tries both.
+// Held as the square roots of the wavelengths, the fringes' scale.
+constexpr std::array<double, 3> kBroadband = {0.92195, 1.0, 1.07238};  // sqrt of 0.85, 1, 1.15
+constexpr std::array<double, 1> kNarrow = {1.0};
+
+// Parameters of one sector's pattern: the inner and outer edge along the ray (px from the
+// shadow's centre), the fringes' width at the middle wavelength, the level, the sky.
+enum { Inner, Outer, Width, Level, Sky, kUnknowns };
+
+struct Pattern {
+    std::span<const double> spectrum;  // none: the edges without diffraction, a sharp slit
+    double blur = 0;  // Gaussian sigma, px
+};
+
+// The samples of one sector: the mean of a few rays from the shadow's centre, one per px.
+struct Sector {
+    double ux, uy;  // the sector's middle direction
+    double first;   // px from the centre of the first sample
+};
+
+// The pattern's samples and, when asked, its derivatives by each unknown.
+struct Evaluation {
+    std::vector<double> model, jacobian;
+    double cost = INFINITY;
+};
+
+class SectorFit {
+public:
+    SectorFit(FringeBuffers& b, const Pattern& pattern) : b_(b), pattern_(pattern) { MakeKernel(); }
+
+    // The model (and with `derivatives` its Jacobian) at every sample, and the weighted squared error.
+    void Evaluate(const double q[kUnknowns], double first, bool derivatives, Evaluation& out) {
+        const size_t n = b_.d.size(), h = taps_ / 2, wide = n + 2 * h, columns = derivatives ? 4 : 1;
+        // The unblurred intensity (and its derivatives) on the samples widened by the kernel's reach.
+        b_.wide.resize(wide * columns);
+        const double scale = pattern_.spectrum.empty() ? 1 : 1.0 / double(pattern_.spectrum.size());
+        for (size_t j = 0; j < wide; ++j) {
+            const double s = first + double(j) - double(h);
+            double i = pattern_.spectrum.empty() && s > q[Inner] && s < q[Outer] ? 1 : 0, di = 0, dout = 0, dw = 0;
+            for (const double l : pattern_.spectrum) {
+                const double w = q[Width] * l, vo = (q[Outer] - s) / w, vi = (q[Inner] - s) / w;
+                const Fresnel fo = FresnelAt(vo, derivatives), fi = FresnelAt(vi, derivatives);
+                const double ur = fo.c - fi.c, ui = fo.s - fi.s;  // U = F(vo) - F(vi)
+                i += 0.5 * (ur * ur + ui * ui);
+                if (!derivatives) continue;
+                // d(|U|^2 / 2) = Re(conj(U) dU), dF/dv = exp(i pi v^2 / 2), dv/dw = -v / w.
+                const double go = ur * fo.ec + ui * fo.es, gi = ur * fi.ec + ui * fi.es;
+                dout += go / w, di -= gi / w, dw += (-go * vo + gi * vi) / q[Width];
+            }
+            double* at = &b_.wide[j * columns];
+            at[0] = i * scale;
+            if (derivatives) at[1] = di * scale, at[2] = dout * scale, at[3] = dw * scale;
+        }
+        out.model.resize(n);
+        if (derivatives) out.jacobian.resize(n * kUnknowns);
+        out.cost = 0;
+        for (size_t j = 0; j < n; ++j) {
+            double blurred[4] = {};
+            for (size_t k = 0; k < taps_; ++k)
+                for (size_t c = 0; c < columns; ++c) blurred[c] += kernel_[k] * b_.wide[(j + k) * columns + c];
+            const double m = q[Sky] + q[Level] * blurred[0];
+            out.model[j] = m;
+            out.cost += b_.weight[j] * (b_.d[j] - m) * (b_.d[j] - m);
+            if (!derivatives) continue;
+            double* row = &out.jacobian[j * kUnknowns];
+            row[Inner] = q[Level] * blurred[1], row[Outer] = q[Level] * blurred[2], row[Width] = q[Level] * blurred[3];
+            row[Level] = blurred[0], row[Sky] = 1;
+        }
+        if (!std::isfinite(out.cost)) out.cost = INFINITY;
+    }
+
+    // Levenberg-Marquardt from q for at most `iterations` steps; the final cost, infinity when the
+    // fit broke down.
+    double Fit(double q[kUnknowns], double first, int iterations) {
+        Evaluate(q, first, true, now_);
+        double lambda = 1e-3;
+        for (int it = 0; it < iterations; ++it) {
+            double a[kMaxUnknowns][kMaxUnknowns] = {}, g[kMaxUnknowns] = {}, step[kMaxUnknowns] = {};
+            for (size_t j = 0; j < b_.d.size(); ++j) {
+                const double* row = &now_.jacobian[j * kUnknowns];
+                const double w = b_.weight[j], e = w * (b_.d[j] - now_.model[j]);
+                for (int r = 0; r < kUnknowns; ++r) {
+                    for (int c = r; c < kUnknowns; ++c) a[r][c] += w * row[r] * row[c];
+                    g[r] += row[r] * e;
+                }
+            }
+            bool better = false;
+            while (lambda < 1e8) {
+                double damped[kMaxUnknowns][kMaxUnknowns], rhs[kMaxUnknowns];
+                for (int r = 0; r < kUnknowns; ++r) {
+                    for (int c = 0; c < kUnknowns; ++c) damped[r][c] = c >= r ? a[r][c] : a[c][r];
+                    damped[r][r] *= 1 + lambda, rhs[r] = g[r];
+                }
+                if (!Solve(kUnknowns, damped, rhs, step)) return INFINITY;
+                double next[kUnknowns];
+                for (int r = 0; r < kUnknowns; ++r) next[r] = q[r] + step[r];
+                next[Width] = std::max(0.5, next[Width]);
+                if (next[Inner] < next[Outer]) Evaluate(next, first, true, trial_);
+                else trial_.cost = INFINITY;
+                if (trial_.cost < now_.cost) {
+                    std::copy(next, next + kUnknowns, q);
+                    std::swap(now_, trial_);
+                    lambda = std::max(1e-7, lambda / 3);
+                    better = true;
+                    break;
+                }
+                lambda *= 4;
+            }
+            if (!better || (std::abs(step[Inner]) < 1e-3 && std::abs(step[Outer]) < 1e-3)) break;
+        }
+        return now_.cost;
+    }
+
+    // The level and sky that fit best for the other unknowns as they stand: a linear fit.
+    double Linear(double q[kUnknowns], double first) {
+        q[Level] = 1, q[Sky] = 0;
+        Evaluate(q, first, false, trial_);
+        double sw = 0, sm = 0, sd = 0, smm = 0, smd = 0, sdd = 0;
+        for (size_t j = 0; j < b_.d.size(); ++j) {
+            const double w = b_.weight[j], m = trial_.model[j], d = b_.d[j];
+            sw += w, sm += w * m, sd += w * d, smm += w * m * m, smd += w * m * d, sdd += w * d * d;
+        }
+        const double det = sw * smm - sm * sm;
+        if (!(std::abs(det) > 1e-12)) return INFINITY;
+        const double level = (sw * smd - sm * sd) / det, sky = (sd - level * sm) / sw;
+        q[Level] = level, q[Sky] = sky;
+        // The squared error of level * m + sky against d, from the sums.
+        return sdd + level * level * smm + sky * sky * sw - 2 * level * smd - 2 * sky * sd + 2 * level * sky * sm;
+    }
+
+private:
+    // The blur's kernel, held by each fit (several fits of different blurs take turns on the
+    // same buffers), to three sigmas.
+    void MakeKernel() {
+        const double sigma = pattern_.blur;
+        if (sigma < 0.3) {
+            kernel_[0] = 1, taps_ = 1;
+            return;
+        }
+        const auto half = std::min(int32_t(std::ceil(3 * sigma)), int32_t(kMaxTaps / 2));
+        double sum = 0;
+        taps_ = 0;
+        for (int32_t k = -half; k <= half; ++k) kernel_[taps_] = std::exp(-k * k / (2 * sigma * sigma)), sum += kernel_[taps_++];
+        for (size_t k = 0; k < taps_; ++k) kernel_[k] /= sum;
+    }
+
+    static constexpr size_t kMaxTaps = 49;  // the widest blur tried, 8 px
+    FringeBuffers& b_;
+    Pattern pattern_;
+    std::array<double, kMaxTaps> kernel_{};
+    size_t taps_ = 1;
+    Evaluation now_, trial_;
+};
+
+// Where the ray from `from` along (ux, uy) meets the circle; none when it misses.
+std::optional<double> Crossing(const Circle& c, Point from, double ux, double uy) {
+    const double dx = from.x - c.x, dy = from.y - c.y, along = dx * ux + dy * uy;
+    const double disc = along * along - (dx * dx + dy * dy) + c.r * c.r;
+    if (!(disc >= 0)) return std::nullopt;
+    return -along + std::sqrt(disc);
+}
+
+// The standard error of a circle's centre fitted to the sectors' edge points, in their order
+// around the ring. Each sector is an independent point, whose scatter is taken from its distance's
+// departure from the mean of its neighbours': the ellipse that astigmatism draws, smooth around
+// the ring, does not count, as it moves no centre. A centre fitted to n points errs by
+// scatter * sqrt(2 / n).
+double CentreError(const Circle& c, const std::vector<Point>& points) {
+    const size_t n = points.size();
+    if (n < 3) return INFINITY;
+    auto off = [&](size_t i) { return std::hypot(points[i % n].x - c.x, points[i % n].y - c.y) - c.r; };
+    double sum = 0;
+    for (size_t i = 0; i < n; ++i) {
+        const double d = off(i + 1) - (off(i) + off(i + 2)) / 2;
+        sum += d * d;
+    }
+    // The departure of independent points of scatter s has the variance 1.5 s^2.
+    return std::sqrt(sum / double(n) / 1.5) * std::sqrt(2.0 / double(n));
+}
+
+}  // namespace
+
+std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& p, FringeBuffers& b) {
+    const Point centre{threshold.inner.x, threshold.inner.y};
+    const int32_t sectors = p.fringeSectors;
+    b.outer.clear(), b.inner.clear();
+    // One sector's samples, from `first` px to `last` px along its rays; false when too few are known.
+    auto sample = [&](int32_t k, double first, double last) {
+        const size_t n = size_t(std::max(0.0, last - first)) + 1;
+        b.d.assign(n, 0), b.weight.assign(n, 0);
+        for (int32_t r = 0; r < p.fringeRaysPerSector; ++r) {
+            const double angle = 2 * std::numbers::pi * (k + (r + 0.5) / p.fringeRaysPerSector) / sectors;
+            const double ux = std::cos(angle), uy = std::sin(angle);
+            for (size_t j = 0; j < n; ++j) {
+                const double s = first + double(j);
+                float v;
+                if (!region.At(region.raw, centre.x + ux * s, centre.y + uy * s, v) || std::isnan(v)) continue;
+                b.d[j] += v, b.weight[j] += 1;
+            }
+        }
+        size_t known = 0;
+        for (size_t j = 0; j < n; ++j)
+            if (b.weight[j] > 0) b.d[j] /= b.weight[j], b.weight[j] = 1, ++known;
+        return known * 4 >= n * 3;
+    };
+
+    // The sector's window: from half the annulus inside the shadow's edge to most of it beyond
+    // the disc's, where its first fringes and the dark sky hold the pattern.
+    struct Window {
+        double inner, outer, first, last;
+    };
+    auto window = [&](int32_t k) -> std::optional<Window> {
+        const double angle = 2 * std::numbers::pi * (k + 0.5) / sectors;
+        const auto outer = Crossing(threshold.outer, centre, std::cos(angle), std::sin(angle));
+        if (!outer) return std::nullopt;
+        const double inner = threshold.inner.r, across = *outer - inner;
+        const double inside = region.SamplesAlong(centre.x, centre.y, std::cos(angle), std::sin(angle)) - 2;  // the region's end
+        return Window{inner, *outer, std::round(std::max(0.5 * inner, inner - 0.5 * across)), std::min(inside, std::round(*outer + 0.4 * across))};
+    };
+
+    // The first sector sets the pattern: the width by a coarse search, then the spectrum and the
+    // blur that fit best; the others follow from their neighbour's fit.
+    const auto w0 = window(0);
+    if (!w0 || !sample(0, w0->first, w0->last)) return std::nullopt;
+    // Fringes, not a blurred step that any width mimics: the pattern must fit far better than
+    // the same edges without diffraction, however blurred.
+    auto stepCost = [&](const double edges[kUnknowns]) {
+        double cost = INFINITY;
+        for (const double blur : {1.0, 2.0, 3.0, 5.0, 8.0}) {
+            double q[kUnknowns];
+            std::copy(edges, edges + kUnknowns, q);
+            cost = std::min(cost, SectorFit(b, Pattern{{}, blur}).Linear(q, w0->first));
+        }
+        return cost;
+    };
+    // The width and the edges by a search with sharp fringes over `ratio`-spaced widths and
+    // `outStep`-spaced edges; the best in `q`, its cost returned.
+    SectorFit coarse(b, Pattern{kNarrow, 0});
+    auto search = [&](double from, double ratio, double outStep, double q[kUnknowns]) {
+        double cost = INFINITY;
+        for (double w = from; w <= 40; w *= ratio)
+            for (double out = -2; out <= 12; out += outStep) {
+                double at[kUnknowns] = {w0->inner - out, w0->outer + out, w, 1, 0};
+                const double c = coarse.Linear(at, w0->first);
+                if (c < cost && at[Level] > 0) cost = c, std::copy(at, at + kUnknowns, q);
+            }
+        return cost;
+    };
+    {
+        // A few candidates first: a frame without fringes (a drawing, heavy seeing) fits a blurred
+        // step at the threshold's edges several times better than any of them, and leaves here.
+        double q[kUnknowns], atThreshold = INFINITY;
+        const double fringes = search(3, 1.55, 4, q);
+        for (const double out : {-2.0, 0.0, 2.0}) {
+            const double edges[kUnknowns] = {w0->inner - out, w0->outer + out, 1, 1, 0};
+            atThreshold = std::min(atThreshold, stepCost(edges));
+        }
+        if (!(fringes < p.maxProbeShare * atThreshold)) return std::nullopt;
+    }
+    double best[kUnknowns] = {};
+    double bestCost = search(1.5, 1.25, 2, best);
+    const double stepAtBest = stepCost(best);
+    if (!(bestCost < p.maxStepShare * stepAtBest)) return std::nullopt;
+    if (!std::isfinite(bestCost) || best[Width] < p.minFringeWidth) return std::nullopt;
+    // Then the spectrum and the blur that fit best, a few steps each, on this sector and the
+    // opposite one (one sector's noise can favour a wrong pattern), and the best to the end.
+    Pattern pattern{kNarrow, 0};
+    {
+        const double start[kUnknowns] = {best[Inner], best[Outer], best[Width], best[Level], best[Sky]};
+        const auto opposite = window(sectors / 2);
+        if (!opposite) return std::nullopt;
+        double costs[2][4] = {};
+        const double blurs[4] = {0.0, 1.0, 2.0, 4.0};
+        const std::span<const double> spectra[2] = {kNarrow, kBroadband};
+        for (const Window* win : {&*w0, &*opposite}) {
+            if (!sample(win == &*w0 ? 0 : sectors / 2, win->first, win->last)) return std::nullopt;
+            for (int i = 0; i < 2; ++i)
+                for (int j = 0; j < 4; ++j) {
+                    double q[kUnknowns];
+                    std::copy(start, start + kUnknowns, q);
+                    q[Inner] += win->inner - w0->inner, q[Outer] += win->outer - w0->outer;
+                    const double cost = SectorFit(b, Pattern{spectra[i], blurs[j]}).Fit(q, win->first, p.fringeIterations / 2);
+                    costs[i][j] += q[Level] > 0 ? cost : INFINITY;
+                }
+        }
+        bestCost = INFINITY;
+        for (int i = 0; i < 2; ++i)
+            for (int j = 0; j < 4; ++j)
+                if (costs[i][j] < bestCost) bestCost = costs[i][j], pattern = {spectra[i], blurs[j]};
+        if (!sample(0, w0->first, w0->last)) return std::nullopt;
+        std::copy(start, start + kUnknowns, best);
+        bestCost = SectorFit(b, pattern).Fit(best, w0->first, p.fringeIterations * 2);
+        if (!std::isfinite(bestCost) || !(best[Level] > 0)) return std::nullopt;
+        // A pattern that leaves much of the profile unexplained places its edges by its flaws.
+        double known = 0;
+        for (const double w : b.weight) known += w;
+        if (!(std::sqrt(bestCost / std::max(known, 1.0)) <= p.maxFringeMisfit * best[Level])) return std::nullopt;
+    }
+    const double width = best[Width];
+    // Fringes narrower than this, or blurred away, are a blurred step that the threshold places
+    // well; a shadow small against the fringes bends away from a straight edge within one, and
+    // across a narrow annulus each edge's fringes reach beyond the other.
+    if (width < p.minFringeWidth || pattern.blur > p.maxFringeBlur * width || threshold.inner.r < p.minShadowFringes * width ||
+        best[Outer] - best[Inner] < p.minAnnulusFringes * width)
+        return std::nullopt;
+
+    SectorFit fit(b, pattern);
+    double inside = best[Inner] - w0->inner, beyond = best[Outer] - w0->outer;  // the edges against the threshold's
+    double q[kUnknowns];
+    std::copy(best, best + kUnknowns, q);
+    for (int32_t k = 0; k < sectors; ++k) {
+        const auto win = window(k);
+        if (!win || !sample(k, win->first, win->last)) continue;
+        q[Inner] = win->inner + inside, q[Outer] = win->outer + beyond;
+        const double cost = fit.Fit(q, win->first, p.fringeIterations);
+        if (!std::isfinite(cost) || !(q[Level] > 0) || std::abs(q[Width] / width - 1) > p.maxSectorWidthChange || q[Inner] <= win->first) {
+            std::copy(best, best + kUnknowns, q);
+            continue;
+        }
+        inside = q[Inner] - win->inner, beyond = q[Outer] - win->outer;
+        const double angle = 2 * std::numbers::pi * (k + 0.5) / sectors, ux = std::cos(angle), uy = std::sin(angle);
+        b.inner.push_back({centre.x + ux * q[Inner], centre.y + uy * q[Inner]});
+        b.outer.push_back({centre.x + ux * q[Outer], centre.y + uy * q[Outer]});
+    }
+    if (double(b.outer.size()) < p.minFringeSectors * sectors) return std::nullopt;
+    const Outcome<Circle> outer = FitCircle(b.outer, Reason::TooNoisy, p, b.fit);
+    const Outcome<Circle> inner = FitCircle(b.inner, Reason::TooNoisy, p, b.fit);
+    if (!outer || !inner) return std::nullopt;
+    // The sectors must agree with the threshold on where the circles stand, to within the fringes.
+    auto near = [&](const Circle& fitted, const Circle& was) {
+        return std::hypot(fitted.x - was.x, fitted.y - was.y) <= p.maxFringeShift * width && std::abs(fitted.r - was.r) <= width;
+    };
+    if (!near(*outer, threshold.outer) || !near(*inner, threshold.inner)) return std::nullopt;
+    Annulus refined = threshold;
+    refined.outer.x = outer->x, refined.outer.y = outer->y, refined.outer.r = outer->r;
+    refined.inner.x = inner->x, refined.inner.y = inner->y, refined.inner.r = inner->r;
+    refined.sigma = std::hypot(CentreError(*outer, b.outer), CentreError(*inner, b.inner));
+    return refined;
+}
+
+}  // namespace rz::measure

@@ -1,0 +1,42 @@
+#pragma once
+// The geometric edges of the disc and of its shadow from their diffraction pattern. A real
+// defocused star's edges carry Fresnel fringes, and where a threshold crosses them depends on the
+// fringes' width, which coma varies around the ring, and on the light the other edge sends across
+// the annulus: a threshold's circles read the offset 10-50 % wrong. Across the annulus, the disc
+// seen along one direction is a slit lit by a converging wave: the intensity is that of Fresnel
+// diffraction by two straight edges, 1/2 |F((outer - s) / w) - F((inner - s) / w)|^2 with F the
+// complex Fresnel integral and w the fringes' width, made broadband by the star's light and
+// blurred by the air. That pattern is fitted in sectors of the ring, from the threshold's circles,
+// and its edges lie where the geometry puts them whatever the fringes, the colour and the blur.
+#include <optional>
+#include <vector>
+
+#include "measure/CircleFit.h"
+#include "measure/Measure.h"
+#include "measure/Params.h"
+#include "measure/Smooth.h"
+
+namespace rz::measure {
+
+// Buffers kept between frames.
+struct FringeBuffers {
+    std::vector<double> d, weight, wide;
+    std::vector<Point> outer, inner;
+    FitBuffers fit;
+};
+
+struct Annulus {
+    Circle outer, inner;
+    double sigma = 0;  // the fringes' own standard error of the offset per axis, px; 0 for a threshold's circles
+};
+
+// The annulus's geometric circles fitted to the fringes of the region's raw samples, from the
+// circles a threshold placed. None where the pattern does not hold: no fringes (a blurred step,
+// as a geometric drawing or heavy seeing gives), a shadow too small against the fringes for its
+// edge to be straight over one, or sectors that disagree; the threshold's circles stand then.
+// The circles found keep the residual and the count of the threshold's; `sigma` says how far
+// their sectors scatter about them.
+std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& params,
+                                  FringeBuffers& buffers);
+
+}  // namespace rz::measure
