@@ -101,7 +101,13 @@ Window ClientOf(Display* d, Window w, int depth) {
     return found;
 }
 
+// A window can go between XQueryTree and the questions asked about it (a window manager's frame
+// as its window hides): those questions then fail and it is left out, instead of the default
+// handler ending the probe.
+int IgnoreXError(Display*, XErrorEvent*) { return 0; }
+
 int ListWindows(Display* d) {
+    XSetErrorHandler(IgnoreXError);
     const Window root = DefaultRootWindow(d);
     XVisualInfo argb;
     const bool hasArgb = XMatchVisualInfo(d, DefaultScreen(d), 32, TrueColor, &argb);
