@@ -102,8 +102,8 @@ Window ClientOf(Display* d, Window w, int depth) {
 }
 
 // A window can go between XQueryTree and the questions asked about it (a window manager's frame
-// as its window hides): those questions then fail and it is left out, instead of the default
-// handler ending the probe.
+// as its window hides): the questions then answer nothing, and one left out of the list is
+// looked for again at the caller's next poll, instead of the default handler ending the probe.
 int IgnoreXError(Display*, XErrorEvent*) { return 0; }
 
 int ListWindows(Display* d) {
