@@ -95,6 +95,9 @@ mount_in /dev/shm -t tmpfs -o mode=1777 shm
 mount_in /tmp -t tmpfs -o mode=1777 tmp
 mount_in /var/cache/apt/archives --bind /var/cache/apt/archives
 cp /etc/resolv.conf "$root/etc/resolv.conf" 2>/dev/null || true
+# What an installed Debian machine has and a bootstrap does not write: localhost by name (a browser's
+# driver is reached as localhost).
+printf '127.0.0.1\tlocalhost\n::1\t\tlocalhost ip6-localhost ip6-loopback\n' >"$root/etc/hosts"
 
 git clone --quiet --no-hardlinks "$repo" "$root/src"
 git -C "$root/src" checkout --quiet --detach "$commit"
