@@ -37,10 +37,15 @@ for tool in mmdebstrap git; do
 done
 
 root=$(mktemp -d "${TMPDIR:-/var/tmp}/rz-fresh-root.XXXXXX")
-mounted=()
+mounted=() running=""
 cleanup() {
   local status=$?
-  # Whatever the run left behind inside the root (an Xvfb, a Wine server) ends before its mounts.
+  # An interrupted step first (mmdebstrap undoes its own mounts), then whatever is left running
+  # inside the root (an Xvfb, a Wine server), before the root's mounts.
+  if [ -n "${running-}" ]; then
+    kill -TERM "$running" 2>/dev/null || true
+    wait "$running" 2>/dev/null || true
+  fi
   local link pid
   for link in /proc/[0-9]*/root; do
     pid=${link#/proc/}; pid=${pid%/root}
@@ -64,6 +69,15 @@ trap cleanup EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
+# The long steps run as children waited for, so that a TERM or an INT to this script is taken at
+# once (bash takes a trapped signal only between commands, or during a wait), not after the tests.
+step() {
+  "$@" &
+  running=$!
+  wait $running
+  running=""
+}
+
 mount_in() {  # mount_in TARGET MOUNT-ARGUMENTS...
   mkdir -p "$root$1"
   mount "${@:2}" "$root$1"
@@ -84,7 +98,7 @@ done
 suite=$(. /etc/os-release && echo "$VERSION_CODENAME")
 
 echo "fresh-root.sh: a Debian $suite root in $root for $commit"
-mmdebstrap --variant=apt --quiet "${aptopts[@]}" "$suite" "$root" "${sources[@]}"
+step mmdebstrap --variant=apt --quiet "${aptopts[@]}" "$suite" "$root" "${sources[@]}"
 [ -d /etc/apt/auth.conf.d ] && cp -a /etc/apt/auth.conf.d/. "$root/etc/apt/auth.conf.d/"
 
 mount_in /proc -t proc proc
@@ -105,7 +119,7 @@ git -C "$root/src" checkout --quiet --detach "$commit"
 in_root=(chroot "$root" env -i HOME=/root PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin
          LANG=C.UTF-8 TERM=dumb CI="${CI-}" bash -c)
 start=$(date +%s)
-"${in_root[@]}" 'cd /src && bash scripts/setup-debian.sh --arm64'
+step "${in_root[@]}" 'cd /src && bash scripts/setup-debian.sh --arm64'
 echo "fresh-root.sh: packages installed in $(( $(date +%s) - start )) s"
-unshare --net bash -c 'ip link set lo up && exec "$@"' - "${in_root[@]}" 'cd /src && bash scripts/test.sh'
+step unshare --net bash -c 'ip link set lo up && exec "$@"' - "${in_root[@]}" 'cd /src && bash scripts/test.sh'
 echo "fresh-root.sh: the test command passed in a fresh root, $(( $(date +%s) - start )) s in all"
