@@ -71,4 +71,11 @@ std::string Request(const std::string& method, const std::string& target, const 
 
 bool Listening(int32_t port) { return RawClient(port).Connected(); }
 
+bool Serves(int32_t port, const std::string& token) {
+    RawClient client(port);
+    if (!client.Connected()) return false;
+    client.Send(Request("GET", "/" + token + "/"));
+    return StatusOf(client.ReadAll(std::chrono::seconds(2))) == 200;
+}
+
 }  // namespace rz::share::test

@@ -38,5 +38,8 @@ int32_t StatusOf(const std::string& answer);
 std::string Request(const std::string& method, const std::string& target, const std::string& more = "");
 // Whether anything listens at port on loopback.
 bool Listening(int32_t port);
+// Whether the server holding token answers at port: tests run side by side may start servers of
+// their own on a port another has just left, but none answers another's token.
+bool Serves(int32_t port, const std::string& token);
 
 }  // namespace rz::share::test

@@ -12,9 +12,9 @@
 namespace {
 
 using namespace std::chrono_literals;
-using rz::share::test::Listening;
 using rz::share::test::RawClient;
 using rz::share::test::Request;
+using rz::share::test::Serves;
 using rz::share::test::StatusOf;
 
 TEST(PhoneShareOptions, ShareWithOrWithoutAPortAndSpeak) {
@@ -63,17 +63,20 @@ TEST_F(SharedWindow, ListensOnlyWhileCheckedAndTheWindowShown) {
     Check(true);
     ASSERT_TRUE(CollimationForm->Sharing().On());
     const int32_t port = Port();
-    EXPECT_TRUE(Listening(port));
-    EXPECT_NE(CollimationForm->lblShare->Caption().find(Token()), std::string::npos) << "the address is shown";
+    const std::string token = Token();
+    EXPECT_TRUE(Serves(port, token));
+    EXPECT_NE(CollimationForm->lblShare->Caption().find(token), std::string::npos) << "the address is shown";
     Check(false);
-    EXPECT_FALSE(Listening(port));
+    EXPECT_FALSE(Serves(port, token));
     EXPECT_EQ(CollimationForm->lblShare->Caption(), "");
 
     Check(true);
     const int32_t again = Port();
-    EXPECT_TRUE(Listening(again));
+    const std::string another = Token();
+    EXPECT_NE(another, token) << "a new token each time sharing starts";
+    EXPECT_TRUE(Serves(again, another));
     CollimationForm->Close();
-    EXPECT_FALSE(Listening(again));
+    EXPECT_FALSE(Serves(again, another));
     EXPECT_FALSE(CollimationForm->cbShare->Checked());
 }
 
