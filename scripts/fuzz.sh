@@ -10,12 +10,13 @@
 # build/fuzz/crashes/<target>/; once mended, keep it in tests/fuzz/regressions/<target>/.
 #   bash scripts/fuzz.sh [--seconds SECONDS] [--workers WORKERS] [TARGET...]
 #   bash scripts/fuzz.sh SECONDS
-# SECONDS is 60 unless given, WORKERS the number of processors. Several runs of different targets
+# SECONDS is 60 unless given, WORKERS the number of processors, as far as the memory gives each
+# worker the readers' 2.5 GB (below). Several runs of different targets
 # may go at once (a campaign): each keeps its seeds and logs apart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=60 workers=$(nproc) targets=()
+seconds=60 workers="" targets=()
 while (($#)); do
   case $1 in
     --seconds) seconds=$2; shift 2 ;;
@@ -41,7 +42,13 @@ trap 'rm -rf "$seeds"' EXIT
 # RGBA), so they get the whole resident limit, shared out among the workers when the machine
 # has less than 2.5 GB for each. The measurement allocates no block larger than 8 bytes a pixel
 # of its frame; fuzzed frames have at most 2^20 pixels, hence 8 MB.
+# Workers not given are as many as the processors and that memory allow: with less, a reader's
+# legitimate allocation for a large frame would fail as a fault of its own.
 available_mb=$(($(awk '/^MemAvailable:/ {print $2}' /proc/meminfo) / 1024))
+if [ -z "$workers" ]; then
+  workers=$(nproc)
+  ((workers * 2560 <= available_mb)) || workers=$((available_mb / 2560 > 0 ? available_mb / 2560 : 1))
+fi
 rss_mb=$((available_mb / workers < 2560 ? available_mb / workers : 2560))
 declare -A malloc_mb=([png]=$rss_mb [fits]=$rss_mb [measure]=8 [blob]=$rss_mb)
 

@@ -25,8 +25,8 @@ ctest --preset native-sanitize -j2
 cmake --preset native-noindi >/dev/null
 cmake --build --preset native-noindi -j2
 ctest --preset native-noindi
-# The readers, the measurement and the INDI camera's BLOBs under libFuzzer, a minute each with all
-# processors (scripts/fuzz.sh --seconds S --workers N for longer runs): enough to find a damaged
+# The readers, the measurement and the INDI camera's BLOBs under libFuzzer, a minute each with as
+# many workers as processors and memory allow (scripts/fuzz.sh --seconds S --workers N for longer runs): enough to find a damaged
 # header size again (README, Fuzzing), and 4 minutes of CI's 60 on 2 cores.
 bash scripts/fuzz.sh 60
 ctest --preset native --output-on-failure
