@@ -46,10 +46,19 @@ cleanup() {
     kill -TERM "$running" 2>/dev/null || true
     wait "$running" 2>/dev/null || true
   fi
-  local link pid
-  for link in /proc/[0-9]*/root; do
-    pid=${link#/proc/}; pid=${pid%/root}
-    [ "$(readlink "$link" 2>/dev/null)" = "$root" ] && kill -KILL "$pid" 2>/dev/null || true
+  # Passes until none is left: a process ended in one pass may have started another meanwhile.
+  local link pid round left
+  for round in 1 2 3 4 5 6 7 8 9 10; do
+    left=false
+    for link in /proc/[0-9]*/root; do
+      pid=${link#/proc/}; pid=${pid%/root}
+      if [ "$(readlink "$link" 2>/dev/null)" = "$root" ]; then
+        kill -KILL "$pid" 2>/dev/null || true
+        left=true
+      fi
+    done
+    $left || break
+    sleep 0.5
   done
   local i
   for ((i = ${#mounted[@]} - 1; i >= 0; i--)); do
