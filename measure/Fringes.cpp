@@ -153,6 +153,9 @@ public:
                     damped[r][r] *= 1 + lambda, rhs[r] = g[r];
                 }
                 if (!Solve(kUnknowns, damped, rhs, step)) return INFINITY;
+                // Where the step moves no edge by a thousandth of a pixel, the fit has converged:
+                // a damped one would move them less still, and most tries climb the damping in vain.
+                if (std::abs(step[Inner]) < 1e-3 && std::abs(step[Outer]) < 1e-3) break;
                 double next[kUnknowns];
                 for (int r = 0; r < kUnknowns; ++r) next[r] = q[r] + step[r];
                 next[Width] = std::max(0.5, next[Width]);
@@ -241,6 +244,19 @@ double CentreError(const Circle& c, const std::vector<Point>& points) {
 
 }  // namespace
 
+struct FringeCarry {
+    int32_t left = 0;  // frames that may still start from it
+    Pattern pattern;
+    double width = 0;
+    Circle outer, inner;  // the threshold's circles it was found from
+    double start[kUnknowns] = {};  // the first sector's start, its edges against the threshold's
+    std::vector<bool> fitted;      // by sector
+    std::vector<std::array<double, kUnknowns>> sectors;  // each sector's fit, its edges against the threshold's
+};
+
+FringeBuffers::FringeBuffers() : carry(std::make_unique<FringeCarry>()) {}
+FringeBuffers::~FringeBuffers() = default;
+
 std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& p, FringeBuffers& b) {
     const Point centre{threshold.inner.x, threshold.inner.y};
     const int32_t sectors = p.fringeSectors;
@@ -279,21 +295,112 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         return Window{inner, *outer, std::round(std::max(0.5 * inner, inner - 0.5 * across)), std::min(inside, std::round(*outer + 0.4 * across))};
     };
 
-    // The first sector sets the pattern: the width by a coarse search, then the spectrum and the
-    // blur that fit best; the others follow from their neighbour's fit.
-    const auto w0 = window(0);
-    if (!w0 || !sample(0, w0->first, w0->last)) return std::nullopt;
     // Fringes, not a blurred step that any width mimics: the pattern must fit far better than
     // the same edges without diffraction, however blurred.
-    auto stepCost = [&](const double edges[kUnknowns]) {
+    auto stepCost = [&](const double edges[kUnknowns], double first) {
         double cost = INFINITY;
         for (const double blur : {1.0, 2.0, 3.0, 5.0, 8.0}) {
             double q[kUnknowns];
             std::copy(edges, edges + kUnknowns, q);
-            cost = std::min(cost, SectorFit(b, Pattern{{}, blur}).Linear(q, w0->first));
+            cost = std::min(cost, SectorFit(b, Pattern{{}, blur}).Linear(q, first));
         }
         return cost;
     };
+    // A pattern that leaves much of the profile unexplained places its edges by its flaws.
+    auto misfits = [&](double cost, const double q[kUnknowns]) {
+        double known = 0;
+        for (const double w : b.weight) known += w;
+        return !(std::sqrt(cost / std::max(known, 1.0)) <= p.maxFringeMisfit * q[Level]);
+    };
+    // Fringes narrower than this, or blurred away, are a blurred step that the threshold places
+    // well; a shadow small against the fringes bends away from a straight edge within one, and
+    // across a narrow annulus each edge's fringes reach beyond the other.
+    auto unfit = [&](const Pattern& pattern, double width, const double q[kUnknowns]) {
+        return width < p.minFringeWidth || pattern.blur > p.maxFringeBlur * width || threshold.inner.r < p.minShadowFringes * width ||
+               q[Outer] - q[Inner] < p.minAnnulusFringes * width;
+    };
+
+    // Every sector fitted with the pattern, each from its carried fit where `carried` holds one,
+    // else from its neighbour's; the first from `start` (the unknowns with the edges against the
+    // threshold's). A carried pattern must still hold on the first sector, or the search decides.
+    FringeCarry next;
+    auto fitSectors = [&](const Pattern& pattern, double width, const double start[kUnknowns],
+                          const FringeCarry* carried) -> std::optional<Annulus> {
+        SectorFit fit(b, pattern);
+        next.pattern = pattern, next.width = width, next.outer = threshold.outer, next.inner = threshold.inner;
+        std::copy(start, start + kUnknowns, next.start);
+        next.fitted.assign(size_t(sectors), false), next.sectors.resize(size_t(sectors));
+        double inside = start[Inner], beyond = start[Outer];  // the edges against the threshold's
+        double q[kUnknowns];
+        std::copy(start, start + kUnknowns, q);
+        for (int32_t k = 0; k < sectors; ++k) {
+            const auto win = window(k);
+            if (!win || !sample(k, win->first, win->last)) {
+                if (carried && k == 0) return std::nullopt;
+                continue;
+            }
+            if (carried && carried->fitted[size_t(k)]) {
+                const auto& from = carried->sectors[size_t(k)];
+                std::copy(from.begin(), from.end(), q);
+                inside = from[Inner], beyond = from[Outer];
+            }
+            q[Inner] = win->inner + inside, q[Outer] = win->outer + beyond;
+            const double cost = fit.Fit(q, win->first, p.fringeIterations);
+            const bool failed = !std::isfinite(cost) || !(q[Level] > 0) || std::abs(q[Width] / width - 1) > p.maxSectorWidthChange ||
+                                q[Inner] <= win->first;
+            if (carried && k == 0 &&
+                (failed || misfits(cost, q) || unfit(pattern, width, q) || !(cost < p.maxStepShare * stepCost(q, win->first))))
+                return std::nullopt;
+            if (failed) {
+                std::copy(start, start + kUnknowns, q);
+                continue;
+            }
+            inside = q[Inner] - win->inner, beyond = q[Outer] - win->outer;
+            next.fitted[size_t(k)] = true;
+            std::copy(q, q + kUnknowns, next.sectors[size_t(k)].begin());
+            next.sectors[size_t(k)][Inner] = inside, next.sectors[size_t(k)][Outer] = beyond;
+            const double angle = 2 * std::numbers::pi * (k + 0.5) / sectors, ux = std::cos(angle), uy = std::sin(angle);
+            b.inner.push_back({centre.x + ux * q[Inner], centre.y + uy * q[Inner]});
+            b.outer.push_back({centre.x + ux * q[Outer], centre.y + uy * q[Outer]});
+        }
+        if (double(b.outer.size()) < p.minFringeSectors * sectors) return std::nullopt;
+        const Outcome<Circle> outer = FitCircle(b.outer, Reason::TooNoisy, p, b.fit);
+        const Outcome<Circle> inner = FitCircle(b.inner, Reason::TooNoisy, p, b.fit);
+        if (!outer || !inner) return std::nullopt;
+        // The sectors must agree with the threshold on where the circles stand, to within the fringes.
+        auto near = [&](const Circle& fitted, const Circle& was) {
+            return std::hypot(fitted.x - was.x, fitted.y - was.y) <= p.maxFringeShift * width && std::abs(fitted.r - was.r) <= width;
+        };
+        if (!near(*outer, threshold.outer) || !near(*inner, threshold.inner)) return std::nullopt;
+        Annulus refined = threshold;
+        refined.outer.x = outer->x, refined.outer.y = outer->y, refined.outer.r = outer->r;
+        refined.inner.x = inner->x, refined.inner.y = inner->y, refined.inner.r = inner->r;
+        refined.sigma = std::hypot(CentreError(*outer, b.outer), CentreError(*inner, b.inner));
+        return refined;
+    };
+    // The sectors' fits found, kept for `left` more frames.
+    auto keep = [&](std::optional<Annulus> found, int32_t left) {
+        if (found) std::swap(*b.carry, next), b.carry->left = left;
+        return found;
+    };
+
+    // The same star as in the frame before, within a fringe of where it stood: the search and
+    // the pattern's choice, most of a frame's fit, are left out, and each sector starts from its
+    // own fit there, a step or two from this frame's.
+    if (FringeCarry& c = *b.carry; c.left > 0) {
+        auto same = [&](const Circle& now, const Circle& was) {
+            return std::hypot(now.x - was.x, now.y - was.y) <= c.width && std::abs(now.r - was.r) <= c.width;
+        };
+        if (same(threshold.outer, c.outer) && same(threshold.inner, c.inner))
+            if (auto found = fitSectors(c.pattern, c.width, c.start, &c)) return keep(found, c.left - 1);
+        b.outer.clear(), b.inner.clear();
+        c.left = 0;
+    }
+
+    // The first sector sets the pattern: the width by a coarse search, then the spectrum and the
+    // blur that fit best; the others follow from their neighbour's fit.
+    const auto w0 = window(0);
+    if (!w0 || !sample(0, w0->first, w0->last)) return std::nullopt;
     // The width and the edges by a search with sharp fringes over `ratio`-spaced widths and
     // `outStep`-spaced edges; the best in `q`, its cost returned.
     SectorFit coarse(b, Pattern{kNarrow, 0});
@@ -314,13 +421,13 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         const double fringes = search(3, 1.55, 4, q);
         for (const double out : {-2.0, 0.0, 2.0}) {
             const double edges[kUnknowns] = {w0->inner - out, w0->outer + out, 1, 1, 0};
-            atThreshold = std::min(atThreshold, stepCost(edges));
+            atThreshold = std::min(atThreshold, stepCost(edges, w0->first));
         }
         if (!(fringes < p.maxProbeShare * atThreshold)) return std::nullopt;
     }
     double best[kUnknowns] = {};
     double bestCost = search(1.5, 1.25, 2, best);
-    const double stepAtBest = stepCost(best);
+    const double stepAtBest = stepCost(best, w0->first);
     if (!(bestCost < p.maxStepShare * stepAtBest)) return std::nullopt;
     if (!std::isfinite(bestCost) || best[Width] < p.minFringeWidth) return std::nullopt;
     // Then the spectrum and the blur that fit best, a few steps each, on this sector and the
@@ -352,51 +459,12 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         std::copy(start, start + kUnknowns, best);
         bestCost = SectorFit(b, pattern).Fit(best, w0->first, p.fringeIterations * 2);
         if (!std::isfinite(bestCost) || !(best[Level] > 0)) return std::nullopt;
-        // A pattern that leaves much of the profile unexplained places its edges by its flaws.
-        double known = 0;
-        for (const double w : b.weight) known += w;
-        if (!(std::sqrt(bestCost / std::max(known, 1.0)) <= p.maxFringeMisfit * best[Level])) return std::nullopt;
+        if (misfits(bestCost, best)) return std::nullopt;
     }
     const double width = best[Width];
-    // Fringes narrower than this, or blurred away, are a blurred step that the threshold places
-    // well; a shadow small against the fringes bends away from a straight edge within one, and
-    // across a narrow annulus each edge's fringes reach beyond the other.
-    if (width < p.minFringeWidth || pattern.blur > p.maxFringeBlur * width || threshold.inner.r < p.minShadowFringes * width ||
-        best[Outer] - best[Inner] < p.minAnnulusFringes * width)
-        return std::nullopt;
-
-    SectorFit fit(b, pattern);
-    double inside = best[Inner] - w0->inner, beyond = best[Outer] - w0->outer;  // the edges against the threshold's
-    double q[kUnknowns];
-    std::copy(best, best + kUnknowns, q);
-    for (int32_t k = 0; k < sectors; ++k) {
-        const auto win = window(k);
-        if (!win || !sample(k, win->first, win->last)) continue;
-        q[Inner] = win->inner + inside, q[Outer] = win->outer + beyond;
-        const double cost = fit.Fit(q, win->first, p.fringeIterations);
-        if (!std::isfinite(cost) || !(q[Level] > 0) || std::abs(q[Width] / width - 1) > p.maxSectorWidthChange || q[Inner] <= win->first) {
-            std::copy(best, best + kUnknowns, q);
-            continue;
-        }
-        inside = q[Inner] - win->inner, beyond = q[Outer] - win->outer;
-        const double angle = 2 * std::numbers::pi * (k + 0.5) / sectors, ux = std::cos(angle), uy = std::sin(angle);
-        b.inner.push_back({centre.x + ux * q[Inner], centre.y + uy * q[Inner]});
-        b.outer.push_back({centre.x + ux * q[Outer], centre.y + uy * q[Outer]});
-    }
-    if (double(b.outer.size()) < p.minFringeSectors * sectors) return std::nullopt;
-    const Outcome<Circle> outer = FitCircle(b.outer, Reason::TooNoisy, p, b.fit);
-    const Outcome<Circle> inner = FitCircle(b.inner, Reason::TooNoisy, p, b.fit);
-    if (!outer || !inner) return std::nullopt;
-    // The sectors must agree with the threshold on where the circles stand, to within the fringes.
-    auto near = [&](const Circle& fitted, const Circle& was) {
-        return std::hypot(fitted.x - was.x, fitted.y - was.y) <= p.maxFringeShift * width && std::abs(fitted.r - was.r) <= width;
-    };
-    if (!near(*outer, threshold.outer) || !near(*inner, threshold.inner)) return std::nullopt;
-    Annulus refined = threshold;
-    refined.outer.x = outer->x, refined.outer.y = outer->y, refined.outer.r = outer->r;
-    refined.inner.x = inner->x, refined.inner.y = inner->y, refined.inner.r = inner->r;
-    refined.sigma = std::hypot(CentreError(*outer, b.outer), CentreError(*inner, b.inner));
-    return refined;
+    if (unfit(pattern, width, best)) return std::nullopt;
+    const double start[kUnknowns] = {best[Inner] - w0->inner, best[Outer] - w0->outer, best[Width], best[Level], best[Sky]};
+    return keep(fitSectors(pattern, width, start, nullptr), p.fringeCarries);
 }
 
 }  // namespace rz::measure

@@ -8,6 +8,7 @@
 // complex Fresnel integral and w the fringes' width, made broadband by the star's light and
 // blurred by the air. That pattern is fitted in sectors of the ring, from the threshold's circles,
 // and its edges lie where the geometry puts them whatever the fringes, the colour and the blur.
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -18,11 +19,17 @@
 
 namespace rz::measure {
 
+// What a frame's fit found, kept for the next frames of the same star.
+struct FringeCarry;
+
 // Buffers kept between frames.
 struct FringeBuffers {
+    FringeBuffers();
+    ~FringeBuffers();
     std::vector<double> d, weight, wide;
     std::vector<Point> outer, inner;
     FitBuffers fit;
+    std::unique_ptr<FringeCarry> carry;
 };
 
 struct Annulus {
@@ -36,6 +43,9 @@ struct Annulus {
 // edge to be straight over one, or sectors that disagree; the threshold's circles stand then.
 // The circles found keep the residual and the count of the threshold's; `sigma` says how far
 // their sectors scatter about them.
+// With `params.fringeCarries` above 0, the pattern found (its spectrum, blur and width) and each
+// sector's fit start the next frame's fits where its threshold's circles lie within a fringe of
+// these, for that many frames; then the pattern is searched afresh.
 std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& params,
                                   FringeBuffers& buffers);
 

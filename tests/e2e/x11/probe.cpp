@@ -9,9 +9,13 @@
 //                              shadow is offset by (DX, DY) px; a line "DX DY" on standard input
 //                              moves the shadow. Prints "ready" once each picture is on screen;
 //                              ends when standard input does
+//   probe picture X Y PNG...   the same with the grey PNG files' pictures instead, shown in turn ten
+//                              times a second where several are given; ends when standard input does
 // The screen itself is read by the tests' pictures.py, as for the Wine tests.
 // Before Xlib, whose macros (None, Success) would break it.
 #include "DonutPicture.h"
+
+#include <stb_image.h>
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -257,24 +261,26 @@ int CatchClicks(Display* d, const char* logPath, int left, int top, int width, i
     }
 }
 
-// A clean defocused star filling the window, in 8-bit grey, as a window background: the server
-// itself draws any part of it that comes to light, whoever reads the window.
-void ShowDonut(Display* d, Window w, int width, int height, double dx, double dy) {
-    const Pixmap picture = DonutPicture(d, w, width, height, dx, dy);
+// A picture as the window's background: the server itself draws any part of it that comes to
+// light, whoever reads the window.
+void ShowPicture(Display* d, Window w, Pixmap picture) {
     XSetWindowBackgroundPixmap(d, w, picture);
     XFreePixmap(d, picture);
     XClearWindow(d, w);
 }
 
-int RunDonut(Display* d, int left, int top, int width, int height, double dx, double dy) {
+// A window lying beneath the program's windows however late they start, showing picture(): again
+// at each line read from standard input (the shadow's new offset for a donut), and every
+// `turnMs` ms where it is above 0. Prints "ready" once each picture given by a line is on screen.
+template <typename Picture>
+int RunBeneath(Display* d, int left, int top, int width, int height, int turnMs, Picture picture) {
     XSetWindowAttributes attributes{};
     attributes.override_redirect = True;
     attributes.event_mask = ExposureMask;
     const Window w = XCreateWindow(d, DefaultRootWindow(d), left, top, unsigned(width), unsigned(height), 0,
                                    CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWEventMask,
                                    &attributes);
-    ShowDonut(d, w, width, height, dx, dy);
-    // Lowered before it is mapped, so it lies beneath the program's windows however late it starts.
+    ShowPicture(d, w, picture(w, nullptr));
     XLowerWindow(d, w);
     XMapWindow(d, w);
     bool shown = false;
@@ -291,20 +297,61 @@ int RunDonut(Display* d, int left, int top, int width, int height, double dx, do
             }
         }
         pollfd fds[] = {{ConnectionNumber(d), POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-        if (poll(fds, 2, -1) < 0) return 1;
+        const int ready = poll(fds, 2, turnMs > 0 ? turnMs : -1);
+        if (ready < 0) return 1;
+        if (ready == 0) {
+            ShowPicture(d, w, picture(w, nullptr));
+            XFlush(d);
+            continue;
+        }
         if (!(fds[1].revents & (POLLIN | POLLHUP))) continue;
         char chunk[256];
         const ssize_t got = read(STDIN_FILENO, chunk, sizeof chunk);
         if (got <= 0) return 0;
         input.append(chunk, size_t(got));
-        for (size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1))
-            if (std::sscanf(input.c_str(), "%lf %lf", &dx, &dy) == 2) {
-                ShowDonut(d, w, width, height, dx, dy);
-                XSync(d, False);
-                std::puts("ready");
-                std::fflush(stdout);
-            }
+        for (size_t end; (end = input.find('\n')) != std::string::npos; input.erase(0, end + 1)) {
+            ShowPicture(d, w, picture(w, input.c_str()));
+            XSync(d, False);
+            std::puts("ready");
+            std::fflush(stdout);
+        }
     }
+}
+
+// A clean defocused star filling the window, in 8-bit grey; a line "DX DY" moves its shadow.
+int RunDonut(Display* d, int left, int top, int width, int height, double dx, double dy) {
+    return RunBeneath(d, left, top, width, height, 0, [&](Window w, const char* line) {
+        if (line) std::sscanf(line, "%lf %lf", &dx, &dy);
+        return DonutPicture(d, w, width, height, dx, dy);
+    });
+}
+
+// Grey PNG files of one size, each as a pixmap, shown in turn: the frames of a camera that a
+// capture program shows.
+int RunPictures(Display* d, int left, int top, const std::vector<std::string>& files) {
+    struct Grey {
+        int width = 0, height = 0;
+        std::vector<unsigned char> samples;
+    };
+    std::vector<Grey> frames;
+    for (const std::string& file : files) {
+        Grey g;
+        int channels = 0;
+        unsigned char* data = stbi_load(file.c_str(), &g.width, &g.height, &channels, 1);
+        if (!data || (!frames.empty() && (g.width != frames[0].width || g.height != frames[0].height))) {
+            std::fprintf(stderr, "probe: %s is no grey PNG of the first one's size\n", file.c_str());
+            stbi_image_free(data);
+            return 2;
+        }
+        g.samples.assign(data, data + size_t(g.width) * size_t(g.height));
+        stbi_image_free(data);
+        frames.push_back(std::move(g));
+    }
+    size_t next = 0;
+    return RunBeneath(d, left, top, frames[0].width, frames[0].height, frames.size() > 1 ? 100 : 0, [&](Window w, const char*) {
+        const Grey& g = frames[next++ % frames.size()];
+        return GreyPixmap(d, w, g.width, g.height, g.samples.data());
+    });
 }
 
 // An on-screen display as some programs make them: override-redirect, and raising itself whenever
@@ -361,10 +408,12 @@ int main(int argc, char** argv) {
     if (command == "donut" && argc == 8)
         return RunDonut(d, std::atoi(argv[2]), std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]),
                         std::atof(argv[6]), std::atof(argv[7]));
+    if (command == "picture" && argc >= 5)
+        return RunPictures(d, std::atoi(argv[2]), std::atoi(argv[3]), std::vector<std::string>(argv + 4, argv + argc));
     if (command == "osd" && argc == 7)
         return RunOsd(d, argv[2], std::atoi(argv[3]), std::atoi(argv[4]), std::atoi(argv[5]), std::atoi(argv[6]));
     if (command == "focus" && argc == 2) return PrintFocus(d);
     std::fprintf(stderr, "usage: probe windows | contents WINDOW | close WINDOW | catch LOG X Y W H | donut X Y W H DX DY | "
-                         "osd LOG X Y W H | focus\n");
+                         "picture X Y PNG... | osd LOG X Y W H | focus\n");
     return 2;
 }
