@@ -182,11 +182,12 @@ def main():
     parser.add_argument("--seconds", type=float, default=20)
     parser.add_argument("--wave-frames", help="a folder of grey PNG frames of a large star made by wave optics")
     parser.add_argument("--wave-radius", type=float, default=150, help="the disc radius of that star, px")
+    parser.add_argument("--only", choices=("native", "wine"), help="measure one of the two programs alone")
     parser.add_argument("--json", help="where to write every figure")
     args = parser.parse_args()
 
     results = {}
-    for kind in (Native, Wine):
+    for kind in [k for k in (Native, Wine) if args.only in (None, k.__name__.lower())]:
         platform = kind(args)
         builds = [build for build, path in platform.builds.items() if path]
         turns = [(measure, build) for measure in (False, True) for build in builds]

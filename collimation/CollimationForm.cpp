@@ -17,6 +17,9 @@ TCollimationForm* CollimationForm = nullptr;
 namespace {
 // Between the panel's client area and this window's: the frames and caption bar of both.
 constexpr int32_t kFrameAllowance = 40;
+// Ten frames a second of one star: each starts its fringes' fit from the frame before's, and the
+// pattern is searched afresh every two seconds, the span of the steady figure's readings.
+constexpr int32_t kFringeCarries = 19;
 }  // namespace
 
 void TCollimationForm::FormCreate(tk::TObject*) {
@@ -72,7 +75,9 @@ rz::measure::Drawing TCollimationForm::PictureDrawing() const {
 
 void TCollimationForm::FormShow(tk::TObject*) {
     PlaceAmong(PlacesBesidePanel());
-    measurer_.emplace();
+    rz::measure::MeasureParams live;
+    live.fringeCarries = kFringeCarries;
+    measurer_.emplace(live);
     OpenSource();
     Timer1->SetEnabled(true);
     if (cbShare->Checked()) Share(true);

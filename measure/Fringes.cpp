@@ -42,19 +42,23 @@ struct FresnelTable {
 };
 const FresnelTable kFresnel;
 
-// With `derivative` false, ec and es are left 0: most evaluations need the integrals alone.
-Fresnel FresnelAt(double v, bool derivative = true) {
-    if (std::abs(v) < kReach) {
-        const double at = (v + kReach) / kStep;
-        const auto i = std::min(size_t(at), kSize - 2);
-        const double f = at - double(i);
-        const Fresnel &a = kFresnel.at[i], &b = kFresnel.at[i + 1];
-        if (!derivative) return {a.c + f * (b.c - a.c), a.s + f * (b.s - a.s), 0, 0};
-        return {a.c + f * (b.c - a.c), a.s + f * (b.s - a.s), a.ec + f * (b.ec - a.ec), a.es + f * (b.es - a.es)};
-    }
+// The asymptotic form, beyond the tables.
+Fresnel FresnelBeyond(double v) {
     const double ec = std::cos(std::numbers::pi * v * v / 2), es = std::sin(std::numbers::pi * v * v / 2);
     const double half = v > 0 ? 0.5 : -0.5, k = 1 / (std::numbers::pi * v);
     return {half + es * k, half - ec * k, ec, es};
+}
+
+// With `derivative` false, ec and es are left 0: most evaluations need the integrals alone. The
+// tables' look-up alone is small enough to be inlined into the fit's loops.
+inline Fresnel FresnelAt(double v, bool derivative = true) {
+    if (!(std::abs(v) < kReach)) return FresnelBeyond(v);
+    const double at = (v + kReach) / kStep;
+    const auto i = std::min(size_t(at), kSize - 2);
+    const double f = at - double(i);
+    const Fresnel &a = kFresnel.at[i], &b = kFresnel.at[i + 1];
+    if (!derivative) return {a.c + f * (b.c - a.c), a.s + f * (b.s - a.s), 0, 0};
+    return {a.c + f * (b.c - a.c), a.s + f * (b.s - a.s), a.ec + f * (b.ec - a.ec), a.es + f * (b.es - a.es)};
 }
 
 // A star's light spans about 450 to 650 nm: the fringes' width goes as the square root of the
@@ -87,7 +91,10 @@ struct Evaluation {
 
 class SectorFit {
 public:
-    SectorFit(FringeBuffers& b, const Pattern& pattern) : b_(b), pattern_(pattern) { MakeKernel(); }
+    SectorFit(FringeBuffers& b, const Pattern& pattern) : b_(b), pattern_(pattern) {
+        MakeKernel();
+        for (const double l : pattern_.spectrum) perScale_.push_back(1 / l);
+    }
 
     // The model (and with `derivatives` its Jacobian) at every sample, and the weighted squared error.
     void Evaluate(const double q[kUnknowns], double first, bool derivatives, Evaluation& out) {
@@ -95,22 +102,25 @@ public:
         // The unblurred intensity (and its derivatives) on the samples widened by the kernel's reach.
         b_.wide.resize(wide * columns);
         const double scale = pattern_.spectrum.empty() ? 1 : 1.0 / double(pattern_.spectrum.size());
+        // Products by inverses, not quotients: a division costs several multiplications' time, and
+        // these run for every sample and wavelength of every evaluation.
+        const double perWidth = 1 / q[Width];
         for (size_t j = 0; j < wide; ++j) {
             const double s = first + double(j) - double(h);
             double i = pattern_.spectrum.empty() && s > q[Inner] && s < q[Outer] ? 1 : 0, di = 0, dout = 0, dw = 0;
-            for (const double l : pattern_.spectrum) {
-                const double w = q[Width] * l, vo = (q[Outer] - s) / w, vi = (q[Inner] - s) / w;
+            for (const double perScale : perScale_) {
+                const double perW = perWidth * perScale, vo = (q[Outer] - s) * perW, vi = (q[Inner] - s) * perW;
                 const Fresnel fo = FresnelAt(vo, derivatives), fi = FresnelAt(vi, derivatives);
                 const double ur = fo.c - fi.c, ui = fo.s - fi.s;  // U = F(vo) - F(vi)
                 i += 0.5 * (ur * ur + ui * ui);
                 if (!derivatives) continue;
                 // d(|U|^2 / 2) = Re(conj(U) dU), dF/dv = exp(i pi v^2 / 2), dv/dw = -v / w.
                 const double go = ur * fo.ec + ui * fo.es, gi = ur * fi.ec + ui * fi.es;
-                dout += go / w, di -= gi / w, dw += (-go * vo + gi * vi) / q[Width];
+                dout += go * perW, di -= gi * perW, dw += -go * vo + gi * vi;
             }
             double* at = &b_.wide[j * columns];
             at[0] = i * scale;
-            if (derivatives) at[1] = di * scale, at[2] = dout * scale, at[3] = dw * scale;
+            if (derivatives) at[1] = di * scale, at[2] = dout * scale, at[3] = dw * perWidth * scale;
         }
         out.model.resize(n);
         if (derivatives) out.jacobian.resize(n * kUnknowns);
@@ -211,6 +221,7 @@ private:
     static constexpr size_t kMaxTaps = 49;  // the widest blur tried, 8 px
     FringeBuffers& b_;
     Pattern pattern_;
+    std::vector<double> perScale_;  // 1 / each of the spectrum's scales
     std::array<double, kMaxTaps> kernel_{};
     size_t taps_ = 1;
     Evaluation now_, trial_;
@@ -339,13 +350,14 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
                 if (carried && k == 0) return std::nullopt;
                 continue;
             }
-            if (carried && carried->fitted[size_t(k)]) {
+            const bool own = carried && carried->fitted[size_t(k)];  // from its own fit of the frame before
+            if (own) {
                 const auto& from = carried->sectors[size_t(k)];
                 std::copy(from.begin(), from.end(), q);
                 inside = from[Inner], beyond = from[Outer];
             }
             q[Inner] = win->inner + inside, q[Outer] = win->outer + beyond;
-            const double cost = fit.Fit(q, win->first, p.fringeIterations);
+            const double cost = fit.Fit(q, win->first, own ? p.carriedFringeIterations : p.fringeIterations);
             const bool failed = !std::isfinite(cost) || !(q[Level] > 0) || std::abs(q[Width] / width - 1) > p.maxSectorWidthChange ||
                                 q[Inner] <= win->first;
             if (carried && k == 0 &&

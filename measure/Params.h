@@ -54,6 +54,7 @@ struct MeasureParams {
     double maxSectorWidthChange = 0.2;  // a sector's fringes this much wider or narrower than the first's are a failed fit: coma changes them by a few percent
     double minFringeSectors = 0.75;   // share of the sectors whose fit must hold
     double maxFringeShift = 0.25;     // fringe widths a fitted centre may lie from the threshold's
+    int32_t carriedFringeIterations = 2;  // per sector that starts from its own fit of the frame before, a step or two from this frame's
     int32_t fringeCarries = 0;        // frames of the same star fitted from the pattern found before it is searched again (Fringes.h)
     // Circle fits.
     int32_t minPoints = 8;            // fewer points define no circle worth keeping
