@@ -265,7 +265,7 @@ struct FringeCarry {
     std::vector<std::array<double, kUnknowns>> sectors;  // each sector's fit, its edges against the threshold's
 };
 
-FringeBuffers::FringeBuffers() : carry(std::make_unique<FringeCarry>()) {}
+FringeBuffers::FringeBuffers() : carry(std::make_unique<FringeCarry>()), next(std::make_unique<FringeCarry>()) {}
 FringeBuffers::~FringeBuffers() = default;
 
 std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& p, FringeBuffers& b) {
@@ -334,7 +334,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     // Every sector fitted with the pattern, each from its carried fit where `carried` holds one,
     // else from its neighbour's; the first from `start` (the unknowns with the edges against the
     // threshold's). A carried pattern must still hold on the first sector, or the search decides.
-    FringeCarry next;
+    FringeCarry& next = *b.next;
     auto fitSectors = [&](const Pattern& pattern, double width, const double start[kUnknowns],
                           const FringeCarry* carried) -> std::optional<Annulus> {
         SectorFit fit(b, pattern);
@@ -392,7 +392,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     };
     // The sectors' fits found, kept for `left` more frames.
     auto keep = [&](std::optional<Annulus> found, int32_t left) {
-        if (found) std::swap(*b.carry, next), b.carry->left = left;
+        if (found) std::swap(b.carry, b.next), b.carry->left = left;
         return found;
     };
 

@@ -29,7 +29,8 @@ struct FringeBuffers {
     std::vector<double> d, weight, wide;
     std::vector<Point> outer, inner;
     FitBuffers fit;
-    std::unique_ptr<FringeCarry> carry;
+    // What the frame before found, and the buffer this frame's fit fills: swapped once it holds.
+    std::unique_ptr<FringeCarry> carry, next;
 };
 
 struct Annulus {
