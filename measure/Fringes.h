@@ -21,6 +21,7 @@ namespace rz::measure {
 // Buffers kept between frames.
 struct FringeBuffers {
     std::vector<double> d, weight, wide;
+    std::vector<double> hole;  // through seeing, the shadow's fill against its straight edge's, per px from its centre
     std::vector<Point> outer, inner;
     FitBuffers fit;
 };
