@@ -21,26 +21,30 @@ SeeingEdge Wings(double x) {
     return {1 - a1 / kIndex * x1 - a2 / (2 * kIndex) * x2, (a1 * x1 + a2 * x2) / x};
 }
 
-// The density (1/pi) integral of cos(t x) exp(-t^index) dt and the rise 1/2 + (1/pi) integral of
-// sin(t x) / t exp(-t^index) dt over t > 0, by the trapezoidal rule, on a grid of x; computed once,
-// when first asked for (a few milliseconds).
+// The density (1/pi) integral of cos(t x) exp(-t^index) dt over t > 0 by the trapezoidal rule,
+// on a grid of x and halfway between, and the rise 1/2 plus its integral from 0 by Simpson's rule;
+// computed once, when first asked for (about 10 ms).
 struct Table {
     std::vector<SeeingEdge> at = std::vector<SeeingEdge>(kSize);
     Table() {
-        constexpr double dt = 0.01, last = 6.5;  // exp(-last^index) is 1.5e-10
+        constexpr double dt = 0.005, last = 6.5;  // exp(-last^index) is 1.5e-10
         const auto steps = size_t(last / dt);
         std::vector<double> weight(steps + 1);
         for (size_t k = 0; k <= steps; ++k) weight[k] = (k == 0 ? 0.5 : 1.0) * dt * std::exp(-std::pow(double(k) * dt, kIndex));
-        for (size_t i = 0; i < kSize; ++i) {
-            const double x = double(i) * kStep, c1 = std::cos(x * dt), s1 = std::sin(x * dt);
-            double c = 1, s = 0, density = 0, rise = weight[0] * x;  // sin(t x) / t is x at t = 0
+        auto density = [&](double x) {
+            const double c1 = std::cos(x * dt), s1 = std::sin(x * dt);
+            double c = 1, s = 0, sum = weight[0];
             for (size_t k = 1; k <= steps; ++k) {
                 const double cn = c * c1 - s * s1;
                 s = s * c1 + c * s1, c = cn;
-                density += weight[k] * c, rise += weight[k] * s / (double(k) * dt);
+                sum += weight[k] * c;
             }
-            density += weight[0] * 1;
-            at[i] = {0.5 + rise / std::numbers::pi, density / std::numbers::pi};
+            return sum / std::numbers::pi;
+        };
+        at[0] = {0.5, density(0)};
+        for (size_t i = 1; i < kSize; ++i) {
+            const double x = double(i) * kStep, middle = density(x - kStep / 2), end = density(x);
+            at[i] = {at[i - 1].rise + kStep / 6 * (at[i - 1].density + 4 * middle + end), end};
         }
     }
 };
