@@ -83,7 +83,7 @@ struct EdgeSample {
 constexpr double kEdgeReach = 16, kEdgeStep = 1.0 / 32, kKernelReach = 10;  // the kernel's reach in its widths
 constexpr auto kEdgeSize = size_t(2 * kEdgeReach / kEdgeStep) + 1;
 
-struct SeeingEdge {
+struct BlurredEdge {
     double shape = 0;
     std::vector<EdgeSample> at;
 
@@ -104,7 +104,7 @@ constexpr std::array<double, 10> kSeeingShapes = {0.15, 0.2, 0.27, 0.35, 0.47, 0
 
 // The tables, made when first needed (a few milliseconds): the blur of the fringes' departure
 // from a sharp step, plus the blurred step in closed form.
-const std::array<SeeingEdge, kSeeingShapes.size()>& SeeingEdges() {
+const std::array<BlurredEdge, kSeeingShapes.size()>& BlurredEdges() {
     static const auto tables = [] {
         const double far = kEdgeReach + kKernelReach * kSeeingShapes.back();
         const auto n = size_t(2 * far / kEdgeStep) + 1, offset = size_t((far - kEdgeReach) / kEdgeStep);
@@ -118,7 +118,7 @@ const std::array<SeeingEdge, kSeeingShapes.size()>& SeeingEdges() {
             }
             departure[i] = sum / double(kBroadband.size()) - (u > 0 ? 1 : u < 0 ? 0 : 0.5);
         }
-        std::array<SeeingEdge, kSeeingShapes.size()> out;
+        std::array<BlurredEdge, kSeeingShapes.size()> out;
         std::vector<double> kernel;
         for (size_t k = 0; k < kSeeingShapes.size(); ++k) {
             const double shape = kSeeingShapes[k];
@@ -126,7 +126,7 @@ const std::array<SeeingEdge, kSeeingShapes.size()>& SeeingEdges() {
             kernel.resize(2 * taps + 1);
             for (size_t j = 0; j < kernel.size(); ++j)
                 kernel[j] = SeeingEdgeAt((double(j) - double(taps)) * kEdgeStep / shape).density * kEdgeStep / shape;
-            SeeingEdge& e = out[k];
+            BlurredEdge& e = out[k];
             e.shape = shape, e.at.resize(kEdgeSize);
             for (size_t i = 0; i < kEdgeSize; ++i) {
                 double v = SeeingEdgeAt((-kEdgeReach + double(i) * kEdgeStep) / shape).rise;
@@ -145,7 +145,7 @@ const std::array<SeeingEdge, kSeeingShapes.size()>& SeeingEdges() {
 struct Pattern {
     std::span<const double> spectrum;  // none: the edges without diffraction, a sharp slit
     double blur = 0;  // Gaussian sigma, px
-    const SeeingEdge* seeing = nullptr;  // each edge's fringes through the air's blur, apart
+    const BlurredEdge* seeing = nullptr;  // each edge's fringes through the air's blur, apart
 };
 
 // The samples of one sector: the mean of a few rays from the shadow's centre, one per px.
@@ -434,10 +434,10 @@ public:
     // leaves the threshold's edges where the geometry puts them, and the threshold stands.
     std::optional<Annulus> Blurred(const Window& w0) {
         b_.hole.clear();
-        const auto& shapes = SeeingEdges();
-        // A coarse search for the edges and the fringes' width with one shape; its cost. Fringes
+        const auto& shapes = BlurredEdges();
+        // A coarse search for the fringes' width with one shape, and the edges; its cost. Fringes
         // wider than the shadow allows (the fringes' rule) would pass the shadow's fill for them.
-        auto search = [&](const SeeingEdge& shape, const Window& win, double q[kUnknowns]) {
+        auto search = [&](const BlurredEdge& shape, const Window& win, double q[kUnknowns]) {
             SectorFit fit(b_, Pattern{{}, 0, &shape});
             double cost = INFINITY;
             for (double width = 2; width * p_.minShadowFringes <= threshold_.inner.r; width *= 1.3)
@@ -448,10 +448,15 @@ public:
                 }
             return cost;
         };
-        // The widest shape, nearly a blurred step, tells a narrow blur cheaply.
+        // A narrow blur tells itself cheaply: the widest shape, nearly a blurred step, at the
+        // threshold's edges fits it better a little narrower than `minSeeingBlur`.
+        if (!Sample(0, w0)) return std::nullopt;
+        auto stepCost = [&](double blur) {
+            double at[kUnknowns] = {w0.inner, w0.outer, blur / shapes.back().shape, 1, 0, 0};
+            return SectorFit(b_, Pattern{{}, 0, &shapes.back()}).Linear(at, w0.first);
+        };
+        if (!(stepCost(p_.minSeeingBlur) < stepCost(p_.minSeeingBlur / 1.3))) return std::nullopt;
         double q[kUnknowns] = {};
-        if (!Sample(0, w0) || !std::isfinite(search(shapes.back(), w0, q)) || q[Width] * shapes.back().shape < p_.minSeeingBlur)
-            return std::nullopt;
         const auto opposite = WindowOf(p_.fringeSectors / 2);
         if (!opposite) return std::nullopt;
         double costs[kSeeingShapes.size()] = {}, starts[kSeeingShapes.size()][kUnknowns] = {};

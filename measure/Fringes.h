@@ -8,6 +8,9 @@
 // complex Fresnel integral and w the fringes' width, made broadband by the star's light and
 // blurred by the air. That pattern is fitted in sectors of the ring, from the threshold's circles,
 // and its edges lie where the geometry puts them whatever the fringes, the colour and the blur.
+// A long exposure through heavy seeing blurs the fringes away but leaves each edge lopsided, and
+// its wide blur carries each edge's light across the annulus, so the threshold reads the offset
+// 15 % short: there each edge's fringes are fitted through the air's blur (Seeing.h), apart.
 #include <optional>
 #include <vector>
 
@@ -32,11 +35,12 @@ struct Annulus {
 };
 
 // The annulus's geometric circles fitted to the fringes of the region's raw samples, from the
-// circles a threshold placed. None where the pattern does not hold: no fringes (a blurred step,
-// as a geometric drawing or heavy seeing gives), a shadow too small against the fringes for its
-// edge to be straight over one, or sectors that disagree; the threshold's circles stand then.
-// The circles found keep the residual and the count of the threshold's; `sigma` says how far
-// their sectors scatter about them.
+// circles a threshold placed, or to their blur where seeing wider than `minSeeingBlur` blurred
+// them away. None where the pattern does not hold: no fringes and no wide blur (a geometric
+// drawing), a shadow too small against the fringes for its edge to be straight over one, or
+// sectors that disagree; the threshold's circles stand then. The circles found keep the residual
+// and the count of the threshold's; `sigma` says how far their sectors scatter about them, and
+// through seeing how far the blur's model may be wrong.
 std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& params,
                                   FringeBuffers& buffers);
 
