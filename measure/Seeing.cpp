@@ -23,7 +23,7 @@ SeeingEdge Wings(double x) {
 
 // The density (1/pi) integral of cos(t x) exp(-t^index) dt over t > 0 by the trapezoidal rule,
 // on a grid of x and halfway between, and the rise 1/2 plus its integral from 0 by Simpson's rule;
-// computed once, when first asked for (about 10 ms).
+// computed once, when first asked for (about 15 ms).
 struct Table {
     std::vector<SeeingEdge> at = std::vector<SeeingEdge>(kSize);
     Table() {
