@@ -88,7 +88,7 @@ struct BlurredEdge {
     std::vector<EdgeSample> at;
 
     EdgeSample At(double u) const {
-        if (std::abs(u) >= kEdgeReach - kEdgeStep) {  // a blurred step beyond the fringes' reach
+        if (!(std::abs(u) < kEdgeReach - kEdgeStep)) {  // a blurred step beyond the fringes' reach
             const auto e = SeeingEdgeAt(u / shape);
             return {e.rise, e.density / shape};
         }

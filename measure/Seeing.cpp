@@ -110,7 +110,7 @@ SeeingEdge SeeingEdgeAt(double x) {
     static const Table table;
     const double a = std::abs(x);
     SeeingEdge e;
-    if (a >= kReach) {
+    if (!(a < kReach)) {  // NaN too, which reads NaN
         e = Wings(a);
     } else {
         const double at = a / kStep;
