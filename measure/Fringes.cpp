@@ -344,103 +344,107 @@ double CentreError(const Circle& c, const std::vector<Point>& points) {
     return std::sqrt(sum / double(n) / 1.5) * std::sqrt(2.0 / double(n));
 }
 
-// The sectors of the ring about the threshold's shadow centre: their windows, their samples, and
-// the circles through the edges that one pattern places in each.
-class Ring {
-public:
-    // A sector's window: from half the annulus inside the shadow's edge to most of it beyond the
-    // disc's, where its first fringes and the dark sky hold the pattern. The threshold's edges
-    // along its middle ray beside it.
-    struct Window {
-        double inner, outer, first, last;
-    };
+}  // namespace
 
-    Ring(const Region& region, const Annulus& threshold, const MeasureParams& p, FringeBuffers& b)
-        : region_(region), threshold_(threshold), p_(p), b_(b), centre_{threshold.inner.x, threshold.inner.y} {}
-
-    std::optional<Window> WindowOf(int32_t k) const {
-        const double angle = 2 * std::numbers::pi * (k + 0.5) / p_.fringeSectors;
-        const auto outer = Crossing(threshold_.outer, centre_, std::cos(angle), std::sin(angle));
-        if (!outer) return std::nullopt;
-        const double inner = threshold_.inner.r, across = *outer - inner;
-        const double inside = region_.SamplesAlong(centre_.x, centre_.y, std::cos(angle), std::sin(angle)) - 2;  // the region's end
-        return Window{inner, *outer, std::round(std::max(0.5 * inner, inner - 0.5 * across)), std::min(inside, std::round(*outer + 0.4 * across))};
-    }
-
-    // Sector k's samples over its window, the mean of a few rays, one per px; false when too few are known.
-    bool Sample(int32_t k, const Window& w) {
-        const size_t n = size_t(std::max(0.0, w.last - w.first)) + 1;
-        b_.d.assign(n, 0), b_.weight.assign(n, 0);
-        for (int32_t r = 0; r < p_.fringeRaysPerSector; ++r) {
-            const double angle = 2 * std::numbers::pi * (k + (r + 0.5) / p_.fringeRaysPerSector) / p_.fringeSectors;
+std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& p, FringeBuffers& b) {
+    const Point centre{threshold.inner.x, threshold.inner.y};
+    const int32_t sectors = p.fringeSectors;
+    b.outer.clear(), b.inner.clear();
+    // One sector's samples, from `first` px to `last` px along its rays; false when too few are known.
+    auto sample = [&](int32_t k, double first, double last) {
+        const size_t n = size_t(std::max(0.0, last - first)) + 1;
+        b.d.assign(n, 0), b.weight.assign(n, 0);
+        for (int32_t r = 0; r < p.fringeRaysPerSector; ++r) {
+            const double angle = 2 * std::numbers::pi * (k + (r + 0.5) / p.fringeRaysPerSector) / sectors;
             const double ux = std::cos(angle), uy = std::sin(angle);
             for (size_t j = 0; j < n; ++j) {
-                const double s = w.first + double(j);
+                const double s = first + double(j);
                 float v;
-                if (!region_.At(region_.raw, centre_.x + ux * s, centre_.y + uy * s, v) || std::isnan(v)) continue;
-                b_.d[j] += v, b_.weight[j] += 1;
+                if (!region.At(region.raw, centre.x + ux * s, centre.y + uy * s, v) || std::isnan(v)) continue;
+                b.d[j] += v, b.weight[j] += 1;
             }
         }
         size_t known = 0;
         for (size_t j = 0; j < n; ++j)
-            if (b_.weight[j] > 0) b_.d[j] /= b_.weight[j], b_.weight[j] = 1, ++known;
+            if (b.weight[j] > 0) b.d[j] /= b.weight[j], b.weight[j] = 1, ++known;
         return known * 4 >= n * 3;
-    }
+    };
+
+    // The sector's window: from half the annulus inside the shadow's edge to most of it beyond
+    // the disc's, where its first fringes and the dark sky hold the pattern.
+    struct Window {
+        double inner, outer, first, last;
+    };
+    auto window = [&](int32_t k) -> std::optional<Window> {
+        const double angle = 2 * std::numbers::pi * (k + 0.5) / sectors;
+        const auto outer = Crossing(threshold.outer, centre, std::cos(angle), std::sin(angle));
+        if (!outer) return std::nullopt;
+        const double inner = threshold.inner.r, across = *outer - inner;
+        const double inside = region.SamplesAlong(centre.x, centre.y, std::cos(angle), std::sin(angle)) - 2;  // the region's end
+        return Window{inner, *outer, std::round(std::max(0.5 * inner, inner - 0.5 * across)), std::min(inside, std::round(*outer + 0.4 * across))};
+    };
 
     // Every sector fitted with `pattern`, each from its neighbour's fit and the first from `best`
     // (fitted in the window w0), and the circles through their edges, with the sigma their
     // scatter gives. None when too few sectors hold, or when the circles stray from the
     // threshold's further than `width`, the pattern's scale, allows.
-    std::optional<Annulus> Sectors(const Pattern& pattern, const double best[kUnknowns], const Window& w0, double width) {
-        SectorFit fit(b_, pattern);
+    auto fitSectors = [&](const Pattern& pattern, const double best[kUnknowns], const Window& w0, double width) -> std::optional<Annulus> {
+        SectorFit fit(b, pattern);
         double inside = best[Inner] - w0.inner, beyond = best[Outer] - w0.outer;  // the edges against the threshold's
         double q[kUnknowns];
         std::copy(best, best + kUnknowns, q);
-        b_.outer.clear(), b_.inner.clear();
-        for (int32_t k = 0; k < p_.fringeSectors; ++k) {
-            const auto win = WindowOf(k);
-            if (!win || !Sample(k, *win)) continue;
+        b.outer.clear(), b.inner.clear();
+        for (int32_t k = 0; k < sectors; ++k) {
+            const auto win = window(k);
+            if (!win || !sample(k, win->first, win->last)) continue;
             q[Inner] = win->inner + inside, q[Outer] = win->outer + beyond;
-            const double cost = fit.Fit(q, win->first, p_.fringeIterations);
-            if (!std::isfinite(cost) || !(q[Level] > 0) || std::abs(q[Width] / best[Width] - 1) > p_.maxSectorWidthChange ||
-                q[Inner] <= win->first) {
+            const double cost = fit.Fit(q, win->first, p.fringeIterations);
+            if (!std::isfinite(cost) || !(q[Level] > 0) || std::abs(q[Width] / best[Width] - 1) > p.maxSectorWidthChange || q[Inner] <= win->first) {
                 std::copy(best, best + kUnknowns, q);
                 continue;
             }
             inside = q[Inner] - win->inner, beyond = q[Outer] - win->outer;
-            const double angle = 2 * std::numbers::pi * (k + 0.5) / p_.fringeSectors, ux = std::cos(angle), uy = std::sin(angle);
-            b_.inner.push_back({centre_.x + ux * q[Inner], centre_.y + uy * q[Inner]});
-            b_.outer.push_back({centre_.x + ux * q[Outer], centre_.y + uy * q[Outer]});
+            const double angle = 2 * std::numbers::pi * (k + 0.5) / sectors, ux = std::cos(angle), uy = std::sin(angle);
+            b.inner.push_back({centre.x + ux * q[Inner], centre.y + uy * q[Inner]});
+            b.outer.push_back({centre.x + ux * q[Outer], centre.y + uy * q[Outer]});
         }
-        if (double(b_.outer.size()) < p_.minFringeSectors * p_.fringeSectors) return std::nullopt;
-        const Outcome<Circle> outer = FitCircle(b_.outer, Reason::TooNoisy, p_, b_.fit);
-        const Outcome<Circle> inner = FitCircle(b_.inner, Reason::TooNoisy, p_, b_.fit);
+        if (double(b.outer.size()) < p.minFringeSectors * sectors) return std::nullopt;
+        const Outcome<Circle> outer = FitCircle(b.outer, Reason::TooNoisy, p, b.fit);
+        const Outcome<Circle> inner = FitCircle(b.inner, Reason::TooNoisy, p, b.fit);
         if (!outer || !inner) return std::nullopt;
         // The sectors must agree with the threshold on where the circles stand, to within the pattern's scale.
         auto near = [&](const Circle& fitted, const Circle& was) {
-            return std::hypot(fitted.x - was.x, fitted.y - was.y) <= p_.maxFringeShift * width && std::abs(fitted.r - was.r) <= width;
+            return std::hypot(fitted.x - was.x, fitted.y - was.y) <= p.maxFringeShift * width && std::abs(fitted.r - was.r) <= width;
         };
-        if (!near(*outer, threshold_.outer) || !near(*inner, threshold_.inner)) return std::nullopt;
-        Annulus refined = threshold_;
+        if (!near(*outer, threshold.outer) || !near(*inner, threshold.inner)) return std::nullopt;
+        Annulus refined = threshold;
         refined.outer.x = outer->x, refined.outer.y = outer->y, refined.outer.r = outer->r;
         refined.inner.x = inner->x, refined.inner.y = inner->y, refined.inner.r = inner->r;
-        refined.sigma = std::hypot(CentreError(*outer, b_.outer), CentreError(*inner, b_.inner));
+        refined.sigma = std::hypot(CentreError(*outer, b.outer), CentreError(*inner, b.inner));
         return refined;
-    }
+    };
 
     // Fringes blurred away: each edge's fringes through the air's blur, its width against the
     // fringes' chosen on the first sector and the opposite one (one sector's noise can favour a
     // wrong one), the fringes' width fitted in every sector. A blur narrow against the annulus
     // leaves the threshold's edges where the geometry puts them, and the threshold stands.
-    std::optional<Annulus> Blurred(const Window& w0) {
-        b_.hole.clear();
+    auto blurred = [&](const Window& w0) -> std::optional<Annulus> {
+        b.hole.clear();
         const auto& shapes = BlurredEdges();
+        // A narrow blur tells itself cheaply: the widest shape, nearly a blurred step, at the
+        // threshold's edges fits it better a little narrower than `minSeeingBlur`.
+        if (!sample(0, w0.first, w0.last)) return std::nullopt;
+        auto stepCost = [&](double blur) {
+            double at[kUnknowns] = {w0.inner, w0.outer, blur / shapes.back().shape, 1, 0, 0};
+            return SectorFit(b, Pattern{{}, 0, &shapes.back()}).Linear(at, w0.first);
+        };
+        if (!(stepCost(p.minSeeingBlur) < stepCost(p.minSeeingBlur / 1.3))) return std::nullopt;
         // A coarse search for the fringes' width with one shape, and the edges; its cost. Fringes
-        // wider than the shadow allows (the fringes' rule) would pass the shadow's fill for them.
+        // wider than a share of the shadow would pass the shadow's fill for them.
         auto search = [&](const BlurredEdge& shape, const Window& win, double q[kUnknowns]) {
-            SectorFit fit(b_, Pattern{{}, 0, &shape});
+            SectorFit fit(b, Pattern{{}, 0, &shape});
             double cost = INFINITY;
-            for (double width = 2; width * p_.minShadowFringes <= threshold_.inner.r; width *= 1.3)
+            for (double width = 2; width * p.minSeeingShadowFringes <= threshold.inner.r; width *= 1.3)
                 for (const double out : {-4.0, -2.0, 0.0, 2.0, 4.0}) {
                     double at[kUnknowns] = {win.inner - out, win.outer + out, width, 1, 0, 0};
                     const double c = fit.Linear(at, win.first);
@@ -448,71 +452,49 @@ public:
                 }
             return cost;
         };
-        // A narrow blur tells itself cheaply: the widest shape, nearly a blurred step, at the
-        // threshold's edges fits it better a little narrower than `minSeeingBlur`.
-        if (!Sample(0, w0)) return std::nullopt;
-        auto stepCost = [&](double blur) {
-            double at[kUnknowns] = {w0.inner, w0.outer, blur / shapes.back().shape, 1, 0, 0};
-            return SectorFit(b_, Pattern{{}, 0, &shapes.back()}).Linear(at, w0.first);
-        };
-        if (!(stepCost(p_.minSeeingBlur) < stepCost(p_.minSeeingBlur / 1.3))) return std::nullopt;
-        double q[kUnknowns] = {};
-        const auto opposite = WindowOf(p_.fringeSectors / 2);
+        const auto opposite = window(sectors / 2);
         if (!opposite) return std::nullopt;
-        double costs[kSeeingShapes.size()] = {}, starts[kSeeingShapes.size()][kUnknowns] = {};
+        double q[kUnknowns] = {}, costs[kSeeingShapes.size()] = {}, starts[kSeeingShapes.size()][kUnknowns] = {};
         for (const Window* win : {&w0, &*opposite}) {
-            if (!Sample(win == &w0 ? 0 : p_.fringeSectors / 2, *win)) return std::nullopt;
+            if (!sample(win == &w0 ? 0 : sectors / 2, win->first, win->last)) return std::nullopt;
             for (size_t k = 0; k < shapes.size(); ++k) {
                 double cost = search(shapes[k], *win, q);
-                if (std::isfinite(cost)) cost = SectorFit(b_, Pattern{{}, 0, &shapes[k]}).Fit(q, win->first, p_.fringeIterations);
-                costs[k] += q[Level] > 0 && q[Width] * p_.minShadowFringes <= threshold_.inner.r ? cost : INFINITY;
+                if (std::isfinite(cost)) cost = SectorFit(b, Pattern{{}, 0, &shapes[k]}).Fit(q, win->first, p.fringeIterations);
+                costs[k] += q[Level] > 0 && q[Width] * p.minSeeingShadowFringes <= threshold.inner.r ? cost : INFINITY;
                 if (win == &w0) std::copy(q, q + kUnknowns, starts[k]);
             }
         }
         const auto k = size_t(std::min_element(costs, costs + shapes.size()) - costs);
-        if (!std::isfinite(costs[k]) || !Sample(0, w0)) return std::nullopt;
+        if (!std::isfinite(costs[k]) || !sample(0, w0.first, w0.last)) return std::nullopt;
         const Pattern pattern{{}, 0, &shapes[k]};
         double* best = starts[k];
         // The shadow, a disc a few blurs wide, is filled from all around, which its straight edge
         // leaves out: the difference, the same in every sector, from the first sector's fit.
         for (int pass = 0; pass < 3; ++pass) {
-            if (!std::isfinite(SectorFit(b_, pattern).Fit(best, w0.first, p_.fringeIterations * 2)) || !(best[Level] > 0) ||
-                best[Width] * shapes[k].shape < p_.minSeeingBlur || !(best[Inner] > w0.first && best[Inner] < best[Outer]))
+            if (!std::isfinite(SectorFit(b, pattern).Fit(best, w0.first, p.fringeIterations * 2)) || !(best[Level] > 0) ||
+                best[Width] * shapes[k].shape < p.minSeeingBlur || !(best[Inner] > w0.first && best[Inner] < best[Outer]))
                 return std::nullopt;
             if (pass == 2) break;
             const double blur = best[Width] * shapes[k].shape, radius = best[Inner] / blur;
-            b_.hole.resize(size_t(region_.width + region_.height));
-            for (size_t s = 0; s < b_.hole.size(); ++s)
-                b_.hole[s] = SeeingDiscAt(double(s) / blur, radius) - SeeingEdgeAt(radius - double(s) / blur).rise;
+            b.hole.resize(size_t(region.width + region.height));
+            for (size_t s = 0; s < b.hole.size(); ++s)
+                b.hole[s] = SeeingDiscAt(double(s) / blur, radius) - SeeingEdgeAt(radius - double(s) / blur).rise;
         }
-        auto refined = Sectors(pattern, best, w0, best[Width]);
+        auto refined = fitSectors(pattern, best, w0, best[Width]);
         // The air's blur is modelled roughly (its shape, its outer scale, the disc's bend), so its
         // edges are trusted to within a share of the way they moved the offset from the threshold's.
         if (refined) {
-            const Circle &o = refined->outer, &i = refined->inner, &to = threshold_.outer, &ti = threshold_.inner;
+            const Circle &o = refined->outer, &i = refined->inner, &to = threshold.outer, &ti = threshold.inner;
             const double moved = std::hypot((i.x - o.x) - (ti.x - to.x), (i.y - o.y) - (ti.y - to.y));
-            refined->sigma = std::hypot(refined->sigma, p_.seeingTrust * moved / std::numbers::sqrt2);
+            refined->sigma = std::hypot(refined->sigma, p.seeingTrust * moved / std::numbers::sqrt2);
         }
         return refined;
-    }
+    };
 
-private:
-    const Region& region_;
-    const Annulus& threshold_;
-    const MeasureParams& p_;
-    FringeBuffers& b_;
-    Point centre_;
-};
-
-}  // namespace
-
-std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold, const MeasureParams& p, FringeBuffers& b) {
-    Ring ring(region, threshold, p, b);
-    const int32_t sectors = p.fringeSectors;
     // The first sector sets the pattern: the width by a coarse search, then the spectrum and the
     // blur that fit best; the others follow from their neighbour's fit.
-    const auto w0 = ring.WindowOf(0);
-    if (!w0 || !ring.Sample(0, *w0)) return std::nullopt;
+    const auto w0 = window(0);
+    if (!w0 || !sample(0, w0->first, w0->last)) return std::nullopt;
     // Fringes, not a blurred step that any width mimics: the pattern must fit far better than
     // the same edges without diffraction, however blurred.
     auto stepCost = [&](const double edges[kUnknowns]) {
@@ -546,25 +528,25 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
             const double edges[kUnknowns] = {w0->inner - out, w0->outer + out, 1, 1, 0};
             atThreshold = std::min(atThreshold, stepCost(edges));
         }
-        if (!(fringes < p.maxProbeShare * atThreshold)) return ring.Blurred(*w0);
+        if (!(fringes < p.maxProbeShare * atThreshold)) return blurred(*w0);
     }
     double best[kUnknowns] = {};
     double bestCost = search(1.5, 1.25, 2, best);
     const double stepAtBest = stepCost(best);
-    if (!(bestCost < p.maxStepShare * stepAtBest) || best[Width] < p.minFringeWidth) return ring.Blurred(*w0);
+    if (!(bestCost < p.maxStepShare * stepAtBest) || best[Width] < p.minFringeWidth) return blurred(*w0);
     if (!std::isfinite(bestCost)) return std::nullopt;
     // Then the spectrum and the blur that fit best, a few steps each, on this sector and the
     // opposite one (one sector's noise can favour a wrong pattern), and the best to the end.
     Pattern pattern{kNarrow, 0};
     {
         const double start[kUnknowns] = {best[Inner], best[Outer], best[Width], best[Level], best[Sky]};
-        const auto opposite = ring.WindowOf(sectors / 2);
+        const auto opposite = window(sectors / 2);
         if (!opposite) return std::nullopt;
         double costs[2][4] = {};
         const double blurs[4] = {0.0, 1.0, 2.0, 4.0};
         const std::span<const double> spectra[2] = {kNarrow, kBroadband};
-        for (const Ring::Window* win : {&*w0, &*opposite}) {
-            if (!ring.Sample(win == &*w0 ? 0 : sectors / 2, *win)) return std::nullopt;
+        for (const Window* win : {&*w0, &*opposite}) {
+            if (!sample(win == &*w0 ? 0 : sectors / 2, win->first, win->last)) return std::nullopt;
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 4; ++j) {
                     double q[kUnknowns];
@@ -578,7 +560,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         for (int i = 0; i < 2; ++i)
             for (int j = 0; j < 4; ++j)
                 if (costs[i][j] < bestCost) bestCost = costs[i][j], pattern = {spectra[i], blurs[j]};
-        if (!ring.Sample(0, *w0)) return std::nullopt;
+        if (!sample(0, w0->first, w0->last)) return std::nullopt;
         std::copy(start, start + kUnknowns, best);
         bestCost = SectorFit(b, pattern).Fit(best, w0->first, p.fringeIterations * 2);
         if (!std::isfinite(bestCost) || !(best[Level] > 0)) return std::nullopt;
@@ -591,9 +573,9 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     // Fringes narrower than this, or blurred away, are a blurred step; a shadow small against the
     // fringes bends away from a straight edge within one, and across a narrow annulus each edge's
     // fringes reach beyond the other.
-    if (width < p.minFringeWidth || pattern.blur > p.maxFringeBlur * width) return ring.Blurred(*w0);
+    if (width < p.minFringeWidth || pattern.blur > p.maxFringeBlur * width) return blurred(*w0);
     if (threshold.inner.r < p.minShadowFringes * width || best[Outer] - best[Inner] < p.minAnnulusFringes * width) return std::nullopt;
-    return ring.Sectors(pattern, best, *w0, width);
+    return fitSectors(pattern, best, *w0, width);
 }
 
 }  // namespace rz::measure

@@ -54,6 +54,7 @@ struct MeasureParams {
     double maxSectorWidthChange = 0.2;  // a sector's fringes this much wider or narrower than the first's are a failed fit: coma changes them by a few percent
     double minFringeSectors = 0.75;   // share of the sectors whose fit must hold
     double maxFringeShift = 0.25;     // fringe widths a fitted centre may lie from the threshold's
+    double minSeeingShadowFringes = 2;  // through seeing, fringe widths the shadow's radius spans at least: wider fringes would pass the shadow's fill for their own
     double minSeeingBlur = 4;         // px, the air's blur's width (Seeing.h) from which the fringes it blurred away are fitted through it: a narrower blur leaves the threshold's edges true
     double seeingTrust = 0.5;         // through seeing, share of the way the fitted edges moved the offset from the threshold's that sigma counts as their own error
     // Circle fits.
