@@ -468,6 +468,9 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         if (!std::isfinite(costs[k]) || !sample(0, w0.first, w0.last)) return std::nullopt;
         const Pattern pattern{{}, 0, &shapes[k]};
         double* best = starts[k];
+        size_t reach = 0;  // past the farthest sample of any sector
+        for (int32_t j = 0; j < sectors; ++j)
+            if (const auto win = window(j)) reach = std::max(reach, size_t(std::max(0.0, win->last)) + 2);
         // The shadow, a disc a few blurs wide, is filled from all around, which its straight edge
         // leaves out: the difference, the same in every sector, from the first sector's fit.
         for (int pass = 0; pass < 3; ++pass) {
@@ -476,7 +479,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
                 return std::nullopt;
             if (pass == 2) break;
             const double blur = best[Width] * shapes[k].shape, radius = best[Inner] / blur;
-            b.hole.resize(size_t(region.width + region.height));
+            b.hole.resize(reach);
             for (size_t s = 0; s < b.hole.size(); ++s)
                 b.hole[s] = SeeingDiscAt(double(s) / blur, radius) - SeeingEdgeAt(radius - double(s) / blur).rise;
         }
