@@ -269,8 +269,9 @@ public:
     }
 
 private:
-    // Each edge through the air's blur, from its table.
-    void EvaluateSeeing(const double q[kUnknowns], double first, bool derivatives, Evaluation& out) {
+    // Each edge through the air's blur, from its table. Kept out of line: inlined, it slowed the
+    // fringes' evaluation beside it by a quarter.
+    [[gnu::noinline]] void EvaluateSeeing(const double q[kUnknowns], double first, bool derivatives, Evaluation& out) {
         const size_t n = b_.d.size();
         out.model.resize(n);
         if (derivatives) out.jacobian.resize(n * kUnknowns);
