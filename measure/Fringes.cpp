@@ -258,10 +258,11 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
             const double angle = 2 * std::numbers::pi * (k + (r + 0.5) / p.fringeRaysPerSector) / sectors;
             const double ux = std::cos(angle), uy = std::sin(angle);
             for (size_t j = 0; j < n; ++j) {
-                const double s = first + double(j);
+                const double s = first + double(j), x = centre.x + ux * s, y = centre.y + uy * s;
                 float v;
-                if (!region.At(region.raw, centre.x + ux * s, centre.y + uy * s, v) || std::isnan(v)) continue;
-                b.d[j] += curve == 1 ? v : std::pow(std::max(v, 0.0f), 1 / curve), b.weight[j] += 1;
+                if (!region.At(region.raw, x, y, v) || std::isnan(v)) continue;
+                // The curve lies over the frame's own values, the sky's with the star's.
+                b.d[j] += curve == 1 ? v : std::pow(std::max(v + region.sky.At(x, y), 0.0), 1 / curve), b.weight[j] += 1;
             }
         }
         size_t known = 0;
@@ -442,9 +443,20 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
                 }
         }
         bestCost = INFINITY;
+        int spectrum = 0, blur = 0;
         for (int i = 0; i < 2; ++i)
             for (int j = 0; j < 4; ++j)
-                if (costs[i][j] < bestCost) bestCost = costs[i][j], pattern = {spectra[i], blurs[j]};
+                if (costs[i][j] < bestCost) bestCost = costs[i][j], spectrum = i, blur = j;
+        // The blur between the neighbours of the best, where a parabola through the three has its
+        // lowest: when two blurs fit about as well, a choice between them would move the edges
+        // by a jump as the frame changes a little (a brightness curve, the noise).
+        pattern = {spectra[spectrum], blurs[blur]};
+        const int mid = std::clamp(blur, 1, 2);
+        const double x0 = blurs[mid - 1], x1 = blurs[mid], x2 = blurs[mid + 1];
+        const double y0 = costs[spectrum][mid - 1], y1 = costs[spectrum][mid], y2 = costs[spectrum][mid + 1];
+        const double den = (x1 - x0) * (y1 - y2) - (x1 - x2) * (y1 - y0);
+        if (std::isfinite(y0 + y1 + y2) && den < 0)
+            pattern.blur = std::clamp(x1 - 0.5 * ((x1 - x0) * (x1 - x0) * (y1 - y2) - (x1 - x2) * (x1 - x2) * (y1 - y0)) / den, x0, x2);
         if (!sample(0, w0->first, w0->last)) return std::nullopt;
         std::copy(start, start + kUnknowns, best);
         bestCost = SectorFit(b, pattern).Fit(best, w0->first, p.fringeIterations * 2);
