@@ -362,14 +362,14 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         }
         return share(std::exp((lo + hi) / 2), q, fit);
     };
-    // Unblurred fringes in one colour or in a star's light, whichever fit q better; q is left at
-    // it, and its spectrum in `colours`.
+    // Unblurred fringes in one colour or in a star's light, whichever fit q better in `iterations`
+    // steps; q is left at it, and its spectrum in `colours`.
     std::span<const double> colours = kNarrow;
-    auto sharp = [&](double* q) {
+    auto sharp = [&](double* q, int iterations) {
         double cost = INFINITY, r[kUnknowns], kept[kUnknowns];
         for (const std::span<const double> spectrum : {std::span<const double>(kNarrow), std::span<const double>(kBroadband)}) {
             std::copy(q, q + kUnknowns, r);
-            if (const double c = SectorFit(b, Pattern{spectrum, 0}).Fit(r, w0->first, p.fringeIterations * 4); c < cost)
+            if (const double c = SectorFit(b, Pattern{spectrum, 0}).Fit(r, w0->first, iterations); c < cost)
                 cost = c, colours = spectrum, std::copy(r, r + kUnknowns, kept);
         }
         if (std::isfinite(cost)) std::copy(kept, kept + kUnknowns, q);
@@ -381,7 +381,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         for (const double exponent : {1.0, 0.65, 0.45, 0.3}) {
             const double s = share(exponent, q, [&](double* x) {
                 search(3, 1.55, 4, x);
-                return sharp(x);
+                return sharp(x, p.fringeIterations);
             });
             if (s < lowest) lowest = s, at = exponent;
         }
@@ -406,7 +406,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         if (!(c < 2 * bestCost) || (i > 0 && widths[i - 1].cost < c) || (i + 1 < searched && widths[i + 1].cost < c)) continue;
         double q[kUnknowns];
         std::copy(widths[i].q.begin(), widths[i].q.end(), q);
-        if (const double fitted = sharp(q); fitted < polished && held(q)) polished = fitted, light = colours, std::copy(q, q + kUnknowns, best);
+        if (const double fitted = sharp(q, p.fringeIterations * 4); fitted < polished && held(q)) polished = fitted, light = colours, std::copy(q, q + kUnknowns, best);
     }
     if (!std::isfinite(polished)) return std::nullopt;
     // The window laid about the edges the fringes put, which the curve does not move.
@@ -420,7 +420,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     SectorFit unblurred(b, Pattern{light, 0});
     auto quick = [&](double* q) {
         std::copy(start, start + kUnknowns, q);
-        return unblurred.Fit(q, w0->first, p.fringeIterations * 2);
+        return unblurred.Fit(q, w0->first, p.fringeIterations);
     };
     if (!std::isfinite(refine(1.25, best, quick))) return std::nullopt;
     std::copy(best, best + kUnknowns, start);
