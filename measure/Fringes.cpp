@@ -375,16 +375,24 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         if (std::isfinite(cost)) std::copy(kept, kept + kUnknowns, q);
         return cost;
     };
-    // First the best of a few exponents, from none to a screen's and beyond.
+    // Fringes this wide against the shadow bend away from a straight edge within one, and across
+    // a narrow annulus each edge's fringes reach beyond the other.
+    auto held = [&](const double q[kUnknowns]) {
+        return q[Inner] >= p.minShadowFringes * q[Width] && q[Outer] - q[Inner] >= p.minAnnulusFringes * q[Width];
+    };
+    // First the best of a few exponents, from none to a screen's and beyond; a star whose best
+    // fringes there the shadow or the annulus cannot hold leaves.
     {
         double q[kUnknowns], lowest = INFINITY, at = 1;
+        bool fits = false;
         for (const double exponent : {1.0, 0.65, 0.45, 0.3}) {
             const double s = share(exponent, q, [&](double* x) {
                 search(3, 1.55, 4, x);
                 return sharp(x, p.fringeIterations);
             });
-            if (s < lowest) lowest = s, at = exponent;
+            if (s < lowest) lowest = s, at = exponent, fits = held(q);
         }
+        if (!fits) return std::nullopt;
         curve = at;
         if (!sample(0, w0->first, w0->last)) return std::nullopt;
     }
@@ -395,10 +403,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     if (!std::isfinite(bestCost) || best[Width] < p.minFringeWidth) return std::nullopt;
     // The grid can favour a wrong width whose fringes happen to fall on its edges: each width
     // the grid likes better than its neighbours is fitted, and the best fit kept of those whose
-    // fringes the shadow and the annulus can hold (see below).
-    auto held = [&](const double q[kUnknowns]) {
-        return q[Inner] >= p.minShadowFringes * q[Width] && q[Outer] - q[Inner] >= p.minAnnulusFringes * q[Width];
-    };
+    // fringes the shadow and the annulus can hold.
     double polished = INFINITY;
     std::span<const double> light = kNarrow;
     for (size_t i = 0; i < searched; ++i) {
@@ -468,8 +473,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     }
     const double width = best[Width];
     // Fringes narrower than this, or blurred away, are a blurred step that the threshold places
-    // well; a shadow small against the fringes bends away from a straight edge within one, and
-    // across a narrow annulus each edge's fringes reach beyond the other.
+    // well; the shadow and the annulus must hold them (above).
     if (width < p.minFringeWidth || pattern.blur > p.maxFringeBlur * width || !held(best))
         return std::nullopt;
 
