@@ -12,7 +12,9 @@ int32_t Root(std::vector<int32_t>& parent, int32_t i) {
     return i;
 }
 
-bool Overlap(const Bounds& a, const Bounds& b) { return a.x0 < b.x1 && b.x0 < a.x1 && a.y0 < b.y1 && b.y0 < a.y1; }
+// Bounds that overlap or touch. A ring that seeing breaks into speckled arcs leaves arcs whose
+// bounds only touch where the ring's dark gaps part them.
+bool Meet(const Bounds& a, const Bounds& b) { return a.x0 <= b.x1 && b.x0 <= a.x1 && a.y0 <= b.y1 && b.y0 <= a.y1; }
 
 Bounds Union(const Bounds& a, const Bounds& b) {
     return {std::min(a.x0, b.x0), std::min(a.y0, b.y0), std::max(a.x1, b.x1), std::max(a.y1, b.y1)};
@@ -82,15 +84,28 @@ void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<B
 
 void MergeParts(const std::vector<Blob>& blobs, int32_t minBlocks, std::vector<Blob>& groups) {
     groups.clear();
+    auto absorb = [](Blob& into, const Blob& part) {
+        into.blocks += part.blocks;
+        into.bounds = Union(into.bounds, part.bounds);
+    };
     for (const Blob& b : blobs) {
-        const auto holder = std::find_if(groups.begin(), groups.end(), [&](const Blob& g) { return Overlap(g.bounds, b.bounds); });
-        if (holder != groups.end()) {
-            holder->blocks += b.blocks;
-            holder->bounds = Union(holder->bounds, b.bounds);
-        } else if (b.blocks >= minBlocks) {
-            groups.push_back(b);
+        const auto found = std::find_if(groups.begin(), groups.end(), [&](const Blob& g) { return Meet(g.bounds, b.bounds); });
+        if (found == groups.end()) {
+            if (b.blocks >= minBlocks) groups.push_back(b);
+            continue;
+        }
+        size_t holder = size_t(found - groups.begin());
+        absorb(groups[holder], b);
+        // Grown, the group may now meet one formed before it: one star still.
+        for (size_t other = 0; other < groups.size(); ++other) {
+            if (other == holder || !Meet(groups[holder].bounds, groups[other].bounds)) continue;
+            absorb(groups[holder], groups[other]);
+            groups.erase(groups.begin() + ptrdiff_t(other));
+            if (other < holder) --holder;
+            other = size_t(-1);  // from the first again: the group grew
         }
     }
+    std::stable_sort(groups.begin(), groups.end(), [](const Blob& a, const Blob& b) { return a.blocks > b.blocks; });
 }
 
 Bounds DiscBounds(const Bounds& b, int32_t width, int32_t height) {

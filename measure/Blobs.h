@@ -30,8 +30,9 @@ struct BlobBuffers {
 void LabelBlobs(const Grid& grid, double threshold, int32_t reach, std::vector<Blob>& blobs, std::vector<uint8_t>& above,
                 BlobBuffers& buffers);
 
-// Blobs within a larger one's bounds are parts of it (a faint ring breaks up in noise); each
-// blob of at least `minBlocks` that no larger one holds starts a group. `blobs` largest first.
+// Blobs whose bounds meet a larger one's are parts of it (a faint ring breaks up in noise, seeing
+// breaks a ring into arcs); each blob of at least `minBlocks` that no larger one holds starts a
+// group, and groups whose bounds come to meet are one. `blobs` largest first; the groups too.
 void MergeParts(const std::vector<Blob>& blobs, int32_t minBlocks, std::vector<Blob>& groups);
 
 // The bounds a disc whose visible part has bounds `b` (in a grid `width` x `height`) would have:

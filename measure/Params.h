@@ -66,7 +66,7 @@ struct MeasureParams {
     // A result rougher than this share of the disc's radius carries no edges. Not a fixed number of
     // pixels: through seeing, a single short exposure's offset scatters by several pixels (the
     // air's own coma), and such a frame is a measurement whose sigma says so.
-    double maxSigmaShare = 0.05;
+    double maxSigmaShare = 0.1;
     double saturatedBeyond = 0.3;     // share of clipped star pixels that explains a lost shadow
     // How far apart the errors of neighbouring edge points are independent, px: the blur makes the
     // noise along an edge correlated as a Gaussian of sigma * sqrt(2), whose integral is 2 sqrt(pi) sigma.

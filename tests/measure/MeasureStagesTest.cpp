@@ -182,6 +182,19 @@ TEST(MeasureStages, BlobsMergeTheirPartsAndDropSpecks) {
     const std::vector<Blob> within2 = GroupsOf(grid, 2, 6).groups;
     ASSERT_EQ(within2.size(), 2u);
     EXPECT_EQ(within2[1].blocks, 11);
+    // A ring that seeing broke into two arcs, out of reach of each other, whose bounds only touch.
+    const std::vector<Blob> arcs = GroupsOf(GridOf({
+                                                "..####..",
+                                                ".#....#.",
+                                                "#.......",
+                                                ".......#",
+                                                ".#....#.",
+                                                "..####..",
+                                            }),
+                                            1, 6)
+                                       .groups;
+    ASSERT_EQ(arcs.size(), 1u);
+    EXPECT_EQ(arcs[0].blocks, 14);
 }
 
 // Blobs as a flood fill over the Chebyshev neighbourhood finds them: sizes and bounds, largest first.

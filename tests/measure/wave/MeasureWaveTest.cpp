@@ -86,7 +86,6 @@ TEST(MeasureWave, BrightnessCurvesMoveNoEdge) {
 // its scatter, which the air's own coma makes pixels wide.
 TEST(MeasureWave, ShortExposuresAreMeasured) {
     for (const WaveCase& c : ShortExposureCases()) {
-        if (c.p.dOverR0 > 6) continue;
         SCOPED_TRACE(c.name);
         const WaveScatter s = ScatterOf(c.p, kShortFrames);
         EXPECT_EQ(s.tooNoisy, 0);
