@@ -411,7 +411,8 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         if (!(c < 2 * bestCost) || (i > 0 && widths[i - 1].cost < c) || (i + 1 < searched && widths[i + 1].cost < c)) continue;
         double q[kUnknowns];
         std::copy(widths[i].q.begin(), widths[i].q.end(), q);
-        if (const double fitted = sharp(q, p.fringeIterations * 4); fitted < polished && held(q)) polished = fitted, light = colours, std::copy(q, q + kUnknowns, best);
+        if (const double fitted = sharp(q, p.fringeIterations * 4); fitted < polished && held(q))
+            polished = fitted, light = colours, std::copy(q, q + kUnknowns, best);
     }
     if (!std::isfinite(polished)) return std::nullopt;
     // The window laid about the edges the fringes put, which the curve does not move.
