@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <span>
+#include <utility>
 
 #include "measure/Seeing.h"
 #include "measure/Solve.h"
@@ -330,12 +331,23 @@ std::optional<double> Crossing(const Circle& c, Point from, double ux, double uy
 // The standard error of a circle's centre fitted to the sectors' edge points, in their order
 // around the ring. Each sector is an independent point, whose scatter is taken from its distance's
 // departure from the mean of its neighbours': the ellipse that astigmatism draws, smooth around
-// the ring, does not count, as it moves no centre. A centre fitted to n points errs by
-// scatter * sqrt(2 / n).
+// the ring, does not count, as it moves no centre, and nor does the fourfold pattern that the
+// region's square ends leave on the sectors' windows (their reach beyond the disc differs
+// between the axes and the diagonals), which the departures would take for scatter in full. A
+// centre fitted to n points errs by scatter * sqrt(2 / n).
 double CentreError(const Circle& c, const std::vector<Point>& points) {
     const size_t n = points.size();
     if (n < 3) return INFINITY;
-    auto off = [&](size_t i) { return std::hypot(points[i % n].x - c.x, points[i % n].y - c.y) - c.r; };
+    double fourfold[2] = {};
+    for (const Point& q : points) {
+        const double a = 4 * std::atan2(q.y - c.y, q.x - c.x), r = std::hypot(q.x - c.x, q.y - c.y) - c.r;
+        fourfold[0] += 2 * r * std::cos(a) / double(n), fourfold[1] += 2 * r * std::sin(a) / double(n);
+    }
+    auto off = [&](size_t i) {
+        const Point& q = points[i % n];
+        const double a = 4 * std::atan2(q.y - c.y, q.x - c.x);
+        return std::hypot(q.x - c.x, q.y - c.y) - c.r - fourfold[0] * std::cos(a) - fourfold[1] * std::sin(a);
+    };
     double sum = 0;
     for (size_t i = 0; i < n; ++i) {
         const double d = off(i + 1) - (off(i) + off(i + 2)) / 2;
@@ -351,7 +363,11 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     const Point centre{threshold.inner.x, threshold.inner.y};
     const int32_t sectors = p.fringeSectors;
     b.outer.clear(), b.inner.clear();
-    // One sector's samples, from `first` px to `last` px along its rays; false when too few are known.
+    // The exponent of the brightness curve the frame went through (a camera's or a screen's),
+    // undone on the samples: see below.
+    double curve = 1;
+    // One sector's samples in linear light, from `first` px to `last` px along its rays; false
+    // when too few are known.
     auto sample = [&](int32_t k, double first, double last) {
         const size_t n = size_t(std::max(0.0, last - first)) + 1;
         b.d.assign(n, 0), b.weight.assign(n, 0);
@@ -359,10 +375,11 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
             const double angle = 2 * std::numbers::pi * (k + (r + 0.5) / p.fringeRaysPerSector) / sectors;
             const double ux = std::cos(angle), uy = std::sin(angle);
             for (size_t j = 0; j < n; ++j) {
-                const double s = first + double(j);
+                const double s = first + double(j), x = centre.x + ux * s, y = centre.y + uy * s;
                 float v;
-                if (!region.At(region.raw, centre.x + ux * s, centre.y + uy * s, v) || std::isnan(v)) continue;
-                b.d[j] += v, b.weight[j] += 1;
+                if (!region.At(region.raw, x, y, v) || std::isnan(v)) continue;
+                // The curve lies over the frame's own values, the sky's with the star's.
+                b.d[j] += curve == 1 ? v : std::pow(std::max(v + region.sky.At(x, y), 0.0), 1 / curve), b.weight[j] += 1;
             }
         }
         size_t known = 0;
@@ -372,17 +389,19 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
     };
 
     // The sector's window: from half the annulus inside the shadow's edge to most of it beyond
-    // the disc's, where its first fringes and the dark sky hold the pattern.
+    // the disc's, where its first fringes and the dark sky hold the pattern. `inner` and `outer`
+    // are the threshold's edges; the window is laid about them moved by `inside` and `beyond`,
+    // the fringes' edges once known, since a threshold's edges move with the brightness curve.
     struct Window {
         double inner, outer, first, last;
     };
-    auto window = [&](int32_t k) -> std::optional<Window> {
+    auto window = [&](int32_t k, double inside = 0, double beyond = 0) -> std::optional<Window> {
         const double angle = 2 * std::numbers::pi * (k + 0.5) / sectors;
         const auto outer = Crossing(threshold.outer, centre, std::cos(angle), std::sin(angle));
         if (!outer) return std::nullopt;
-        const double inner = threshold.inner.r, across = *outer - inner;
-        const double inside = region.SamplesAlong(centre.x, centre.y, std::cos(angle), std::sin(angle)) - 2;  // the region's end
-        return Window{inner, *outer, std::round(std::max(0.5 * inner, inner - 0.5 * across)), std::min(inside, std::round(*outer + 0.4 * across))};
+        const double inner = threshold.inner.r, from = inner + inside, to = *outer + beyond, across = to - from;
+        const double end = region.SamplesAlong(centre.x, centre.y, std::cos(angle), std::sin(angle)) - 2;  // the region's end
+        return Window{inner, *outer, std::round(std::max(0.5 * from, from - 0.5 * across)), std::min(end, std::round(to + 0.4 * across))};
     };
 
     // Every sector fitted with `pattern`, each from its neighbour's fit and the first from `best`
@@ -396,7 +415,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         std::copy(best, best + kUnknowns, q);
         b.outer.clear(), b.inner.clear();
         for (int32_t k = 0; k < sectors; ++k) {
-            const auto win = window(k);
+            const auto win = window(k, inside, beyond);
             if (!win || !sample(k, win->first, win->last)) continue;
             q[Inner] = win->inner + inside, q[Outer] = win->outer + beyond;
             const double cost = fit.Fit(q, win->first, p.fringeIterations);
@@ -497,7 +516,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
 
     // The first sector sets the pattern: the width by a coarse search, then the spectrum and the
     // blur that fit best; the others follow from their neighbour's fit.
-    const auto w0 = window(0);
+    auto w0 = window(0);
     if (!w0 || !sample(0, w0->first, w0->last)) return std::nullopt;
     // Fringes, not a blurred step that any width mimics: the pattern must fit far better than
     // the same edges without diffraction, however blurred.
@@ -511,16 +530,27 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         return cost;
     };
     // The width and the edges by a search with sharp fringes over `ratio`-spaced widths and
-    // `outStep`-spaced edges; the best in `q`, its cost returned.
+    // `outStep`-spaced edges; the best in `q`, its cost returned, and the best of each width in
+    // `widths`.
+    struct Candidate {
+        double cost = INFINITY;
+        std::array<double, kUnknowns> q{};
+    };
+    std::array<Candidate, 24> widths;
+    size_t searched = 0;
     SectorFit coarse(b, Pattern{kNarrow, 0});
     auto search = [&](double from, double ratio, double outStep, double q[kUnknowns]) {
         double cost = INFINITY;
-        for (double w = from; w <= 40; w *= ratio)
+        searched = 0;
+        for (double w = from; w <= 40 && searched < widths.size(); w *= ratio) {
+            Candidate& best = widths[searched++] = {};
             for (double out = -2; out <= 12; out += outStep) {
                 double at[kUnknowns] = {w0->inner - out, w0->outer + out, w, 1, 0};
                 const double c = coarse.Linear(at, w0->first);
-                if (c < cost && at[Level] > 0) cost = c, std::copy(at, at + kUnknowns, q);
+                if (c < best.cost && at[Level] > 0) best.cost = c, std::copy(at, at + kUnknowns, best.q.begin());
             }
+            if (best.cost < cost) cost = best.cost, std::copy(best.q.begin(), best.q.end(), q);
+        }
         return cost;
     };
     {
@@ -534,22 +564,107 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         }
         if (!(fringes < p.maxProbeShare * atThreshold)) return blurred(*w0);
     }
+    // A brightness curve reshapes the fringes (an exponent below 1 lifts the dark ones and
+    // flattens the bright), and a pattern fitted to them would place its edges by the curve. The
+    // samples are taken back to linear light by the exponent under which the pattern fits them
+    // best, each judged by the misfit against the level in linear light: the same frame through
+    // any curve then yields the same samples, and the same edges. `share` takes the first
+    // sector's samples back by `exponent` and gives that misfit of the fit `fit` makes of q.
+    auto share = [&](double exponent, double q[kUnknowns], const auto& fit) -> double {
+        curve = exponent;
+        if (!sample(0, w0->first, w0->last)) return INFINITY;
+        const double cost = fit(q);
+        return q[Level] > 0 ? cost / (q[Level] * q[Level]) : INFINITY;
+    };
+    // The exponent to a percent, by golden sections of its logarithm within `ratio` of the one
+    // held; the samples and q are left at the best.
+    auto refine = [&](double ratio, double q[kUnknowns], const auto& fit) {
+        const double golden = (std::sqrt(5.0) - 1) / 2;
+        double lo = std::log(curve / ratio), hi = std::log(curve * ratio);
+        double a = hi - golden * (hi - lo), c = lo + golden * (hi - lo);
+        double fa = share(std::exp(a), q, fit), fc = share(std::exp(c), q, fit);
+        while (hi - lo > 0.01) {
+            if (fa < fc) hi = c, c = a, fc = fa, a = hi - golden * (hi - lo), fa = share(std::exp(a), q, fit);
+            else lo = a, a = c, fa = fc, c = lo + golden * (hi - lo), fc = share(std::exp(c), q, fit);
+        }
+        return share(std::exp((lo + hi) / 2), q, fit);
+    };
+    // Unblurred fringes in one colour or in a star's light, whichever fit q better in `iterations`
+    // steps; q is left at it, and its spectrum in `colours`.
+    std::span<const double> colours = kNarrow;
+    auto sharp = [&](double* q, int iterations) {
+        double cost = INFINITY, r[kUnknowns], kept[kUnknowns];
+        for (const std::span<const double> spectrum : {std::span<const double>(kNarrow), std::span<const double>(kBroadband)}) {
+            std::copy(q, q + kUnknowns, r);
+            if (const double c = SectorFit(b, Pattern{spectrum, 0}).Fit(r, w0->first, iterations); c < cost)
+                cost = c, colours = spectrum, std::copy(r, r + kUnknowns, kept);
+        }
+        if (std::isfinite(cost)) std::copy(kept, kept + kUnknowns, q);
+        return cost;
+    };
+    // Fringes this wide against the shadow bend away from a straight edge within one, and across
+    // a narrow annulus each edge's fringes reach beyond the other.
+    auto held = [&](const double q[kUnknowns]) {
+        return q[Inner] >= p.minShadowFringes * q[Width] && q[Outer] - q[Inner] >= p.minAnnulusFringes * q[Width];
+    };
+    // First the best of a few exponents, from none to a screen's and beyond; a star whose best
+    // fringes there the shadow or the annulus cannot hold leaves.
+    {
+        double q[kUnknowns], lowest = INFINITY, at = 1;
+        bool fits = false;
+        for (const double exponent : {1.0, 0.65, 0.45, 0.3}) {
+            const double s = share(exponent, q, [&](double* x) {
+                search(3, 1.55, 4, x);
+                return sharp(x, p.fringeIterations);
+            });
+            if (s < lowest) lowest = s, at = exponent, fits = held(q);
+        }
+        if (!fits) return std::nullopt;
+        curve = at;
+        if (!sample(0, w0->first, w0->last)) return std::nullopt;
+    }
     double best[kUnknowns] = {};
     double bestCost = search(1.5, 1.25, 2, best);
     const double stepAtBest = stepCost(best);
     if (!(bestCost < p.maxStepShare * stepAtBest) || best[Width] < p.minFringeWidth) return blurred(*w0);
     if (!std::isfinite(bestCost)) return std::nullopt;
-    // Then the spectrum and the blur that fit best, a few steps each, on this sector and the
-    // opposite one (one sector's noise can favour a wrong pattern), and the best to the end.
+    // The grid can favour a wrong width whose fringes happen to fall on its edges: each width
+    // the grid likes better than its neighbours is fitted, and the best fit kept of those whose
+    // fringes the shadow and the annulus can hold.
+    double polished = INFINITY;
+    std::span<const double> light = kNarrow;
+    for (size_t i = 0; i < searched; ++i) {
+        const double c = widths[i].cost;
+        if (!(c < 2 * bestCost) || (i > 0 && widths[i - 1].cost < c) || (i + 1 < searched && widths[i + 1].cost < c)) continue;
+        double q[kUnknowns];
+        std::copy(widths[i].q.begin(), widths[i].q.end(), q);
+        if (const double fitted = sharp(q, p.fringeIterations * 4); fitted < polished && held(q))
+            polished = fitted, light = colours, std::copy(q, q + kUnknowns, best);
+    }
+    if (!std::isfinite(polished)) return std::nullopt;
+    // The window laid about the edges the fringes put, which the curve does not move.
+    const double inside0 = best[Inner] - w0->inner, beyond0 = best[Outer] - w0->outer;
+    w0 = window(0, inside0, beyond0);
+    double start[kUnknowns];
+    std::copy(best, best + kUnknowns, start);
+    // The exponent between the neighbours of the one chosen, still with sharp fringes, then the
+    // spectrum and the blur that fit best, a few steps each, on this sector and the opposite one
+    // (one sector's noise can favour a wrong pattern), and the best to the end.
+    SectorFit unblurred(b, Pattern{light, 0});
+    auto quick = [&](double* q) {
+        std::copy(start, start + kUnknowns, q);
+        return unblurred.Fit(q, w0->first, p.fringeIterations);
+    };
+    if (!std::isfinite(refine(1.25, best, quick))) return std::nullopt;
+    std::copy(best, best + kUnknowns, start);
     Pattern pattern{kNarrow, 0};
     {
-        const double start[kUnknowns] = {best[Inner], best[Outer], best[Width], best[Level], best[Sky]};
-        const auto opposite = window(sectors / 2);
+        const auto opposite = window(sectors / 2, inside0, beyond0);
         if (!opposite) return std::nullopt;
         double costs[2][4] = {};
         const double blurs[4] = {0.0, 1.0, 2.0, 4.0};
         const std::span<const double> spectra[2] = {kNarrow, kBroadband};
-        for (const Window* win : {&*w0, &*opposite}) {
+        for (const Window* win : {&std::as_const(*w0), &*opposite}) {
             if (!sample(win == &*w0 ? 0 : sectors / 2, win->first, win->last)) return std::nullopt;
             for (int i = 0; i < 2; ++i)
                 for (int j = 0; j < 4; ++j) {
@@ -561,9 +676,20 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
                 }
         }
         bestCost = INFINITY;
+        int spectrum = 0, blur = 0;
         for (int i = 0; i < 2; ++i)
             for (int j = 0; j < 4; ++j)
-                if (costs[i][j] < bestCost) bestCost = costs[i][j], pattern = {spectra[i], blurs[j]};
+                if (costs[i][j] < bestCost) bestCost = costs[i][j], spectrum = i, blur = j;
+        // The blur between the neighbours of the best, where a parabola through the three has its
+        // lowest: when two blurs fit about as well, a choice between them would move the edges
+        // by a jump as the frame changes a little (a brightness curve, the noise).
+        pattern = {spectra[spectrum], blurs[blur]};
+        const int mid = std::clamp(blur, 1, 2);
+        const double x0 = blurs[mid - 1], x1 = blurs[mid], x2 = blurs[mid + 1];
+        const double y0 = costs[spectrum][mid - 1], y1 = costs[spectrum][mid], y2 = costs[spectrum][mid + 1];
+        const double den = (x1 - x0) * (y1 - y2) - (x1 - x2) * (y1 - y0);
+        if (std::isfinite(y0 + y1 + y2) && den < 0)
+            pattern.blur = std::clamp(x1 - 0.5 * ((x1 - x0) * (x1 - x0) * (y1 - y2) - (x1 - x2) * (x1 - x2) * (y1 - y0)) / den, x0, x2);
         if (!sample(0, w0->first, w0->last)) return std::nullopt;
         std::copy(start, start + kUnknowns, best);
         bestCost = SectorFit(b, pattern).Fit(best, w0->first, p.fringeIterations * 2);
@@ -574,11 +700,10 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         if (!(std::sqrt(bestCost / std::max(known, 1.0)) <= p.maxFringeMisfit * best[Level])) return std::nullopt;
     }
     const double width = best[Width];
-    // Fringes narrower than this, or blurred away, are a blurred step; a shadow small against the
-    // fringes bends away from a straight edge within one, and across a narrow annulus each edge's
-    // fringes reach beyond the other.
+    // Fringes narrower than this, or blurred away, are a blurred step; the shadow and the annulus
+    // must hold them (above).
     if (width < p.minFringeWidth || pattern.blur > p.maxFringeBlur * width) return blurred(*w0);
-    if (threshold.inner.r < p.minShadowFringes * width || best[Outer] - best[Inner] < p.minAnnulusFringes * width) return std::nullopt;
+    if (!held(best)) return std::nullopt;
     return fitSectors(pattern, best, *w0, width);
 }
 

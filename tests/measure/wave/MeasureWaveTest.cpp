@@ -80,6 +80,24 @@ TEST(MeasureWave, BlurredEdgesSigmaCoversTheError) {
     }
 }
 
+// A brightness curve (a camera's or a screen's exponent on the linear level) moves no edge. On
+// the largest discs the fringes are fitted, the curve is undone, and the offset changes by less
+// than 1 %; smaller discs and shadows keep the threshold's edges, which a curve still moves.
+TEST(MeasureWave, BrightnessCurvesMoveNoEdge) {
+    for (const WaveCase& c : CleanWaveCases()) {
+        if (DiscRadius(c.p) < 150 || std::hypot(c.p.w.comaX, c.p.w.comaY) == 0) continue;
+        const measure::Image frame = MakeWaveDonut(c.p);
+        const Result linear = Measure(frame.View());
+        ASSERT_TRUE(linear.Found()) << ReasonText(linear.reason);
+        for (const double exponent : kGammaExponents) {
+            SCOPED_TRACE(c.name + ", exponent " + std::to_string(exponent));
+            const Result r = Measure(GammaRemap(frame, exponent).View());
+            ASSERT_TRUE(r.Found()) << ReasonText(r.reason);
+            EXPECT_LT(std::hypot(r.offset.dx - linear.offset.dx, r.offset.dy - linear.offset.dy), 0.01 * linear.offset.px);
+        }
+    }
+}
+
 // A single short exposure through seeing is ragged, not empty: measured, with a sigma as large as
 // its scatter, which the air's own coma makes pixels wide.
 TEST(MeasureWave, ShortExposuresAreMeasured) {
