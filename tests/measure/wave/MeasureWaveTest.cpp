@@ -66,13 +66,16 @@ TEST(MeasureWave, FringedEdgesReadTheTracedTruth) {
     }
 }
 
-// Through a long exposure whose seeing blurred the fringes away, with photon noise, sigma covers
-// the error: the sectors' scatter and the share of the correction the blur's model may miss.
-TEST(MeasureWave, BlurredEdgesSigmaCoversTheError) {
-    for (WaveCase c : LongExposureCases()) {
-        if (c.p.dOverR0 != 8) continue;
+// With photon noise, sigma covers the error: on fringed edges the sectors' scatter about the
+// fitted circles (not the threshold's, whose rough edges the fit leaves behind), and through a
+// long exposure whose seeing blurred the fringes away, that and the share of the correction the
+// blur's model may miss.
+TEST(MeasureWave, SigmaCoversTheError) {
+    std::vector<WaveCase> cases = PhotonNoiseCases();
+    for (WaveCase c : LongExposureCases())
+        if (c.p.dOverR0 == 8) c.p.peak = 400, c.p.background = 20, cases.push_back(c);
+    for (const WaveCase& c : cases) {
         SCOPED_TRACE(c.name);
-        c.p.peak = 400, c.p.background = 20;
         const WaveScatter s = ScatterOf(c.p, kShortFrames);
         EXPECT_EQ(s.measured, kShortFrames);
         EXPECT_GE(s.Ratio(), 0.7);
