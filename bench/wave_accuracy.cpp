@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <string>
 #include <vector>
 
 #include "tests/measure/WaveEvaluation.h"
@@ -59,7 +60,12 @@ int main() {
     for (const WaveCase& c : LongExposureCases()) Row(c, 0.1, 0.05);
 
     std::printf("\n| brightness curve | offset read, share of the linear frame's |\n|---|---|\n");
-    for (const WaveCase& c : {CleanWaveCases()[2], CleanWaveCases().back()}) {
+    // Every disc with 3.5 px of coma, and the largest with 6 px.
+    std::vector<WaveCase> curved;
+    for (const WaveCase& c : CleanWaveCases())
+        if (c.name.ends_with("offset 3.5")) curved.push_back(c);
+    curved.push_back(CleanWaveCases().back());
+    for (const WaveCase& c : curved) {
         const rz::measure::Image frame = MakeWaveDonut(c.p);
         const rz::measure::Result linear = rz::measure::Measure(frame.View());
         for (const double e : kGammaExponents) {

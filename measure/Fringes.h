@@ -8,6 +8,9 @@
 // complex Fresnel integral and w the fringes' width, made broadband by the star's light and
 // blurred by the air. That pattern is fitted in sectors of the ring, from the threshold's circles,
 // and its edges lie where the geometry puts them whatever the fringes, the colour and the blur.
+// A long exposure through heavy seeing blurs the fringes away but leaves each edge lopsided, and
+// its wide blur carries each edge's light across the annulus, so the threshold reads the offset
+// 15 % short: there each edge's fringes are fitted through the air's blur (Seeing.h), apart.
 #include <memory>
 #include <optional>
 #include <vector>
@@ -27,6 +30,7 @@ struct FringeBuffers {
     FringeBuffers();
     ~FringeBuffers();
     std::vector<double> d, weight, wide;
+    std::vector<double> hole;  // through seeing, the shadow's fill against its straight edge's, per px from its centre
     std::vector<Point> outer, inner;
     FitBuffers fit;
     // What the frame before found, and the buffer this frame's fit fills: swapped once it holds.
@@ -39,11 +43,12 @@ struct Annulus {
 };
 
 // The annulus's geometric circles fitted to the fringes of the region's raw samples, from the
-// circles a threshold placed. None where the pattern does not hold: no fringes (a blurred step,
-// as a geometric drawing or heavy seeing gives), a shadow too small against the fringes for its
-// edge to be straight over one, or sectors that disagree; the threshold's circles stand then.
-// The circles found keep the residual and the count of the threshold's; `sigma` says how far
-// their sectors scatter about them.
+// circles a threshold placed, or to their blur where seeing wider than `minSeeingBlur` blurred
+// them away. None where the pattern does not hold: no fringes and no wide blur (a geometric
+// drawing), a shadow too small against the fringes for its edge to be straight over one, or
+// sectors that disagree; the threshold's circles stand then. The circles found keep the residual
+// and the count of the threshold's; `sigma` says how far their sectors scatter about them, and
+// through seeing how far the blur's model may be wrong.
 // With `params.fringeCarries` above 0, the pattern found (its spectrum, blur and width) and each
 // sector's fit start the next frame's fits where its threshold's circles lie within a fringe of
 // these, for that many frames; then the pattern is searched afresh.

@@ -192,7 +192,8 @@ Result Measurer::Measure(const ImageView& image, int32_t markerPosition) {
     }
     const Circle &outer = circles->outer, &inner = circles->inner;
     const double dx = inner.x - outer.x, dy = inner.y - outer.y, length = std::hypot(dx, dy);
-    const double sigma = std::max(std::hypot(CentreError(outer, p), CentreError(inner, p)), circles->sigma);
+    // Edges fitted to the pattern carry their own error; the threshold's circles theirs, from the residual.
+    const double sigma = circles->sigma > 0 ? circles->sigma : std::hypot(CentreError(outer, p), CentreError(inner, p));
     if (!std::isfinite(sigma) || sigma > p.maxSigmaShare * outer.r) {
         r.reason = Reason::TooNoisy;
         return r;

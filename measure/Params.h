@@ -49,11 +49,14 @@ struct MeasureParams {
     double maxStepShare = 0.8;        // the fringes' squared error against a blurred step's without them, at most
     double maxFringeMisfit = 0.07;    // RMS misfit of the first sector's pattern, share of its level: beyond it the model or the noise rules
     double maxFringeBlur = 0.5;       // a blur wider than this share of the fringes' width leaves no fringes to fit
-    double minShadowFringes = 2;      // fringe widths the shadow's radius spans at least, for its edge to be straight over one
+    double minShadowFringes = 1.6;    // fringe widths the shadow's geometric radius spans at least, for its edge to be straight over one
     double minAnnulusFringes = 3;     // fringe widths the annulus spans at least
     double maxSectorWidthChange = 0.2;  // a sector's fringes this much wider or narrower than the first's are a failed fit: coma changes them by a few percent
     double minFringeSectors = 0.75;   // share of the sectors whose fit must hold
     double maxFringeShift = 0.25;     // fringe widths a fitted centre may lie from the threshold's
+    double minSeeingShadowFringes = 2;  // through seeing, fringe widths the shadow's radius spans at least: wider fringes would pass the shadow's fill for their own
+    double minSeeingBlur = 4;         // px, the air's blur's width (Seeing.h) from which the fringes it blurred away are fitted through it: a narrower blur leaves the threshold's edges true
+    double seeingTrust = 0.7;         // through seeing, share of the way the fitted edges moved the offset from the threshold's that sigma counts as their own error
     int32_t carriedFringeIterations = 2;  // per sector that starts from its own fit of the frame before, a step or two from this frame's
     int32_t fringeCarries = 0;        // frames of the same star fitted from the pattern found before it is searched again (Fringes.h)
     // Circle fits.

@@ -65,7 +65,7 @@ void SmoothRegion(const ImageView& image, const Background& background, const Bo
                   const MeasureParams& params, Region& r, SmoothBuffers& buffers) {
     if (buffers.kernel.empty()) buffers.kernel = Kernel(params);
     const std::vector<float>& k = buffers.kernel;
-    r.x0 = bounds.x0, r.y0 = bounds.y0, r.width = bounds.Width(), r.height = bounds.Height();
+    r.x0 = bounds.x0, r.y0 = bounds.y0, r.width = bounds.Width(), r.height = bounds.Height(), r.sky = background;
     const size_t n = size_t(r.width) * size_t(r.height);
     r.raw.resize(n);
     r.anyMissing = false;

@@ -14,6 +14,7 @@ namespace rz::measure {
 struct Region {
     int32_t x0 = 0, y0 = 0, width = 0, height = 0;  // in the frame
     std::vector<float> raw;     // row by row, background taken off
+    Background sky;             // that background, for the frame's own values
     std::vector<float> values;  // the same blurred
     double saturated = 0;       // share of the star's pixels at the frame's highest value, 0..1
     bool anyMissing = false;
