@@ -480,6 +480,7 @@ std::optional<Annulus> FitFringes(const Region& region, const Annulus& threshold
         refined.outer.x = outer->x, refined.outer.y = outer->y, refined.outer.r = outer->r;
         refined.inner.x = inner->x, refined.inner.y = inner->y, refined.inner.r = inner->r;
         refined.sigma = std::hypot(CentreError(*outer, b.outer), CentreError(*inner, b.inner));
+        refined.fitted = true;
         return refined;
     };
 

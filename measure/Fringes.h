@@ -40,6 +40,7 @@ struct FringeBuffers {
 struct Annulus {
     Circle outer, inner;
     double sigma = 0;  // the fringes' own standard error of the offset per axis, px; 0 for a threshold's circles
+    bool fitted = false;  // fitted to the pattern, not a threshold's circles
 };
 
 // The annulus's geometric circles fitted to the fringes of the region's raw samples, from the

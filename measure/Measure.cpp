@@ -193,7 +193,7 @@ Result Measurer::Measure(const ImageView& image, int32_t markerPosition) {
     const Circle &outer = circles->outer, &inner = circles->inner;
     const double dx = inner.x - outer.x, dy = inner.y - outer.y, length = std::hypot(dx, dy);
     // Edges fitted to the pattern carry their own error; the threshold's circles theirs, from the residual.
-    const double sigma = circles->sigma > 0 ? circles->sigma : std::hypot(CentreError(outer, p), CentreError(inner, p));
+    const double sigma = circles->fitted ? circles->sigma : std::hypot(CentreError(outer, p), CentreError(inner, p));
     if (!std::isfinite(sigma) || sigma > p.maxSigmaShare * outer.r) {
         r.reason = Reason::TooNoisy;
         return r;
@@ -204,6 +204,7 @@ Result Measurer::Measure(const ImageView& image, int32_t markerPosition) {
     r.offset = {dx, dy, length, 100 * length / outer.r, ClockHour(dx, dy)};
     r.screw = ScrewFor(dx, dy, markerPosition);
     r.sigma = sigma;
+    r.fitted = circles->fitted;
     r.quality = std::clamp(double(std::min(outer.rays, inner.rays)) / rays * p.qualitySigma / (p.qualitySigma + sigma), 0.0, 1.0);
     return r;
 }

@@ -54,6 +54,9 @@ struct Result {
     Screw screw;
     double sigma = 0;    // estimated standard error of the offset's dx, and likewise of its dy, px
     double quality = 0;  // 0..1: share of rays kept times how small sigma is against 0.3 px
+    // The edges fitted to the star's diffraction pattern, not placed by a threshold, which reads a
+    // fringed or blurred star's offset up to a fifth short: a steady figure is of one kind.
+    bool fitted = false;
 
     bool Found() const { return reason == Reason::None; }
 };

@@ -55,9 +55,14 @@ bool SameFrame(const Result& a, const Result& b) {
 
 SteadyOffset SteadyOf(std::span<const Result> readings) {
     if (readings.size() > kMaxSteadyReadings) readings = readings.last(kMaxSteadyReadings);
+    // Of one kind: a fringe fit that holds on some frames of a star and not on others would set its
+    // readings beside the threshold's, which read such a star short. The kind most readings have.
+    size_t found = 0, fitted = 0;
+    for (const Result& r : readings) found += r.Found(), fitted += r.Found() && r.fitted;
+    const bool kind = fitted * 2 >= found;
     Values dx, dy, x, y, radius, sigma;
     for (const Result& r : readings)
-        if (r.Found()) {
+        if (r.Found() && r.fitted == kind) {
             dx.Add(r.offset.dx);
             dy.Add(r.offset.dy);
             x.Add(r.outer.x);
@@ -66,7 +71,7 @@ SteadyOffset SteadyOf(std::span<const Result> readings) {
             sigma.Add(r.sigma);
         }
     SteadyOffset steady;
-    if (dx.count == 0 || dx.count * 2 < readings.size()) {
+    if (found == 0 || found * 2 < readings.size()) {
         for (auto r = readings.rbegin(); r != readings.rend(); ++r)
             if (!r->Found()) {
                 steady.reason = r->reason;

@@ -26,7 +26,7 @@ struct SteadyOffset {
     // from the single readings' scatter about it or their own sigma, whichever is larger, over the
     // square root of their count.
     double spread = 0;
-    size_t frames = 0;  // the readings that found the star, which the median is taken of
+    size_t frames = 0;  // the readings the median is taken of: those that found the star, of the kind most have
     double x = 0, y = 0, r = 0;  // median disc centre and radius: where the star stood
     double placeSpread = 0;      // median distance of the single disc centres from (x, y), px
 
@@ -34,7 +34,8 @@ struct SteadyOffset {
 };
 
 // Found when at least half of the readings found the star; else the reason the latest reading that
-// found none gave. At most kMaxSteadyReadings readings, the latest.
+// found none gave. At most kMaxSteadyReadings readings, the latest. The median is of the readings
+// whose edges were found as most were found: fitted to the star's pattern or by a threshold.
 SteadyOffset SteadyOf(std::span<const Result> readings);
 
 // The readings of the last two seconds, and at least the last `keep` however old, by the times the

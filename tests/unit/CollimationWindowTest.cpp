@@ -453,6 +453,20 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
     // How far the median of sixteen scatters, from readings 0.5 px from it (1.1774 sigma).
     EXPECT_NEAR(s.spread, std::sqrt(3.14159265358979) * (0.5 / 1.1774100225154747) / 4, 1e-6);
 
+    // A fringe fit that holds on ten frames of sixteen: the threshold's six readings, short, are left
+    // out of the median (taken of them all, it would be 2.8); holding on six, those six are.
+    auto fitted = [&](double dx) {
+        rz::measure::Result r = found(dx, 0);
+        r.fitted = true;
+        return r;
+    };
+    for (int i = 0; i < 16; ++i) add(i < 6 ? found(2.5, 0) : fitted(i % 2 ? 2.8 : 3.2));
+    s = steadiness.Recent();
+    EXPECT_NEAR(s.dx, 3, 1e-9);
+    EXPECT_EQ(s.frames, 10u);
+    for (int i = 0; i < 16; ++i) add(i < 6 ? fitted(3.2) : found(i % 2 ? 2.2 : 2.6, 0));
+    EXPECT_NEAR(steadiness.Recent().dx, 2.4, 1e-9);
+
     // A star lost in most of the last two seconds: the latest reason, and a gap in the plot.
     rz::measure::Result lost;
     lost.reason = rz::measure::Reason::CutByEdge;
@@ -467,7 +481,7 @@ TEST(Steadiness, MedianAndSpreadOfTheLastTwoSeconds) {
     steadiness.Add(time += 3, found(1, 0));
     for (int i = 0; i < 30; ++i) steadiness.Tick();
     EXPECT_NEAR(steadiness.Recent().px, 1, 1e-9);
-    EXPECT_EQ(steadiness.Minute().size(), 87u);
+    EXPECT_EQ(steadiness.Minute().size(), 119u);
 
     // The plot keeps one minute.
     for (int i = 0; i < 700; ++i) add(found(1, 0));
