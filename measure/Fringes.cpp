@@ -150,12 +150,6 @@ struct Pattern {
     const BlurredEdge* seeing = nullptr;  // each edge's fringes through the air's blur, apart
 };
 
-// The samples of one sector: the mean of a few rays from the shadow's centre, one per px.
-struct Sector {
-    double ux, uy;  // the sector's middle direction
-    double first;   // px from the centre of the first sample
-};
-
 // The pattern's samples and, when asked, its derivatives by each unknown.
 struct Evaluation {
     std::vector<double> model, jacobian;
@@ -251,7 +245,7 @@ public:
                 }
                 lambda *= 4;
             }
-            if (!better || (std::abs(step[Inner]) < 1e-3 && std::abs(step[Outer]) < 1e-3)) break;
+            if (!better) break;  // converged, or no damping helps
         }
         return now_.cost;
     }
